@@ -1,0 +1,15 @@
+#pragma once
+// Text to a signed 32-bit integer, with the rules of the inputs of the main window:
+// leading blanks, then either an optional sign and decimal digits within the 32-bit range, or a
+// hexadecimal number of at most 32 bits after "$", "x", "X", "0x" or "0X" (taken as a bit
+// pattern, so "$FFFFFFFF" is -1). Nothing may follow. Anything else raises
+// "'<text>' is not a valid integer value".
+
+#include <cstdint>
+#include <string_view>
+
+namespace sim {
+
+std::int32_t StrToInt(std::u16string_view text);
+
+} // namespace sim

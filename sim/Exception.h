@@ -1,0 +1,27 @@
+#pragma once
+// The one exception type that every failure of the simulator raises. Its message is what the
+// error box shows.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& utf8Message) : std::runtime_error(utf8Message) {}
+    explicit Exception(std::u16string_view message);
+
+    std::u16string Message() const;
+};
+
+// The error box's text: a message whose last character has a code above that of "." gets a
+// full stop, so "... integer value" gains one and "Failed." or "Out of memory!" do not.
+std::u16string WithFullStop(std::u16string_view message);
+
+// The message of whatever was thrown, as the error box shows it: an Exception's own text, a
+// standard exception's what(), and nothing for anything else.
+std::u16string MessageOf(std::exception_ptr error);
+
+} // namespace sim

@@ -1,0 +1,91 @@
+#pragma once
+// One exchange of a block between Station A and Station B.
+//
+// A block is "ФАА", the sequence digit (Nrec mod 3) + 1, k copies of "И" and "КК". Each of its
+// first k + 6 characters gets one random draw and is corrupted when the draw reaches the mode's
+// threshold; any corruption makes Station B re-request the block, otherwise it acknowledges it.
+//
+// The step does not build texts. It hands its sink a BlockTrace, which holds what the row group
+// needs to be drawn (the generator state before the block's draws included), and RenderBlock
+// turns that into the six cell texts only where somebody is going to look at them.
+
+#include "sim/Random.h"
+#include "sim/RunRecord.h"
+#include "sim/Wrap.h"
+
+#include <cstdint>
+
+namespace sim {
+
+enum class Mode : std::uint8_t { Demonstration, Experiment };
+
+// What differs between the modes: the draw and the threshold. Demonstration draws
+// Rand15() mod (p + 1) against p - 7; the experiment draws RandomN(p + 1) against p - 8.
+// A divisor of 0 (p = -1) makes every draw 0 in both modes. The comparison is the sign of the
+// wrapped difference value - threshold, as 32-bit arithmetic defines it.
+struct CorruptionRule {
+    Mode mode;
+    std::int32_t divisor;
+    std::int32_t threshold;
+
+    static constexpr CorruptionRule For(Mode mode, std::int32_t p) noexcept
+    {
+        return {mode, WrapAdd(p, 1), WrapSub(p, mode == Mode::Demonstration ? 7 : 8)};
+    }
+
+    template <Mode M>
+    bool Corrupts(Generator& generator) const noexcept
+    {
+        const std::int32_t value =
+            M == Mode::Demonstration ? SignedMod(generator.Rand15(), divisor) : generator.RandomN(divisor);
+        return WrapSub(value, threshold) >= 0;
+    }
+
+    bool Corrupts(Generator& generator) const noexcept
+    {
+        return mode == Mode::Demonstration ? Corrupts<Mode::Demonstration>(generator)
+                                           : Corrupts<Mode::Experiment>(generator);
+    }
+};
+
+// The number of characters that get a draw: k + 6, none when that is not positive.
+constexpr std::int64_t DrawCount(std::int32_t k) noexcept
+{
+    const std::int64_t n = std::int64_t{k} + 6;
+    return n > 0 ? n : 0;
+}
+
+// Everything a row group shows of one exchange.
+struct BlockTrace {
+    Mode mode = Mode::Demonstration;
+    std::int32_t k = 0;
+    std::int32_t p = 0;
+    bool repeat = false;      // the source gave no new data: the previous block was re-requested
+    char16_t digit = u'1';    // the sequence digit
+    bool corrupted = false;   // Station B's verdict: true for "Запрос"
+    RandomState draws;        // the generator state before the block's first draw
+
+    friend bool operator==(const BlockTrace&, const BlockTrace&) = default;
+};
+
+class TraceSink {
+public:
+    // The exchange shown in row group `group` (0 to 3) of both station grids.
+    virtual void Show(int group, const BlockTrace& block) = 0;
+    // An experiment's receipt advances the progress bar by one.
+    virtual void Advance() = 0;
+
+protected:
+    ~TraceSink() = default;
+};
+
+// Precondition: the caller has found Nrec < N. Draws from the calling thread's generator.
+void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink);
+
+// The row group that step number `step` writes; StepNo never goes negative.
+constexpr int RowGroup(std::int64_t step) noexcept
+{
+    return static_cast<int>(step % 4);
+}
+
+} // namespace sim

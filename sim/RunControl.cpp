@@ -1,0 +1,198 @@
+#include "sim/RunControl.h"
+
+#include "sim/Convert.h"
+#include "sim/Exception.h"
+#include "sim/Experiment.h"
+#include "sim/Random.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace sim {
+namespace {
+
+// The demonstration's step writes the grids itself.
+class DirectTrace final : public TraceSink {
+public:
+    explicit DirectTrace(TraceCells& cells) : cells_(cells) {}
+    void Show(int group, const BlockTrace& block) override { WriteGroup(cells_, group, RenderBlock(block)); }
+    void Advance() override {}
+
+private:
+    TraceCells& cells_;
+};
+
+} // namespace
+
+RunControl::RunControl(RunWindow& window) : window_(window) {}
+
+RunControl::~RunControl()
+{
+    Shutdown();
+}
+
+std::int32_t RunControl::ReadInput(Input input) const
+{
+    const std::u16string text = window_.InputText(input);
+    const std::int32_t value = StrToInt(text);
+    if (input == Input::DataLength && value > kMaxDataLength)
+        throw Exception(u"'" + text + u"' is out of range: the data field length may be at most 1000000");
+    return value;
+}
+
+void RunControl::ReadInputs() const
+{
+    ReadInput(Input::BlockCount);
+    ReadInput(Input::ErrorParameter);
+    ReadInput(Input::DataLength);
+}
+
+void RunControl::Start()
+{
+    if (worker_.joinable()) {
+        // The worker owns the record while it runs: a bad input must leave it alone.
+        ReadInputs();
+        EndWorker();
+    }
+    SeedRandom();
+    record_.Nrep.store(0);
+    record_.N = ReadInput(Input::BlockCount);
+    record_.p = ReadInput(Input::ErrorParameter);
+    record_.k = ReadInput(Input::DataLength);
+    record_.StepNo = 0;
+    record_.Nrec.store(0);
+    record_.ErrorFlag = false;
+
+    if (window_.DemonstrationSelected()) {
+        window_.SetTimerInterval(kDemonstrationInterval);
+        window_.SetTimerEnabled(true);
+        window_.SetPauseEnabled(true);
+        window_.SetStopEnabled(true);
+        return;
+    }
+    // No demonstration tick may step the record beside the worker.
+    window_.SetTimerEnabled(false);
+    window_.SetPauseEnabled(false);
+    window_.SetTimerInterval(kExperimentInterval);
+    window_.SetStopEnabled(true);
+    StartExperiment();
+}
+
+void RunControl::StartExperiment()
+{
+    record_.StopRequest.store(false);
+    const std::uint64_t run = ++lastRun_;
+    liveRun_ = run;
+    buffer_.Reset();
+    ExperimentRun experiment;
+    experiment.id = run;
+    experiment.progressBase = window_.ProgressPosition();
+    experiment.notify = [this, run] { window_.PostToUi([this, run] { OnDisplayChanged(run); }); };
+    worker_ = std::thread([this, experiment = std::move(experiment)] {
+        try {
+            if (RunExperiment(record_, buffer_, experiment) == ExperimentEnd::Completed)
+                window_.PostToUi([this, run = experiment.id] { OnCompleted(run); });
+        } catch (...) {
+            window_.PostToUi([this, run = experiment.id, message = MessageOf(std::current_exception())] {
+                OnWorkerFailed(run, message);
+            });
+        }
+    });
+}
+
+void RunControl::EndWorker()
+{
+    record_.StopRequest.store(true);
+    liveRun_ = 0;
+    if (worker_.joinable())
+        worker_.join();
+    buffer_.Reset();
+}
+
+void RunControl::Tick()
+{
+    if (record_.Nrec.load() < record_.N) {
+        DirectTrace trace(window_);
+        ExchangeStep(record_, Mode::Demonstration, trace);
+    } else {
+        StopAction();
+    }
+}
+
+void RunControl::Pause()
+{
+    if (window_.PauseCaption() == kPauseCaption) {
+        window_.SetPauseCaption(kResumeCaption);
+        window_.SetTimerEnabled(false);
+    } else {
+        window_.SetPauseCaption(kPauseCaption);
+        window_.SetTimerEnabled(true);
+    }
+}
+
+void RunControl::SliderMoved(int position)
+{
+    window_.SetTimerInterval(SliderInterval(position));
+}
+
+void RunControl::StopAction()
+{
+    record_.StopRequest.store(true);
+    liveRun_ = 0; // nothing the stopped worker still produces reaches the display or the timer
+    window_.SetTimerEnabled(false);
+    window_.SetPauseEnabled(false);
+    // Each counter is read once, so the dialog and the status bar show the same pair.
+    const RunResults results{record_.Nrec.load(), record_.Nrep.load()};
+    window_.Report(MakeReport(results));
+    window_.SetStopEnabled(false);
+    window_.SetProgressPosition(0);
+    ClearTrace(window_);
+}
+
+void RunControl::Shutdown()
+{
+    if (worker_.joinable())
+        EndWorker();
+}
+
+void RunControl::ApplyPending(std::uint64_t run)
+{
+    DisplayState state = buffer_.Take();
+    if (state.run != run || run != liveRun_)
+        return;
+    if (state.progressMaximum)
+        window_.SetProgressMaximum(*state.progressMaximum);
+    for (std::size_t g = 0; g < state.groups.size(); ++g) {
+        if (state.groups[g])
+            WriteGroup(window_, static_cast<int>(g), RenderBlock(*state.groups[g]));
+    }
+    if (state.progressPosition)
+        window_.SetProgressPosition(*state.progressPosition);
+}
+
+void RunControl::OnDisplayChanged(std::uint64_t run)
+{
+    if (run != liveRun_)
+        return;
+    ApplyPending(run);
+    window_.PostToUiAfter(kDisplayPeriod, [this] { buffer_.Reopen(); });
+}
+
+void RunControl::OnCompleted(std::uint64_t run)
+{
+    if (run != liveRun_)
+        return; // stopped or restarted meanwhile: that run is reported once, or not at all
+    ApplyPending(run);
+    window_.SetTimerEnabled(true);
+}
+
+void RunControl::OnWorkerFailed(std::uint64_t run, const std::u16string& message)
+{
+    if (run != liveRun_)
+        return;
+    ApplyPending(run);
+    window_.ShowError(message);
+    StopAction();
+}
+
+} // namespace sim
