@@ -34,11 +34,17 @@ struct CorruptionRule {
     }
 
     template <Mode M>
+    std::int32_t Draw(Generator& generator) const noexcept
+    {
+        return M == Mode::Demonstration ? SignedMod(generator.Rand15(), divisor) : generator.RandomN(divisor);
+    }
+
+    constexpr bool Hits(std::int32_t value) const noexcept { return WrapSub(value, threshold) >= 0; }
+
+    template <Mode M>
     bool Corrupts(Generator& generator) const noexcept
     {
-        const std::int32_t value =
-            M == Mode::Demonstration ? SignedMod(generator.Rand15(), divisor) : generator.RandomN(divisor);
-        return WrapSub(value, threshold) >= 0;
+        return Hits(Draw<M>(generator));
     }
 
     bool Corrupts(Generator& generator) const noexcept

@@ -1,0 +1,69 @@
+#include "sim/DisplayBuffer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+sim::BlockTrace Block(char16_t digit)
+{
+    sim::BlockTrace block;
+    block.digit = digit;
+    return block;
+}
+
+TEST(DisplayBuffer, NotifiesOnceUntilTakenAndKeepsTheLatestOfEachGroup)
+{
+    sim::DisplayBuffer buffer;
+    EXPECT_TRUE(buffer.Wanted());
+
+    sim::DisplayState first;
+    first.run = 7;
+    first.progressMaximum = 50;
+    first.groups[0] = Block(u'1');
+    first.groups[1] = Block(u'2');
+    first.progressPosition = 1;
+    EXPECT_TRUE(buffer.Publish(first));
+    EXPECT_FALSE(buffer.Wanted()); // no more until the UI reopens
+
+    sim::DisplayState second;
+    second.run = 7;
+    second.groups[1] = Block(u'3');
+    second.progressPosition = 2;
+    EXPECT_FALSE(buffer.Publish(second)); // already told
+
+    const sim::DisplayState taken = buffer.Take();
+    EXPECT_EQ(taken.run, 7u);
+    EXPECT_EQ(taken.progressMaximum, 50);
+    EXPECT_EQ(taken.progressPosition, 2);
+    EXPECT_EQ(taken.groups[0], Block(u'1'));
+    EXPECT_EQ(taken.groups[1], Block(u'3'));
+    EXPECT_FALSE(taken.groups[2]);
+
+    EXPECT_TRUE(buffer.Take().Empty()); // taken once only
+    buffer.Reopen();
+    EXPECT_TRUE(buffer.Wanted());
+    EXPECT_TRUE(buffer.Publish(second)); // a new notification after the take
+}
+
+TEST(DisplayBuffer, ANewRunReplacesWhatAnOldRunLeft)
+{
+    sim::DisplayBuffer buffer;
+    sim::DisplayState old;
+    old.run = 1;
+    old.groups[2] = Block(u'2');
+    buffer.Publish(old);
+    sim::DisplayState fresh;
+    fresh.run = 2;
+    fresh.progressMaximum = 10;
+    buffer.Publish(fresh);
+    const sim::DisplayState taken = buffer.Take();
+    EXPECT_EQ(taken.run, 2u);
+    EXPECT_FALSE(taken.groups[2]);
+
+    buffer.Publish(old);
+    buffer.Reset();
+    EXPECT_TRUE(buffer.Take().Empty());
+    EXPECT_TRUE(buffer.Wanted());
+}
+
+} // namespace
