@@ -38,9 +38,9 @@ void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink)
     record.ErrorFlag = block.corrupted;
 
     if (block.corrupted) {
-        Increment(record.Nrep);
+        record.AddCounts(0, 1);
     } else {
-        Increment(record.Nrec);
+        record.AddCounts(1, 0);
         if (mode == Mode::Experiment)
             sink.Advance();
     }

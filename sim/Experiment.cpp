@@ -1,6 +1,6 @@
 #include "sim/Experiment.h"
 
-#include "sim/Exchange.h"
+#include "sim/Engine.h"
 #include "sim/Random.h"
 
 #include <algorithm>
@@ -9,27 +9,18 @@ namespace sim {
 namespace {
 
 // Keeps the latest display state on the worker and hands it over when the UI wants it.
-class BufferedTrace final : public TraceSink {
+class BufferedTrace final : public EngineDisplay {
 public:
-    BufferedTrace(DisplayBuffer& buffer, const ExperimentRun& run) : buffer_(buffer), run_(run)
-    {
-        state_.run = run.id;
-        position_ = run.progressBase;
-    }
+    BufferedTrace(DisplayBuffer& buffer, const ExperimentRun& run) : buffer_(buffer), run_(run) { state_.run = run.id; }
 
     void SetMaximum(std::int32_t maximum) { state_.progressMaximum = maximum; }
+
+    bool Wanted() override { return buffer_.Wanted(); }
     void Show(int group, const BlockTrace& block) override { state_.groups[static_cast<std::size_t>(group)] = block; }
-    void Advance() override { ++position_; }
 
-    void FlushIfWanted()
+    void Flush(const RunRecord& record) override
     {
-        if (buffer_.Wanted())
-            Flush();
-    }
-
-    void Flush()
-    {
-        state_.progressPosition = position_;
+        state_.progressPosition = run_.progressBase + record.Nrec.load(std::memory_order_relaxed);
         if (buffer_.Publish(state_) && run_.notify)
             run_.notify();
         state_.ClearChanges();
@@ -39,7 +30,6 @@ private:
     DisplayBuffer& buffer_;
     const ExperimentRun& run_;
     DisplayState state_;
-    std::int64_t position_ = 0;
 };
 
 } // namespace
@@ -49,16 +39,9 @@ ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const Expe
     SeedRandom();
     BufferedTrace trace(buffer, run);
     trace.SetMaximum(std::max(record.N, 0));
-    while (record.Nrec.load(std::memory_order_relaxed) < record.N) {
-        ExchangeStep(record, Mode::Experiment, trace);
-        if (record.StopRequest.load(std::memory_order_acquire)) {
-            record.StopRequest.store(false, std::memory_order_relaxed);
-            return ExperimentEnd::Stopped;
-        }
-        trace.FlushIfWanted();
-    }
-    trace.Flush();
-    return ExperimentEnd::Completed;
+    EngineOptions options;
+    options.threads = run.threads;
+    return RunEngine(record, trace, options) == EngineEnd::Stopped ? ExperimentEnd::Stopped : ExperimentEnd::Completed;
 }
 
 } // namespace sim

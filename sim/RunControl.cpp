@@ -141,9 +141,8 @@ void RunControl::StopAction()
     liveRun_ = 0; // nothing the stopped worker still produces reaches the display or the timer
     window_.SetTimerEnabled(false);
     window_.SetPauseEnabled(false);
-    // Each counter is read once, so the dialog and the status bar show the same pair.
-    const RunResults results{record_.Nrec.load(), record_.Nrep.load()};
-    window_.Report(MakeReport(results));
+    // One read of the pair, so the dialog and the status bar show the same counts.
+    window_.Report(MakeReport(record_.ReadCounts()));
     window_.SetStopEnabled(false);
     window_.SetProgressPosition(0);
     ClearTrace(window_);

@@ -3,9 +3,12 @@
 // Start resets it, the exchange step advances it, the Stop action and the report read it.
 //
 // Nrec, Nrep and StopRequest are atomics because an experiment's worker writes them while the
-// UI thread may read them; the worker is their only writer then, so relaxed whole-value
-// stores suffice. Nrep and StepNo are 64-bit: a run whose every block is re-requested makes
-// 2^31 steps within minutes at full speed, and a 32-bit count would wrap.
+// UI thread may read them. The worker is their only writer then; it moves both counters under
+// a sequence number, so that a reader always gets a pair that belongs to a whole number of
+// blocks (ReadCounts). Nrep and StepNo are 64-bit: a run whose every block is re-requested
+// makes 2^31 steps within minutes at full speed, and a 32-bit count would wrap.
+
+#include "sim/Report.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,19 +24,33 @@ struct RunRecord {
     std::atomic<std::int32_t> Nrec{0};  // blocks delivered (acknowledged)
     bool ErrorFlag = false;             // the last block sent arrived corrupted
     std::atomic<bool> StopRequest{false};
+
+    // Writer side (one thread at a time): adds blocks to both counters as one change.
+    void AddCounts(std::int32_t delivered, std::int64_t rerequested) noexcept
+    {
+        const std::uint32_t version = countsVersion_.load(std::memory_order_relaxed);
+        countsVersion_.store(version + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        const auto nrec = static_cast<std::uint32_t>(Nrec.load(std::memory_order_relaxed));
+        Nrec.store(static_cast<std::int32_t>(nrec + static_cast<std::uint32_t>(delivered)), std::memory_order_relaxed);
+        Nrep.store(Nrep.load(std::memory_order_relaxed) + rerequested, std::memory_order_relaxed);
+        countsVersion_.store(version + 2, std::memory_order_release);
+    }
+
+    // Any thread: a pair of counts that some whole number of blocks left.
+    RunResults ReadCounts() const noexcept
+    {
+        for (;;) {
+            const std::uint32_t before = countsVersion_.load(std::memory_order_acquire);
+            const RunResults counts{Nrec.load(std::memory_order_relaxed), Nrep.load(std::memory_order_relaxed)};
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (before % 2 == 0 && countsVersion_.load(std::memory_order_relaxed) == before)
+                return counts;
+        }
+    }
+
+private:
+    std::atomic<std::uint32_t> countsVersion_{0};
 };
-
-// The worker is the counters' only writer while it runs; these spell out the plain
-// read-modify-write that needs no atomic instruction.
-inline void Increment(std::atomic<std::int32_t>& counter)
-{
-    counter.store(static_cast<std::int32_t>(static_cast<std::uint32_t>(counter.load(std::memory_order_relaxed)) + 1u),
-                  std::memory_order_relaxed);
-}
-
-inline void Increment(std::atomic<std::int64_t>& counter)
-{
-    counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
 
 } // namespace sim

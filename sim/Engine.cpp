@@ -1,0 +1,300 @@
+#include "sim/Engine.h"
+
+#include "sim/Jump.h"
+#include "sim/Random.h"
+
+#include <algorithm>
+#include <array>
+#include <barrier>
+#include <bit>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace sim {
+namespace {
+
+constexpr int kLanes = 8;
+constexpr std::int64_t kDrawsPerChunk = 1 << 16; // a chunk takes some tens of microseconds
+
+// Judges blocks of one run: corrupted or not, from the generator state before their draws.
+class BlockJudge {
+public:
+    BlockJudge(std::int32_t k, std::int32_t p)
+        : rule_(CorruptionRule::For(Mode::Experiment, p)), positions_(DrawCount(k)), noDraws_(rule_.divisor == 0)
+    {
+        // value % d of a non-negative value is value % |d|; |-2147483648| is 2^31.
+        divisor_ = rule_.divisor < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(rule_.divisor))
+                                     : static_cast<std::uint32_t>(rule_.divisor);
+        reciprocal_ = noDraws_ ? 0 : ~std::uint64_t{0} / divisor_ + 1;
+        for (int lane = 0; lane < kLanes; ++lane)
+            lanes_[static_cast<std::size_t>(lane)] = Power(kRand31Step, static_cast<std::uint64_t>(lane) + 1);
+        stride_ = Power(kRand31Step, kLanes);
+        // RandomN(0) draws nothing, so with p = -1 the generator stands still and every
+        // position gets the value 0.
+        block_ = Power(kRand31Step, noDraws_ ? 0 : static_cast<std::uint64_t>(positions_));
+        alwaysCorrupted_ = positions_ > 0 && rule_.Hits(0);
+    }
+
+    Affine BlockJump() const noexcept { return block_; }
+    std::int64_t Positions() const noexcept { return positions_; }
+
+    bool Corrupted(std::uint64_t start) const noexcept
+    {
+        if (noDraws_)
+            return alwaysCorrupted_;
+        // Eight interleaved streams: position j + 8 is one stride from position j, so the
+        // multiplications of neighbouring positions do not wait for each other.
+        std::array<std::uint64_t, kLanes> state;
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            state[lane] = lanes_[lane](start);
+        for (std::int64_t first = 0; first < positions_; first += kLanes) {
+            const std::int64_t count = std::min<std::int64_t>(kLanes, positions_ - first);
+            bool hit = false;
+            if (count == kLanes) {
+                for (std::size_t lane = 0; lane < kLanes; ++lane)
+                    hit |= rule_.Hits(Value(state[lane]));
+            } else {
+                for (std::size_t lane = 0; lane < static_cast<std::size_t>(count); ++lane)
+                    hit |= rule_.Hits(Value(state[lane]));
+            }
+            if (hit)
+                return true;
+            for (std::size_t lane = 0; lane < kLanes; ++lane)
+                state[lane] = stride_(state[lane]);
+        }
+        return false;
+    }
+
+private:
+    // Rand31's result for the state it leaves, reduced modulo the divisor by a multiplication
+    // (exact for every 32-bit value and divisor) instead of a division.
+    std::int32_t Value(std::uint64_t state) const noexcept
+    {
+        const auto drawn = static_cast<std::uint32_t>(state >> 32) & 0x7FFFFFFFu;
+        const std::uint64_t fraction = reciprocal_ * drawn;
+        return static_cast<std::int32_t>((static_cast<unsigned __int128>(fraction) * divisor_) >> 64);
+    }
+
+    CorruptionRule rule_;
+    std::int64_t positions_;
+    bool noDraws_;
+    bool alwaysCorrupted_ = false;
+    std::uint32_t divisor_ = 0;
+    std::uint64_t reciprocal_ = 0;
+    std::array<Affine, kLanes> lanes_;
+    Affine stride_;
+    Affine block_;
+};
+
+// A run of consecutive blocks judged by one thread; bit i is set when block i is delivered.
+struct Chunk {
+    std::uint64_t start = 0;
+    std::int64_t count = 0;
+    std::vector<std::uint64_t> delivered;
+
+    bool Delivered(std::int64_t i) const noexcept
+    {
+        return (delivered[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u;
+    }
+
+    void Judge(const BlockJudge& judge)
+    {
+        std::fill(delivered.begin(), delivered.end(), 0);
+        std::uint64_t state = start;
+        const Affine next = judge.BlockJump();
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (!judge.Corrupted(state))
+                delivered[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
+            state = next(state);
+        }
+    }
+
+    // Delivered blocks among the first `n`.
+    std::int64_t DeliveredAmongFirst(std::int64_t n) const noexcept
+    {
+        std::int64_t total = 0;
+        std::int64_t word = 0;
+        for (; (word + 1) * 64 <= n; ++word)
+            total += std::popcount(delivered[static_cast<std::size_t>(word)]);
+        if (n % 64 != 0)
+            total += std::popcount(delivered[static_cast<std::size_t>(word)] & ((std::uint64_t{1} << (n % 64)) - 1));
+        return total;
+    }
+};
+
+// Helper threads that judge their chunks of each round beside the calling thread.
+class Crew {
+public:
+    Crew(unsigned helpers, std::function<void(unsigned)> work)
+        : work_(std::move(work)), start_(helpers + 1), end_(helpers + 1)
+    {
+        for (unsigned i = 0; i < helpers; ++i) {
+            threads_.emplace_back([this, i] {
+                for (;;) {
+                    start_.arrive_and_wait();
+                    if (quit_)
+                        return;
+                    work_(i + 1);
+                    end_.arrive_and_wait();
+                }
+            });
+        }
+    }
+
+    ~Crew()
+    {
+        quit_ = true;
+        start_.arrive_and_wait();
+        for (auto& thread : threads_)
+            thread.join();
+    }
+
+    void RunRound()
+    {
+        start_.arrive_and_wait();
+        work_(0);
+        end_.arrive_and_wait();
+    }
+
+private:
+    std::function<void(unsigned)> work_;
+    std::barrier<> start_;
+    std::barrier<> end_;
+    bool quit_ = false; // written before the barrier that the helpers pass next
+    std::vector<std::thread> threads_;
+};
+
+// The row groups' latest exchanges, kept across rounds for the display.
+class RecentBlocks {
+public:
+    explicit RecentBlocks(std::int64_t firstStep) : first_(firstStep), latest_(firstStep - 1) {}
+
+    void Remember(const BlockTrace& block, std::int64_t step)
+    {
+        groups_[static_cast<std::size_t>(RowGroup(step))] = block;
+        latest_ = step;
+    }
+
+    // Oldest first, as the plain loop would have written them.
+    void ShowTo(EngineDisplay& display) const
+    {
+        for (std::int64_t step = std::max(first_, latest_ - 3); step <= latest_; ++step)
+            display.Show(RowGroup(step), groups_[static_cast<std::size_t>(RowGroup(step))]);
+    }
+
+private:
+    std::array<BlockTrace, 4> groups_;
+    std::int64_t first_;  // the first step of this call: earlier ones were shown already
+    std::int64_t latest_;
+};
+
+} // namespace
+
+EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptions& options)
+{
+    const BlockJudge judge(record.k, record.p);
+    const unsigned threads = std::max(1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
+    const std::int64_t perChunk = std::clamp<std::int64_t>(kDrawsPerChunk / std::max<std::int64_t>(judge.Positions(), 1), 1,
+                                                           kDrawsPerChunk);
+    const Affine chunkJump = Power(judge.BlockJump(), static_cast<std::uint64_t>(perChunk));
+
+    std::vector<Chunk> chunks(threads);
+    for (auto& chunk : chunks)
+        chunk.delivered.resize(static_cast<std::size_t>((perChunk + 63) / 64));
+    std::optional<Crew> crew;
+    if (threads > 1)
+        crew.emplace(threads - 1, [&](unsigned i) { chunks[i].Judge(judge); });
+
+    std::uint64_t state = Pack(ThreadGenerator().State());
+    std::int64_t stepsLeft = options.maxSteps;
+    RecentBlocks recent(record.StepNo);
+    const auto finish = [&](EngineEnd end) {
+        recent.ShowTo(display);
+        display.Flush(record);
+        return end;
+    };
+
+    for (;;) {
+        const std::int64_t needed = std::int64_t{record.N} - record.Nrec.load(std::memory_order_relaxed);
+        if (needed <= 0)
+            return finish(EngineEnd::Completed);
+        if (stepsLeft <= 0)
+            return finish(EngineEnd::StepLimit);
+
+        std::uint64_t chunkStart = state;
+        for (auto& chunk : chunks) {
+            chunk.start = chunkStart;
+            chunk.count = perChunk;
+            chunkStart = chunkJump(chunkStart);
+        }
+        if (crew)
+            crew->RunRound();
+        else
+            chunks[0].Judge(judge);
+
+        // Count in order: whole chunks while they cannot hold the end, then block by block.
+        std::int64_t taken = 0;
+        std::int64_t delivered = 0;
+        for (const Chunk& chunk : chunks) {
+            const std::int64_t inChunk = chunk.DeliveredAmongFirst(chunk.count);
+            if (delivered + inChunk < needed && taken + chunk.count <= stepsLeft) {
+                taken += chunk.count;
+                delivered += inChunk;
+                continue;
+            }
+            for (std::int64_t i = 0; i < chunk.count && delivered < needed && taken < stepsLeft; ++i) {
+                delivered += chunk.Delivered(i);
+                ++taken;
+            }
+            break;
+        }
+
+        // The last few blocks taken, for the trace.
+        const std::int64_t firstShown = std::max<std::int64_t>(0, taken - 4);
+        std::int64_t deliveredBefore = record.Nrec.load(std::memory_order_relaxed) + delivered;
+        std::array<bool, 4> shownDelivered{};
+        for (std::int64_t b = taken - 1; b >= firstShown; --b) {
+            const bool ok = chunks[static_cast<std::size_t>(b / perChunk)].Delivered(b % perChunk);
+            shownDelivered[static_cast<std::size_t>(b - firstShown)] = ok;
+            deliveredBefore -= ok;
+        }
+        bool previousCorrupted = firstShown == 0
+                                     ? record.ErrorFlag
+                                     : !chunks[static_cast<std::size_t>((firstShown - 1) / perChunk)].Delivered(
+                                           (firstShown - 1) % perChunk);
+        for (std::int64_t b = firstShown; b < taken; ++b) {
+            const bool ok = shownDelivered[static_cast<std::size_t>(b - firstShown)];
+            BlockTrace block;
+            block.mode = Mode::Experiment;
+            block.k = record.k;
+            block.p = record.p;
+            block.repeat = previousCorrupted;
+            block.digit = static_cast<char16_t>(u'1' + deliveredBefore % 3);
+            block.corrupted = !ok;
+            block.draws = Unpack(Power(judge.BlockJump(), static_cast<std::uint64_t>(b))(state));
+            recent.Remember(block, record.StepNo + b);
+            deliveredBefore += ok;
+            previousCorrupted = !ok;
+        }
+
+        record.AddCounts(static_cast<std::int32_t>(delivered), taken - delivered);
+        record.StepNo += taken;
+        record.ErrorFlag = previousCorrupted;
+        state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken))(state);
+        ThreadGenerator() = Generator(Unpack(state));
+        stepsLeft -= taken;
+
+        if (record.StopRequest.load(std::memory_order_acquire)) {
+            record.StopRequest.store(false, std::memory_order_relaxed);
+            return EngineEnd::Stopped;
+        }
+        if (display.Wanted()) {
+            recent.ShowTo(display);
+            display.Flush(record);
+        }
+    }
+}
+
+} // namespace sim
