@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <barrier>
+#include <climits>
 #include <bit>
 #include <functional>
 #include <optional>
@@ -19,22 +20,48 @@ constexpr int kLanes = 8;
 constexpr std::int64_t kDrawsPerChunk = 1 << 16; // a chunk takes some tens of microseconds
 
 // Judges blocks of one run: corrupted or not, from the generator state before their draws.
+//
+// A draw corrupts its character when its remainder modulo |p + 1| lies in one interval
+// [lo, hi] of remainders (the rule's wrapped comparison makes it an interval). The remainder of
+// a 31-bit value v is floor(f * d / 2^64) with f = (2^64 / d rounded up) * v mod 2^64, exact
+// for every 32-bit v and d, so "remainder in [lo, hi]" is "f in [F(lo), F(hi + 1))" with
+// F(r) = ceil(r * 2^64 / d): one multiplication and one comparison, no division.
 class BlockJudge {
 public:
-    BlockJudge(std::int32_t k, std::int32_t p)
-        : rule_(CorruptionRule::For(Mode::Experiment, p)), positions_(DrawCount(k)), noDraws_(rule_.divisor == 0)
+    BlockJudge(std::int32_t k, std::int32_t p) : positions_(DrawCount(k))
     {
-        // value % d of a non-negative value is value % |d|; |-2147483648| is 2^31.
-        divisor_ = rule_.divisor < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(rule_.divisor))
-                                     : static_cast<std::uint32_t>(rule_.divisor);
-        reciprocal_ = noDraws_ ? 0 : ~std::uint64_t{0} / divisor_ + 1;
+        const CorruptionRule rule = CorruptionRule::For(Mode::Experiment, p);
+        // RandomN(0) draws nothing: with p = -1 the generator stands still and every position
+        // gets the value 0.
+        const bool draws = rule.divisor != 0;
+        block_ = Power(kRand31Step, draws ? static_cast<std::uint64_t>(positions_) : 0);
         for (int lane = 0; lane < kLanes; ++lane)
             lanes_[static_cast<std::size_t>(lane)] = Power(kRand31Step, static_cast<std::uint64_t>(lane) + 1);
         stride_ = Power(kRand31Step, kLanes);
-        // RandomN(0) draws nothing, so with p = -1 the generator stands still and every
-        // position gets the value 0.
-        block_ = Power(kRand31Step, noDraws_ ? 0 : static_cast<std::uint64_t>(positions_));
-        alwaysCorrupted_ = positions_ > 0 && rule_.Hits(0);
+        if (!draws) {
+            verdict_ = positions_ > 0 && rule.Hits(0) ? Verdict::Corrupted : Verdict::Intact;
+            return;
+        }
+
+        // value % d of a non-negative value is value % |d|; |-2147483648| is 2^31.
+        const std::int64_t divisor = rule.divisor < 0 ? -std::int64_t{rule.divisor} : rule.divisor;
+        const std::int64_t threshold = rule.threshold;
+        const std::int64_t lo = threshold >= 0 ? threshold : 0;
+        const std::int64_t hi = threshold >= 0 ? divisor - 1 : std::min(divisor - 1, INT32_MAX + threshold);
+        if (positions_ == 0 || lo > hi) {
+            verdict_ = Verdict::Intact;
+        } else if (lo == 0 && hi == divisor - 1) {
+            verdict_ = Verdict::Corrupted;
+        } else {
+            const auto d = static_cast<std::uint64_t>(divisor);
+            const auto bound = [d](std::int64_t r) { // F(r) for 0 <= r < d
+                const unsigned __int128 scaled = static_cast<unsigned __int128>(r) << 64;
+                return static_cast<std::uint64_t>((scaled + d - 1) / d);
+            };
+            reciprocal_ = ~std::uint64_t{0} / d + 1;
+            low_ = bound(lo);
+            width_ = (hi + 1 == divisor ? 0 : bound(hi + 1)) - low_; // F(d) = 2^64 wraps to 0
+        }
     }
 
     Affine BlockJump() const noexcept { return block_; }
@@ -42,47 +69,43 @@ public:
 
     bool Corrupted(std::uint64_t start) const noexcept
     {
-        if (noDraws_)
-            return alwaysCorrupted_;
-        // Eight interleaved streams: position j + 8 is one stride from position j, so the
-        // multiplications of neighbouring positions do not wait for each other.
-        std::array<std::uint64_t, kLanes> state;
-        for (std::size_t lane = 0; lane < kLanes; ++lane)
-            state[lane] = lanes_[lane](start);
+        if (verdict_ != Verdict::Drawn)
+            return verdict_ == Verdict::Corrupted;
+        // Positions come in groups of eight, each computed straight from the state before
+        // its group, so that neighbouring draws do not wait for each other.
+        std::uint64_t base = start;
         for (std::int64_t first = 0; first < positions_; first += kLanes) {
-            const std::int64_t count = std::min<std::int64_t>(kLanes, positions_ - first);
+            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kLanes, positions_ - first));
             bool hit = false;
             if (count == kLanes) {
                 for (std::size_t lane = 0; lane < kLanes; ++lane)
-                    hit |= rule_.Hits(Value(state[lane]));
+                    hit |= Hits(lanes_[lane](base));
             } else {
-                for (std::size_t lane = 0; lane < static_cast<std::size_t>(count); ++lane)
-                    hit |= rule_.Hits(Value(state[lane]));
+                for (std::size_t lane = 0; lane < count; ++lane)
+                    hit |= Hits(lanes_[lane](base));
             }
             if (hit)
                 return true;
-            for (std::size_t lane = 0; lane < kLanes; ++lane)
-                state[lane] = stride_(state[lane]);
+            base = stride_(base);
         }
         return false;
     }
 
 private:
-    // Rand31's result for the state it leaves, reduced modulo the divisor by a multiplication
-    // (exact for every 32-bit value and divisor) instead of a division.
-    std::int32_t Value(std::uint64_t state) const noexcept
+    enum class Verdict : std::uint8_t { Drawn, Intact, Corrupted };
+
+    // The draw that leaves the generator at `state`: Rand31's value is its high word cut to 31 bits.
+    bool Hits(std::uint64_t state) const noexcept
     {
-        const auto drawn = static_cast<std::uint32_t>(state >> 32) & 0x7FFFFFFFu;
-        const std::uint64_t fraction = reciprocal_ * drawn;
-        return static_cast<std::int32_t>((static_cast<unsigned __int128>(fraction) * divisor_) >> 64);
+        const std::uint64_t fraction = reciprocal_ * ((state >> 32) & 0x7FFFFFFFu);
+        return fraction - low_ < width_;
     }
 
-    CorruptionRule rule_;
     std::int64_t positions_;
-    bool noDraws_;
-    bool alwaysCorrupted_ = false;
-    std::uint32_t divisor_ = 0;
+    Verdict verdict_ = Verdict::Drawn;
     std::uint64_t reciprocal_ = 0;
+    std::uint64_t low_ = 0;
+    std::uint64_t width_ = 0;
     std::array<Affine, kLanes> lanes_;
     Affine stride_;
     Affine block_;
