@@ -31,13 +31,17 @@ RunControl::~RunControl()
     Shutdown();
 }
 
-std::int32_t RunControl::ReadInput(Input input) const
+std::int32_t ConvertInput(Input input, std::u16string_view text)
 {
-    const std::u16string text = window_.InputText(input);
     const std::int32_t value = StrToInt(text);
     if (input == Input::DataLength && value > kMaxDataLength)
-        throw Exception(u"'" + text + u"' is out of range: the data field length may be at most 1000000");
+        throw Exception(u"'" + std::u16string(text) + u"' is out of range: the data field length may be at most 1000000");
     return value;
+}
+
+std::int32_t RunControl::ReadInput(Input input) const
+{
+    return ConvertInput(input, window_.InputText(input));
 }
 
 void RunControl::ReadInputs() const

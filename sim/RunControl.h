@@ -65,6 +65,9 @@ inline constexpr std::int32_t kMaxDataLength = 1000000;
 inline constexpr std::u16string_view kPauseCaption = u"Пауза";
 inline constexpr std::u16string_view kResumeCaption = u"Возобновить";
 
+// An input's text as a value: the integer conversion, and for k the upper bound of 1000000.
+std::int32_t ConvertInput(Input input, std::u16string_view text);
+
 // The timer's interval for a slider position: the position in ms, 0 taken as 1.
 constexpr int SliderInterval(int position) noexcept
 {

@@ -25,25 +25,26 @@ struct RunRecord {
     bool ErrorFlag = false;             // the last block sent arrived corrupted
     std::atomic<bool> StopRequest{false};
 
-    // Writer side (one thread at a time): adds blocks to both counters as one change.
+    // Writer side (one thread at a time): adds blocks to both counters as one change. The
+    // version is odd while the pair is being changed; release stores keep the odd version
+    // before the new counts, and the even one after them.
     void AddCounts(std::int32_t delivered, std::int64_t rerequested) noexcept
     {
         const std::uint32_t version = countsVersion_.load(std::memory_order_relaxed);
         countsVersion_.store(version + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release);
         const auto nrec = static_cast<std::uint32_t>(Nrec.load(std::memory_order_relaxed));
-        Nrec.store(static_cast<std::int32_t>(nrec + static_cast<std::uint32_t>(delivered)), std::memory_order_relaxed);
-        Nrep.store(Nrep.load(std::memory_order_relaxed) + rerequested, std::memory_order_relaxed);
+        Nrec.store(static_cast<std::int32_t>(nrec + static_cast<std::uint32_t>(delivered)), std::memory_order_release);
+        Nrep.store(Nrep.load(std::memory_order_relaxed) + rerequested, std::memory_order_release);
         countsVersion_.store(version + 2, std::memory_order_release);
     }
 
-    // Any thread: a pair of counts that some whole number of blocks left.
+    // Any thread: a pair of counts that some whole number of blocks left. Acquire loads keep
+    // the second look at the version after the counts.
     RunResults ReadCounts() const noexcept
     {
         for (;;) {
             const std::uint32_t before = countsVersion_.load(std::memory_order_acquire);
-            const RunResults counts{Nrec.load(std::memory_order_relaxed), Nrep.load(std::memory_order_relaxed)};
-            std::atomic_thread_fence(std::memory_order_acquire);
+            const RunResults counts{Nrec.load(std::memory_order_acquire), Nrep.load(std::memory_order_acquire)};
             if (before % 2 == 0 && countsVersion_.load(std::memory_order_relaxed) == before)
                 return counts;
         }

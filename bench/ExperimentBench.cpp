@@ -1,0 +1,165 @@
+// How many characters per second an experiment draws, against the bare draw loop it is built
+// on. The ratio is what the experiment pays for everything around the draws: the step's
+// bookkeeping, the trace state and the hand-over of display changes to the UI.
+
+#include "sim/DisplayBuffer.h"
+#include "sim/Experiment.h"
+#include "sim/Random.h"
+#include "sim/RunRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+std::int32_t K(const benchmark::State& state)
+{
+    return static_cast<std::int32_t>(state.range(0));
+}
+
+std::int32_t P(const benchmark::State& state)
+{
+    return static_cast<std::int32_t>(state.range(1));
+}
+
+void BM_BareDraws(benchmark::State& state)
+{
+    const std::int32_t divisor = P(state) + 1;
+    const std::int32_t threshold = P(state) - 8;
+    const std::int32_t blockLength = K(state) + 6;
+    sim::Generator generator;
+    generator.Seed(1);
+    for (auto _ : state) {
+        bool corrupted = false;
+        for (std::int32_t j = 0; j < blockLength; ++j)
+            corrupted |= generator.RandomN(divisor) >= threshold;
+        benchmark::DoNotOptimize(corrupted);
+    }
+    state.SetItemsProcessed(state.iterations() * blockLength);
+}
+
+// The UI's side of an experiment: on each notification it takes the buffer's changes and
+// declares itself ready again about 16 ms later, as the window's display timer does.
+class DisplayDrain {
+public:
+    explicit DisplayDrain(sim::DisplayBuffer& buffer) : buffer_(buffer), thread_([this] { Loop(); }) {}
+
+    ~DisplayDrain()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_one();
+        thread_.join();
+    }
+
+    DisplayDrain(const DisplayDrain&) = delete;
+    DisplayDrain& operator=(const DisplayDrain&) = delete;
+
+    void Notify()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            notified_ = true;
+        }
+        changed_.notify_one();
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return notified_ || done_; });
+            if (done_)
+                return;
+            notified_ = false;
+            benchmark::DoNotOptimize(buffer_.Take());
+            // The end of the run cuts the pause short, so that it is not timed.
+            if (changed_.wait_for(lock, std::chrono::milliseconds(16), [this] { return done_; }))
+                return;
+            buffer_.Reopen();
+        }
+    }
+
+    sim::DisplayBuffer& buffer_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool notified_ = false;
+    bool done_ = false;
+    std::thread thread_; // last: it starts running in the constructor
+};
+
+std::int64_t FixedClock()
+{
+    return 1; // every run draws the same characters
+}
+
+struct ExperimentResult {
+    std::int64_t draws = 0; // characters drawn: StepNo x (k + 6)
+    std::chrono::steady_clock::duration time{};
+};
+
+// One whole experiment as the window runs it: a fresh record, the display buffer and a UI that
+// drains it, from the start to the completion.
+ExperimentResult RunOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
+{
+    const auto start = std::chrono::steady_clock::now();
+    sim::RunRecord record;
+    record.N = blocks;
+    record.k = k;
+    record.p = p;
+    sim::DisplayBuffer buffer;
+    DisplayDrain drain(buffer);
+    const sim::ExperimentRun run{1, 0, [&drain] { drain.Notify(); }};
+    benchmark::DoNotOptimize(sim::RunExperiment(record, buffer, run));
+    return {record.StepNo * std::max(k + 6, 0), std::chrono::steady_clock::now() - start};
+}
+
+// N for about 100 ms per run: a probe run of about 4e6 drawn characters (a block arrives intact
+// with probability (1 - 9 / (p + 1))^(k + 6), and every attempt draws k + 6), scaled by its time.
+std::int32_t BlocksForATenthOfASecond(std::int32_t k, std::int32_t p)
+{
+    const double length = k + 6;
+    const double intact = std::pow(1.0 - 9.0 / (p + 1.0), length);
+    const double probe = std::max(1.0, 4e6 * intact / length);
+    const auto probeTime = RunOnce(k, p, static_cast<std::int32_t>(probe)).time;
+    const double seconds = std::chrono::duration<double>(probeTime).count();
+    return static_cast<std::int32_t>(std::clamp(probe * 0.1 / std::max(seconds, 1e-6), 1.0, 2147483647.0));
+}
+
+void BM_Experiment(benchmark::State& state)
+{
+    sim::SetClock(&FixedClock);
+    const std::int32_t blocks = BlocksForATenthOfASecond(K(state), P(state));
+    std::int64_t draws = 0;
+    for (auto _ : state)
+        draws += RunOnce(K(state), P(state), blocks).draws;
+    state.SetItemsProcessed(draws);
+    state.counters["N"] = blocks;
+    sim::SetClock(nullptr);
+}
+
+void Parameters(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"k", "p"});
+    for (const auto& [k, p] : {std::pair{5, 99}, std::pair{50, 99}, std::pair{50, 9999}, std::pair{50, 99999}})
+        benchmark->Args({k, p});
+    benchmark->UseRealTime();
+}
+
+BENCHMARK(BM_BareDraws)->Apply(Parameters);
+BENCHMARK(BM_Experiment)->Apply(Parameters)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,167 @@
+// The rosoj-batch executable itself: what its command line accepts, what it refuses with exit
+// code 2 and a message naming the option, and that it prints what the run prints.
+
+#include "tools/batch/BatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+// Runs the executable with `args`, each passed as one word to the shell.
+Outcome RunBatch(const std::vector<std::string>& args)
+{
+    std::string command = "'" ROSOJ_BATCH_PATH "'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'"; // no argument of these tests holds a quote
+    command += " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return outcome;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        outcome.output.append(buffer, n);
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::vector<std::string> RunArgs(std::initializer_list<std::string> extra)
+{
+    std::vector<std::string> args = {"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", "99"};
+    args.insert(args.end(), extra);
+    return args;
+}
+
+struct BadInput {
+    std::vector<std::string> args;
+    std::string message; // must appear in the output
+};
+
+void PrintArgs(const std::vector<std::string>& args, std::ostream* out)
+{
+    for (const std::string& arg : args)
+        *out << '\'' << arg << "' ";
+}
+
+void PrintTo(const BadInput& input, std::ostream* out)
+{
+    PrintArgs(input.args, out);
+}
+
+class BatchCommandRefuses : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BatchCommandRefuses, WithExitCodeTwoAndAMessageNamingTheOption)
+{
+    const Outcome outcome = RunBatch(GetParam().args);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.output.find(GetParam().message), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("delivered="), std::string::npos) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInputs, BatchCommandRefuses,
+    testing::Values(
+        BadInput{{"run", "--mode", "demonstration", "--k", "5", "--blocks", "3", "--p", "99"}, "--mode"},
+        BadInput{{"run", "--k", "5", "--blocks", "3", "--p", "99"}, "--mode is required"},
+        BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "abc", "--p", "99"},
+                 "--blocks: 'abc' is not a valid integer value"},
+        BadInput{{"run", "--mode", "demo", "--k", "1000001", "--blocks", "3", "--p", "99"},
+                 "--k: '1000001' is out of range: the data field length may be at most 1000000"},
+        BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", "99 "},
+                 "--p: '99 ' is not a valid integer value"},
+        BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", ""},
+                 "--p: '' is not a valid integer value"},
+        BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3"}, "--p is required"},
+        BadInput{RunArgs({"--bogus"}), "--bogus"},
+        BadInput{RunArgs({"--max-steps", "-1"}), "--max-steps: '-1'"},
+        BadInput{RunArgs({"--max-steps", "1e3"}), "--max-steps: '1e3'"},
+        BadInput{RunArgs({"--seed", "9223372036854775808"}), "--seed: '9223372036854775808'"},
+        BadInput{RunArgs({"--seed", "abc"}), "--seed: 'abc'"},
+        BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", "7"}, "--max-steps"},
+        BadInput{{"run", "--mode", "experiment", "--k", "5", "--blocks", "3", "--p", "-1"}, "--max-steps"},
+        BadInput{RunArgs({"positional"}), "positional"},
+        BadInput{{}, "subcommand"}));
+
+batch::RunOptions Options(sim::Mode mode, std::int32_t k, std::int32_t blocks, std::int32_t p, std::int64_t seed,
+                          std::optional<std::int64_t> maxSteps, bool trace)
+{
+    return {mode, k, blocks, p, seed, maxSteps, trace};
+}
+
+std::string RunToText(const batch::RunOptions& options)
+{
+    std::ostringstream out;
+    batch::Run(options, out);
+    return out.str();
+}
+
+struct GoodInput {
+    std::vector<std::string> args;
+    batch::RunOptions options; // what the command line means
+};
+
+void PrintTo(const GoodInput& input, std::ostream* out)
+{
+    PrintArgs(input.args, out);
+}
+
+class BatchCommandRuns : public testing::TestWithParam<GoodInput> {};
+
+TEST_P(BatchCommandRuns, AndPrintsWhatTheRunPrints)
+{
+    const Outcome outcome = RunBatch(GetParam().args);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.output, RunToText(GetParam().options));
+}
+
+using sim::Mode;
+
+INSTANTIATE_TEST_SUITE_P(
+    GoodInputs, BatchCommandRuns,
+    testing::Values(
+        GoodInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", "99", "--seed", "1"},
+                  Options(Mode::Demonstration, 5, 3, 99, 1, std::nullopt, false)},
+        GoodInput{{"run", "--mode=experiment", "--k", "$32", "--blocks", "0x4", "--p", " +999", "--seed", "-7",
+                   "--trace"},
+                  Options(Mode::Experiment, 50, 4, 999, -7, std::nullopt, true)},
+        GoodInput{{"run", "--p", "7", "--seed", "3", "--max-steps", "010", "--mode", "demo", "--blocks", "1", "--k",
+                   "0"},
+                  Options(Mode::Demonstration, 0, 1, 7, 3, 10, false)}, // 010 is ten, not octal
+        // No draw at all, so the seed plays no part.
+        GoodInput{{"run", "--mode", "experiment", "--k", "-6", "--blocks", "2", "--p", "-2147483648", "--trace"},
+                  Options(Mode::Experiment, -6, 2, INT32_MIN, 0, std::nullopt, true)},
+        GoodInput{{"run", "--mode", "demo", "--k", "1000000", "--blocks", "1", "--p", "99999", "--seed", "5"},
+                  Options(Mode::Demonstration, 1000000, 1, 99999, 5, std::nullopt, false)}));
+
+TEST(BatchCommand, PrintsItsVersion)
+{
+    const Outcome outcome = RunBatch({"--version"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.output, ROSOJ_VERSION "\n");
+}
+
+TEST(BatchCommand, HelpDescribesEveryOption)
+{
+    const Outcome outcome = RunBatch({"run", "--help"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    for (const char* option : {"--mode", "--k", "--blocks", "--p", "--seed", "--max-steps", "--trace"})
+        EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
+}
+
+} // namespace

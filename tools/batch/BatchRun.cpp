@@ -1,0 +1,138 @@
+#include "tools/batch/BatchRun.h"
+
+#include "sim/Convert.h"
+#include "sim/Engine.h"
+#include "sim/Exception.h"
+#include "sim/Random.h"
+#include "sim/RunControl.h"
+#include "sim/RunRecord.h"
+#include "sim/Text.h"
+#include "sim/Trace.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+
+namespace batch {
+namespace {
+
+// The largest value a draw can take; it takes every value from 0 up to it, since both
+// generators run through all their states. Demonstration draws are Rand15 remainders, so they
+// stay below 32768 whatever the divisor.
+std::int64_t LargestDraw(const sim::CorruptionRule& rule)
+{
+    if (rule.divisor == 0)
+        return 0; // the draw is 0 without a random value
+    const std::int64_t largestRandom = rule.mode == sim::Mode::Demonstration ? 32767 : 2147483647;
+    const std::int64_t magnitude = rule.divisor < 0 ? -std::int64_t{rule.divisor} : rule.divisor;
+    return std::min(magnitude - 1, largestRandom);
+}
+
+// Keeps the last exchange shown in each row group: the step writes all six cells of its group,
+// so these four make the whole trace. Nothing is rendered unless the trace is printed.
+// The engine hands over the last exchanges at its end; the plain step hands over each one.
+class LastExchanges final : public sim::TraceSink, public sim::EngineDisplay {
+public:
+    void Show(int group, const sim::BlockTrace& block) override
+    {
+        groups_[static_cast<std::size_t>(group)] = block;
+    }
+    void Advance() override {}
+    bool Wanted() override { return false; }
+    void Flush(const sim::RunRecord&) override {}
+
+    const std::array<std::optional<sim::BlockTrace>, 4>& Groups() const noexcept { return groups_; }
+
+private:
+    std::array<std::optional<sim::BlockTrace>, 4> groups_;
+};
+
+// Column 1 of both station grids.
+class GridColumns final : public sim::TraceCells {
+public:
+    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override
+    {
+        Column(station)[static_cast<std::size_t>(row)] = text;
+    }
+
+    void Print(std::ostream& out) const
+    {
+        for (int row = 0; row < sim::kTraceRows; ++row) {
+            const auto r = static_cast<std::size_t>(row);
+            out << row << '\t' << sim::ToUtf8(sender_[r]) << '\t' << sim::ToUtf8(receiver_[r]) << '\n';
+        }
+    }
+
+private:
+    using Rows = std::array<std::u16string, sim::kTraceRows>;
+    Rows& Column(sim::Station station) { return station == sim::Station::Sender ? sender_ : receiver_; }
+
+    Rows sender_;
+    Rows receiver_;
+};
+
+void PrintTrace(const LastExchanges& exchanges, std::ostream& out)
+{
+    GridColumns columns;
+    for (int group = 0; group < 4; ++group) {
+        if (const auto& block = exchanges.Groups()[static_cast<std::size_t>(group)])
+            sim::WriteGroup(columns, group, sim::RenderBlock(*block));
+    }
+    columns.Print(out);
+}
+
+} // namespace
+
+std::int32_t ReadParameter(std::string_view text)
+{
+    return sim::StrToInt(sim::FromUtf8(text));
+}
+
+std::int32_t ReadDataLength(std::string_view text)
+{
+    return sim::ConvertInput(sim::Input::DataLength, sim::FromUtf8(text));
+}
+
+bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p)
+{
+    if (sim::DrawCount(k) == 0)
+        return false; // no draw, so every block is acknowledged
+    // A value corrupts when value - threshold, wrapped to 32 bits, is not negative: 2^31 values in a
+    // row, counted around the 32-bit circle, and the 2^31 others escape. The draw's values 0 to
+    // LargestDraw are at most 2^31 in a row, too few to hold all the escaping ones strictly
+    // inside, so some value escapes exactly when 0 or the largest does.
+    const auto rule = sim::CorruptionRule::For(mode, p);
+    return rule.Hits(0) && rule.Hits(static_cast<std::int32_t>(LargestDraw(rule)));
+}
+
+void Run(const RunOptions& options, std::ostream& out)
+{
+    if (!options.maxSteps && options.blocks > 0 && NeverDelivers(options.mode, options.k, options.p))
+        throw RefusedRun("every character is corrupted with --k " + std::to_string(options.k) + " and --p " +
+                         std::to_string(options.p) +
+                         " in this --mode, so no block is ever delivered; bound the run with --max-steps");
+
+    sim::ThreadGenerator().Seed(options.seed);
+    sim::RunRecord record;
+    record.N = options.blocks;
+    record.k = options.k;
+    record.p = options.p;
+    const std::int64_t maxSteps = options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max());
+    LastExchanges exchanges;
+    if (options.mode == sim::Mode::Experiment) {
+        sim::EngineOptions engine;
+        engine.maxSteps = maxSteps;
+        sim::RunEngine(record, exchanges, engine);
+    } else {
+        while (record.Nrec.load() < record.N && record.StepNo < maxSteps)
+            sim::ExchangeStep(record, options.mode, exchanges);
+    }
+
+    out << "delivered=" << record.Nrec.load() << " rerequests=" << record.Nrep.load() << " steps=" << record.StepNo
+        << '\n';
+    if (options.trace)
+        PrintTrace(exchanges, out);
+}
+
+} // namespace batch

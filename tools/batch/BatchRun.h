@@ -1,0 +1,46 @@
+#pragma once
+// rosoj-batch's run: one whole run on the simulation core without windows, from a chosen seed,
+// reported as one line of counts and, on request, the trace that the station grids would show.
+
+#include "sim/Exchange.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+
+namespace batch {
+
+struct RunOptions {
+    sim::Mode mode = sim::Mode::Demonstration;
+    std::int32_t k = 0;
+    std::int32_t blocks = 0;                 // N
+    std::int32_t p = 0;
+    std::int64_t seed = 0;                   // the clock reading the generator is seeded with
+    std::optional<std::int64_t> maxSteps;    // none: run until N blocks are delivered
+    bool trace = false;
+};
+
+// A run that the runner refuses to start.
+class RefusedRun : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The main window's reading of a parameter's text (UTF-8), hexadecimal forms included; throws
+// sim::Exception with the window's message.
+std::int32_t ReadParameter(std::string_view text);
+// The same for k, which the window also refuses above 1000000.
+std::int32_t ReadDataLength(std::string_view text);
+
+// True when no block can ever arrive intact: every block gets draws and every value that a draw
+// can take corrupts its character.
+bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p);
+
+// Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
+// before anything is drawn, for a run that could never end: one that cannot deliver a block and
+// has no step limit.
+void Run(const RunOptions& options, std::ostream& out);
+
+} // namespace batch
