@@ -1,8 +1,11 @@
-// How many characters per second an experiment draws, against the bare draw loop it is built
-// on. The ratio is what the experiment pays for everything around the draws: the step's
-// bookkeeping, the trace state and the hand-over of display changes to the UI.
+// How many characters per second an experiment gets through, against the bare one-thread draw
+// loop of its definition. BM_Experiment is the window's whole path (engine, trace state and the
+// hand-over of display changes to a draining UI); BM_Engine is the engine alone on every core,
+// BM_EngineOneThread on one. Characters count as drawn when the plain loop would draw them,
+// StepNo x (k + 6), whether or not the engine needed to compute them.
 
 #include "sim/DisplayBuffer.h"
+#include "sim/Engine.h"
 #include "sim/Experiment.h"
 #include "sim/Random.h"
 #include "sim/RunRecord.h"
@@ -125,28 +128,68 @@ ExperimentResult RunOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
     return {record.StepNo * std::max(k + 6, 0), std::chrono::steady_clock::now() - start};
 }
 
+class NoDisplay final : public sim::EngineDisplay {
+public:
+    bool Wanted() override { return false; }
+    void Show(int, const sim::BlockTrace&) override {}
+    void Flush(const sim::RunRecord&) override {}
+};
+
+template <unsigned Threads>
+ExperimentResult EngineOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
+{
+    const auto start = std::chrono::steady_clock::now();
+    sim::RunRecord record;
+    record.N = blocks;
+    record.k = k;
+    record.p = p;
+    sim::ThreadGenerator().Seed(FixedClock());
+    NoDisplay display;
+    sim::EngineOptions options;
+    options.threads = Threads;
+    benchmark::DoNotOptimize(sim::RunEngine(record, display, options));
+    return {record.StepNo * std::max(k + 6, 0), std::chrono::steady_clock::now() - start};
+}
+
+using Runner = ExperimentResult (*)(std::int32_t k, std::int32_t p, std::int32_t blocks);
+
 // N for about 100 ms per run: a probe run of about 4e6 drawn characters (a block arrives intact
 // with probability (1 - 9 / (p + 1))^(k + 6), and every attempt draws k + 6), scaled by its time.
-std::int32_t BlocksForATenthOfASecond(std::int32_t k, std::int32_t p)
+std::int32_t BlocksForATenthOfASecond(Runner runner, std::int32_t k, std::int32_t p)
 {
     const double length = k + 6;
     const double intact = std::pow(1.0 - 9.0 / (p + 1.0), length);
     const double probe = std::max(1.0, 4e6 * intact / length);
-    const auto probeTime = RunOnce(k, p, static_cast<std::int32_t>(probe)).time;
+    const auto probeTime = runner(k, p, static_cast<std::int32_t>(probe)).time;
     const double seconds = std::chrono::duration<double>(probeTime).count();
     return static_cast<std::int32_t>(std::clamp(probe * 0.1 / std::max(seconds, 1e-6), 1.0, 2147483647.0));
 }
 
-void BM_Experiment(benchmark::State& state)
+void RunWhole(benchmark::State& state, Runner runner)
 {
     sim::SetClock(&FixedClock);
-    const std::int32_t blocks = BlocksForATenthOfASecond(K(state), P(state));
+    const std::int32_t blocks = BlocksForATenthOfASecond(runner, K(state), P(state));
     std::int64_t draws = 0;
     for (auto _ : state)
-        draws += RunOnce(K(state), P(state), blocks).draws;
+        draws += runner(K(state), P(state), blocks).draws;
     state.SetItemsProcessed(draws);
     state.counters["N"] = blocks;
     sim::SetClock(nullptr);
+}
+
+void BM_Experiment(benchmark::State& state)
+{
+    RunWhole(state, &RunOnce);
+}
+
+void BM_Engine(benchmark::State& state)
+{
+    RunWhole(state, &EngineOnce<0>);
+}
+
+void BM_EngineOneThread(benchmark::State& state)
+{
+    RunWhole(state, &EngineOnce<1>);
 }
 
 void Parameters(benchmark::internal::Benchmark* benchmark)
@@ -159,6 +202,8 @@ void Parameters(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_BareDraws)->Apply(Parameters);
 BENCHMARK(BM_Experiment)->Apply(Parameters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine)->Apply(Parameters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOneThread)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
