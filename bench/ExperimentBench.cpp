@@ -112,20 +112,28 @@ struct ExperimentResult {
     std::chrono::steady_clock::duration time{};
 };
 
-// One whole experiment as the window runs it: a fresh record, the display buffer and a UI that
-// drains it, from the start to the completion.
-ExperimentResult RunOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
+// Times one whole experiment on a fresh record; `run` makes the exchanges.
+template <class Run>
+ExperimentResult Timed(std::int32_t k, std::int32_t p, std::int32_t blocks, Run run)
 {
     const auto start = std::chrono::steady_clock::now();
     sim::RunRecord record;
     record.N = blocks;
     record.k = k;
     record.p = p;
-    sim::DisplayBuffer buffer;
-    DisplayDrain drain(buffer);
-    const sim::ExperimentRun run{1, 0, [&drain] { drain.Notify(); }};
-    benchmark::DoNotOptimize(sim::RunExperiment(record, buffer, run));
+    run(record);
     return {record.StepNo * std::max(k + 6, 0), std::chrono::steady_clock::now() - start};
+}
+
+// As the window runs it: the display buffer and a UI that drains it, from start to completion.
+ExperimentResult RunOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
+{
+    return Timed(k, p, blocks, [](sim::RunRecord& record) {
+        sim::DisplayBuffer buffer;
+        DisplayDrain drain(buffer);
+        const sim::ExperimentRun run{1, 0, [&drain] { drain.Notify(); }};
+        benchmark::DoNotOptimize(sim::RunExperiment(record, buffer, run));
+    });
 }
 
 class NoDisplay final : public sim::EngineDisplay {
@@ -138,17 +146,13 @@ public:
 template <unsigned Threads>
 ExperimentResult EngineOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
 {
-    const auto start = std::chrono::steady_clock::now();
-    sim::RunRecord record;
-    record.N = blocks;
-    record.k = k;
-    record.p = p;
-    sim::ThreadGenerator().Seed(FixedClock());
-    NoDisplay display;
-    sim::EngineOptions options;
-    options.threads = Threads;
-    benchmark::DoNotOptimize(sim::RunEngine(record, display, options));
-    return {record.StepNo * std::max(k + 6, 0), std::chrono::steady_clock::now() - start};
+    return Timed(k, p, blocks, [](sim::RunRecord& record) {
+        sim::ThreadGenerator().Seed(FixedClock());
+        NoDisplay display;
+        sim::EngineOptions options;
+        options.threads = Threads;
+        benchmark::DoNotOptimize(sim::RunEngine(record, display, options));
+    });
 }
 
 using Runner = ExperimentResult (*)(std::int32_t k, std::int32_t p, std::int32_t blocks);
