@@ -1,0 +1,19 @@
+// The program's entry: the application object, the two windows, the message loop. A failure
+// while starting up is shown in the error box; the exit code is 0 whatever happens.
+
+#include "ui/ErrorBox.h"
+#include "ui/Forms.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    forms::Guard([] {
+        const ApplicationForms forms;
+        forms.MainForm().show();
+        QApplication::exec();
+    });
+    return 0;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real application on a real X server: its window comes up with its caption, File > Exit
+# ends the program at once, and the exit code is 0.
+# Usage: smoke.sh /path/to/rosoj
+set -euo pipefail
+
+app=$1
+"$app" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+window=$(timeout 60 xdotool search --sync --name '^РОС-ОЖ$' | head -n 1)
+if [ -z "$window" ]; then
+    echo "no window with the caption РОС-ОЖ came up" >&2
+    exit 1
+fi
+
+running() { kill -0 "$pid" 2>/dev/null; }
+
+# Waits up to $1 tenths of a second for the program to end.
+ended_within() {
+    for _ in $(seq 1 "$1"); do
+        running || return 0
+        sleep 0.1
+    done
+    ! running
+}
+
+# There is no window manager to turn the close box into a close request, so the user's other
+# way is taken: File > Exit, the mouse on the menu bar and the keyboard in the open menu, as
+# real input through XTEST. A menu that was not open in time is opened again.
+for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 15 10 click 1
+    sleep 0.5
+    xdotool key Down Return
+    if ended_within 50; then
+        break
+    fi
+done
+if running; then
+    echo "rosoj is still running after File > Exit" >&2
+    exit 1
+fi
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+if [ "$status" -ne 0 ]; then
+    echo "rosoj exited with $status, not 0" >&2
+    exit 1
+fi
+echo "the window came up and File > Exit ended the program with exit code 0"

@@ -1,0 +1,109 @@
+#pragma once
+// What the window tests share: the controls of both windows found by their object names, the
+// texts of the trace, a fixed clock, and a watcher that closes modal windows the way a user
+// does, letting the test look at the screen while each one is open.
+
+#include "ui/Forms.h"
+
+#include "sim/Trace.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTableWidget;
+class QWidget;
+class TROSOJForm;
+
+namespace forms {
+class StatusPanels;
+class VclTimer;
+} // namespace forms
+
+struct MainControls {
+    explicit MainControls(TROSOJForm& window);
+
+    TROSOJForm& form;
+    QWidget* ClientArea;
+    QLineEdit* kEdit;
+    QLineEdit* NEdit;
+    QComboBox* pComboBox;
+    QTableWidget* PGrid;
+    QTableWidget* SenderGrid;
+    QTableWidget* RecieverGrid;
+    QPushButton* Start;
+    QPushButton* Pause;
+    QPushButton* Stop;
+    QRadioButton* DemoRB;
+    QRadioButton* ExpRB;
+    QSlider* TrackBar;
+    QProgressBar* ProgressBar1;
+    forms::StatusPanels* StatusBar1;
+    forms::VclTimer* Timer;
+    QAction* Exit1;
+
+    QTableWidget* Grid(sim::Station station) const;
+    // Column 1 of a station grid, rows 0 to 14.
+    QStringList Trace(sim::Station station) const;
+    bool TraceEmpty() const;
+    // Types the texts into the inputs as a user would: select all, delete, type.
+    void SetInputs(const QString& n, const QString& k) const;
+    // Chooses entry `index` of pComboBox's list with the mouse.
+    void ChooseP(int index) const;
+    // Moves the speed slider to 0 with the keyboard: one exchange per millisecond.
+    void FullSpeed() const;
+};
+
+struct StopControls {
+    explicit StopControls(QWidget& dialog);
+
+    QWidget& dialog;
+    QLineEdit* NrecEdit;
+    QLineEdit* NrepEdit;
+    QPushButton* OK;
+};
+
+// The application's windows as the program makes them, the main window shown and exposed.
+struct OpenWindows {
+    OpenWindows();
+
+    ApplicationForms forms;
+    MainControls controls;
+};
+
+// Seeds every generator as if the clock read `seconds`, for the life of the object.
+class FixedClock {
+public:
+    explicit FixedClock(std::int64_t seconds);
+    ~FixedClock();
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
+
+// While it lives, every modal window that comes up (the results dialog, an error box) is shown
+// to `whileOpen` and then closed by a click on its OK button, unless `whileOpen` closed it.
+class ModalWatcher : public QObject {
+public:
+    using WhileOpen = std::function<void(QWidget& modal)>;
+    explicit ModalWatcher(WhileOpen whileOpen = {});
+
+    int Closed() const { return closed_; }
+
+private:
+    void Look();
+
+    WhileOpen whileOpen_;
+    QTimer poll_;
+    int closed_ = 0;
+    bool busy_ = false;
+};

@@ -1,0 +1,185 @@
+// Experiment runs driven through the main window: a run that completes, Stop during a run, and
+// closing the window while the worker runs.
+
+#include "FormDriver.h"
+
+#include "ui/StatusPanels.h"
+#include "ui/Unit1.h"
+#include "ui/VclTimer.h"
+
+#include "sim/Exchange.h"
+#include "sim/Random.h"
+#include "sim/RunRecord.h"
+#include "sim/Trace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr std::int64_t kSeed = 1700000000;
+
+// The trace an experiment leaves, worked out by the core on this thread: the same steps from
+// the same seed, each row group's last exchange rendered.
+struct ExpectedTrace final : sim::TraceSink, sim::TraceCells {
+    QStringList sender = QStringList(sim::kTraceRows, QString());
+    QStringList receiver = QStringList(sim::kTraceRows, QString());
+    void Show(int group, const sim::BlockTrace& block) override { sim::WriteGroup(*this, group, sim::RenderBlock(block)); }
+    void Advance() override {}
+    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override
+    {
+        (station == sim::Station::Sender ? sender : receiver)[row] =
+            QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    }
+};
+
+ExpectedTrace ExperimentOf(std::int32_t n, std::int32_t k, std::int32_t p)
+{
+    ExpectedTrace trace;
+    sim::RunRecord record;
+    record.N = n;
+    record.k = k;
+    record.p = p;
+    sim::SeedRandom();
+    while (record.Nrec.load() < record.N)
+        sim::ExchangeStep(record, sim::Mode::Experiment, trace);
+    return trace;
+}
+
+} // namespace
+
+class ExperimentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void completedExperimentShowsItsEndUntilReported();
+    void stopEndsTheExperimentWithOneReport();
+    void closingTheWindowEndsTheWorker();
+
+private:
+    // p = 8: every character is corrupted in an experiment, so it runs until stopped.
+    void StartEndlessExperiment();
+
+    std::unique_ptr<FixedClock> clock_;
+    std::unique_ptr<OpenWindows> windows_;
+    MainControls* c_ = nullptr;
+};
+
+void ExperimentTest::init()
+{
+    clock_ = std::make_unique<FixedClock>(kSeed);
+    windows_ = std::make_unique<OpenWindows>();
+    c_ = &windows_->controls;
+    QTest::mouseClick(c_->ExpRB, Qt::LeftButton);
+    QVERIFY(c_->ExpRB->isChecked());
+}
+
+void ExperimentTest::cleanup()
+{
+    windows_.reset();
+    clock_.reset();
+}
+
+void ExperimentTest::StartEndlessExperiment()
+{
+    c_->pComboBox->setFocus();
+    QTest::keyClick(c_->pComboBox, Qt::Key_End);
+    QTest::keyClick(c_->pComboBox, Qt::Key_Left);
+    QTest::keyClick(c_->pComboBox, Qt::Key_Delete);
+    QCOMPARE(c_->pComboBox->currentText(), u"9"_s);
+    QTest::mouseClick(c_->Start, Qt::LeftButton);
+}
+
+void ExperimentTest::completedExperimentShowsItsEndUntilReported()
+{
+    c_->SetInputs(u"2000"_s, u"5"_s);
+    struct {
+        QString delivered;
+        QStringList sender, receiver;
+        int progress = -1, maximum = -1;
+        bool pauseEnabled = true;
+    } seen;
+    ModalWatcher watcher([&](QWidget& modal) {
+        const StopControls dialog(modal);
+        seen.delivered = dialog.NrecEdit->text();
+        seen.sender = c_->Trace(sim::Station::Sender);
+        seen.receiver = c_->Trace(sim::Station::Receiver);
+        seen.progress = c_->ProgressBar1->value();
+        seen.maximum = c_->ProgressBar1->maximum();
+        seen.pauseEnabled = c_->Pause->isEnabled();
+    });
+    QTest::mouseClick(c_->Start, Qt::LeftButton);
+    QVERIFY(!c_->Pause->isEnabled());
+    QVERIFY(c_->Stop->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.Closed(), 1, 20000);
+
+    const ExpectedTrace expected = ExperimentOf(2000, 5, 99);
+    QCOMPARE(seen.delivered, u"2000"_s);
+    QCOMPARE(seen.maximum, 2000);
+    QCOMPARE(seen.progress, 2000);
+    QCOMPARE(seen.sender, expected.sender);
+    QCOMPARE(seen.receiver, expected.receiver);
+    QVERIFY(!seen.pauseEnabled);
+
+    QVERIFY(c_->TraceEmpty());
+    QCOMPARE(c_->ProgressBar1->value(), 0);
+    QVERIFY(!c_->Stop->isEnabled());
+    QVERIFY(!c_->Pause->isEnabled());
+}
+
+void ExperimentTest::stopEndsTheExperimentWithOneReport()
+{
+    StartEndlessExperiment();
+    QTRY_VERIFY_WITH_TIMEOUT(c_->Trace(sim::Station::Receiver).contains(u"Запрос"_s), 5000);
+    QVERIFY(!c_->Pause->isEnabled());
+    QString delivered, rerequests, panel1;
+    ModalWatcher watcher([&](QWidget& modal) {
+        const StopControls dialog(modal);
+        delivered = dialog.NrecEdit->text();
+        rerequests = dialog.NrepEdit->text();
+        panel1 = c_->StatusBar1->PanelText(1);
+    });
+    QTest::mouseClick(c_->Stop, Qt::LeftButton);
+    QCOMPARE(watcher.Closed(), 1);
+    QCOMPARE(delivered, u"0"_s);
+    QVERIFY(rerequests.toLongLong() > 0);
+    QCOMPARE(panel1, u"Перезапросов: "_s + rerequests);
+
+    // Nothing of the stopped worker reaches the screen, and no second report comes.
+    QTest::qWait(200);
+    QCOMPARE(watcher.Closed(), 1);
+    QVERIFY(c_->TraceEmpty());
+    QCOMPARE(c_->ProgressBar1->value(), 0);
+    QVERIFY(!c_->Stop->isEnabled());
+    QVERIFY(!c_->Timer->Enabled());
+}
+
+void ExperimentTest::closingTheWindowEndsTheWorker()
+{
+    StartEndlessExperiment();
+    QTRY_VERIFY_WITH_TIMEOUT(c_->Trace(sim::Station::Receiver).contains(u"Запрос"_s), 5000);
+    ModalWatcher watcher;
+    c_->Exit1->trigger();
+    QVERIFY(!c_->form.isVisible());
+    // The worker has ended: its display changes stop, and no report or tick follows.
+    const QStringList sender = c_->Trace(sim::Station::Sender);
+    QTest::qWait(200);
+    QCOMPARE(c_->Trace(sim::Station::Sender), sender);
+    QCOMPARE(watcher.Closed(), 0);
+    QVERIFY(!c_->Timer->Enabled());
+}
+
+QTEST_MAIN(ExperimentTest)
+#include "tst_experiment.moc"

@@ -1,0 +1,149 @@
+// The layer beside the windows: the timer's Enabled/Interval rules, and the guard with its
+// error box.
+
+#include "FormDriver.h"
+
+#include "ui/ErrorBox.h"
+#include "ui/VclTimer.h"
+
+#include "sim/Exception.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+class FormsLayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void timerTicksOnlyWhenEnabledWithAnInterval_data();
+    void timerTicksOnlyWhenEnabledWithAnInterval();
+    void timerChangeRestartsThePeriod();
+    void timerSameValueKeepsThePeriod();
+    void guardShowsTheErrorBox_data();
+    void guardShowsTheErrorBox();
+    void guardPassesQuietly();
+};
+
+void FormsLayerTest::timerTicksOnlyWhenEnabledWithAnInterval_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("ticks");
+    QTest::newRow("enabled, 5 ms") << true << 5 << true;
+    QTest::newRow("enabled, 0 ms") << true << 0 << false;
+    QTest::newRow("disabled, 5 ms") << false << 5 << false;
+}
+
+void FormsLayerTest::timerTicksOnlyWhenEnabledWithAnInterval()
+{
+    QFETCH(bool, enabled);
+    QFETCH(int, interval);
+    QFETCH(bool, ticks);
+    forms::VclTimer timer;
+    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
+    // Either order of setting the two properties arms the timer alike.
+    timer.SetEnabled(enabled);
+    timer.SetInterval(interval);
+    QCOMPARE(timer.Enabled(), enabled);
+    QCOMPARE(timer.Interval(), interval);
+    if (ticks) {
+        QTRY_VERIFY(spy.size() >= 2);
+        timer.SetEnabled(false);
+        spy.clear();
+    }
+    QTest::qWait(60);
+    QCOMPARE(spy.size(), 0);
+}
+
+void FormsLayerTest::timerChangeRestartsThePeriod()
+{
+    // Each change of the interval starts a new full period: changes that come faster than the
+    // period never let it end.
+    forms::VclTimer timer;
+    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
+    timer.SetInterval(1000);
+    timer.SetEnabled(true);
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(20);
+        timer.SetInterval(i % 2 == 0 ? 1001 : 1000);
+    }
+    QCOMPARE(spy.size(), 0);
+}
+
+void FormsLayerTest::timerSameValueKeepsThePeriod()
+{
+    // Assigning the values the timer holds changes nothing: the period under way ends on time.
+    forms::VclTimer timer;
+    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    for (int i = 0; i < 250 && spy.isEmpty(); ++i) {
+        QTest::qWait(20);
+        timer.SetInterval(100);
+        timer.SetEnabled(true);
+    }
+    QVERIFY(!spy.isEmpty());
+}
+
+void FormsLayerTest::guardShowsTheErrorBox_data()
+{
+    QTest::addColumn<std::function<void()>>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the simulator's exception gains a full stop")
+        << std::function<void()>([] { throw sim::Exception(u"'abc' is not a valid integer value"); })
+        << u"'abc' is not a valid integer value."_s;
+    QTest::newRow("no second full stop") << std::function<void()>([] { throw sim::Exception(u"Failed."); })
+                                         << u"Failed."_s;
+    QTest::newRow("a standard exception") << std::function<void()>([] { throw std::runtime_error("Broken"); })
+                                          << u"Broken."_s;
+    QTest::newRow("anything else: an empty box") << std::function<void()>([] { throw 42; }) << QString();
+}
+
+void FormsLayerTest::guardShowsTheErrorBox()
+{
+    QFETCH(std::function<void()>, failure);
+    QFETCH(QString, text);
+    QString seenTitle, seenText;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    bool after = false;
+    {
+        ModalWatcher watcher([&](QWidget& modal) {
+            auto& box = dynamic_cast<QMessageBox&>(modal);
+            seenTitle = box.windowTitle();
+            seenText = box.text();
+            seenIcon = box.icon();
+        });
+        forms::Guard([&] {
+            failure();
+            after = true;
+        });
+        QCOMPARE(watcher.Closed(), 1);
+    }
+    QVERIFY(!after);
+    QCOMPARE(seenText, text);
+    QCOMPARE(seenIcon, QMessageBox::Critical);
+    QCOMPARE(seenTitle, QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+}
+
+void FormsLayerTest::guardPassesQuietly()
+{
+    ModalWatcher watcher;
+    int runs = 0;
+    forms::Guard([&] { ++runs; });
+    QCOMPARE(runs, 1);
+    QTest::qWait(20);
+    QCOMPARE(watcher.Closed(), 0);
+}
+
+QTEST_MAIN(FormsLayerTest)
+#include "tst_formslayer.moc"

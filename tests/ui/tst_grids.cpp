@@ -1,0 +1,157 @@
+// The window's three grids: the correspondence table's content, the station grids' labels and
+// widths, and how their cells are painted.
+
+#include "FormDriver.h"
+
+#include "ui/Unit1.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+class GridsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void correspondenceTable_data();
+    void correspondenceTable();
+    void stationGridsPrepared();
+    void cellTextPlacement_data();
+    void cellTextPlacement();
+    void clickedCellKeepsItsColours();
+
+private:
+    std::unique_ptr<OpenWindows> windows_;
+    MainControls* c_ = nullptr;
+};
+
+void GridsTest::init()
+{
+    windows_ = std::make_unique<OpenWindows>();
+    c_ = &windows_->controls;
+}
+
+void GridsTest::cleanup()
+{
+    windows_.reset();
+}
+
+void GridsTest::correspondenceTable_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("probability");
+    QTest::addColumn<QString>("p");
+    const char16_t* const rows[][2] = {
+        {u"10^-2", u"99"},     {u"5*10^-3", u"199"},  {u"2*10^-3", u"499"},   {u"10^-3", u"999"},
+        {u"5*10^-4", u"1999"}, {u"2*10^-4", u"4999"}, {u"10^-4", u"9999"},    {u"5*10^-5", u"19999"},
+        {u"2*10^-5", u"49999"}, {u"10^-5", u"99999"},
+    };
+    for (int row = 0; row < 10; ++row)
+        QTest::addRow("row %d", row) << row << QString::fromUtf16(rows[row][0]) << QString::fromUtf16(rows[row][1]);
+}
+
+void GridsTest::correspondenceTable()
+{
+    QFETCH(int, row);
+    QFETCH(QString, probability);
+    QFETCH(QString, p);
+    QTableWidget& grid = *c_->PGrid;
+    QCOMPARE(grid.rowCount(), 10);
+    QCOMPARE(grid.columnCount(), 2);
+    QCOMPARE(grid.item(row, 0)->text(), probability);
+    QCOMPARE(grid.item(row, 1)->text(), p);
+    QCOMPARE(c_->pComboBox->itemText(row), p);
+    // Every cell is on view: no scrolling, no scroll bar.
+    for (int column = 0; column < 2; ++column)
+        QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.model()->index(row, column))));
+    QCOMPARE(grid.visualRect(grid.model()->index(row, 0)).size(), QSize(77, 16));
+    QVERIFY(!grid.verticalScrollBar()->isVisible());
+    QVERIFY(!grid.horizontalScrollBar()->isVisible());
+}
+
+void GridsTest::stationGridsPrepared()
+{
+    const QStringList sender = {u"ИСТОЧНИК"_s, u"ПЕРЕДАТЧИК"_s, u"ПРИЕМНИК"_s, {}};
+    const QStringList receiver = {u"ПРИЕМНИК"_s, u"ПЕРЕДАТЧИК"_s, u"ПОЛУЧАТЕЛЬ"_s, {}};
+    for (auto [station, labels] : {std::pair{sim::Station::Sender, sender}, std::pair{sim::Station::Receiver, receiver}}) {
+        QTableWidget& grid = *c_->Grid(station);
+        QCOMPARE(grid.rowCount(), 15);
+        QCOMPARE(grid.columnCount(), 2);
+        for (int row = 0; row < 15; ++row) {
+            QCOMPARE(grid.item(row, 0)->text(), labels[row % 4]);
+            QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.model()->index(row, 1))));
+        }
+        QCOMPARE(grid.focusPolicy() & Qt::TabFocus, 0);
+        // The text column reaches the client area's right edge.
+        QCOMPARE(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width());
+        // A cell is 80 x 16, the grid line below and right of it not counted.
+        QCOMPARE(grid.visualRect(grid.model()->index(0, 0)).size(), QSize(80, 16));
+    }
+}
+
+// Where a cell's ink lies: the bounding box of the pixels darker than the background.
+static QRect InkIn(const QImage& image, const QRect& cell)
+{
+    QRect ink;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+void GridsTest::cellTextPlacement_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("rightAligned");
+    QTest::newRow("PGrid probability") << u"PGrid"_s << 0 << 1 << true;
+    QTest::newRow("PGrid p") << u"PGrid"_s << 1 << 9 << true;
+    QTest::newRow("SenderGrid label") << u"SenderGrid"_s << 0 << 1 << false;
+    QTest::newRow("RecieverGrid label") << u"RecieverGrid"_s << 0 << 14 << false;
+}
+
+void GridsTest::cellTextPlacement()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(bool, rightAligned);
+    auto* table = c_->form.findChild<QTableWidget*>(grid);
+    const QImage image = table->viewport()->grab().toImage();
+    const QRect cell = table->visualRect(table->model()->index(row, column)).adjusted(0, 0, -1, -1);
+    const QRect ink = InkIn(image, cell);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.top() >= cell.top() + 2, "text starts 2 px below the top");
+    // A glyph's ink lies within its advance, a pixel or two from where the text is placed.
+    if (rightAligned) {
+        QVERIFY(ink.right() <= cell.right() + 1 - 2);
+        QVERIFY(ink.right() >= cell.right() + 1 - 2 - 3);
+    } else {
+        QVERIFY(ink.left() >= cell.left() + 2);
+        QVERIFY(ink.left() <= cell.left() + 2 + 2);
+    }
+}
+
+void GridsTest::clickedCellKeepsItsColours()
+{
+    QTableWidget& grid = *c_->PGrid;
+    const QRect cell = grid.visualRect(grid.model()->index(4, 1));
+    const QImage before = grid.viewport()->grab(cell).toImage();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(grid.currentRow(), 4);
+    QCOMPARE(grid.viewport()->grab(cell).toImage(), before);
+    QCOMPARE(before.pixelColor(1, 1), grid.palette().color(QPalette::Base));
+}
+
+QTEST_MAIN(GridsTest)
+#include "tst_grids.moc"

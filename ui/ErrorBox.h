@@ -1,0 +1,33 @@
+#pragma once
+// The application's standard error box, and the guard that every event handler runs inside so
+// that no exception ever crosses Qt's event loop: what a handler did before it failed stays
+// done, the box shows the failure, and the application carries on.
+//
+// The box is application-modal and shown with exec(), so the handler that failed resumes only
+// after the user has closed it. Tests find it as QApplication::activeModalWidget() (object name
+// "ErrorBox") from a queued action and close it there.
+
+#include <exception>
+#include <string_view>
+#include <utility>
+
+namespace forms {
+
+// The critical icon, the application's title (the executable's name unless the program sets
+// one, which it does not) and the message with a full stop appended by the usual rule.
+void ShowErrorMessage(std::u16string_view message) noexcept;
+
+// The message of whatever was thrown: an empty box for something that is not an exception.
+void ShowException(std::exception_ptr error) noexcept;
+
+template <typename Action>
+void Guard(Action&& action) noexcept
+{
+    try {
+        std::forward<Action>(action)();
+    } catch (...) {
+        ShowException(std::current_exception());
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,68 @@
+#include "ui/StatusPanels.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace forms {
+namespace {
+
+constexpr int kPanelGap = 2; // between one panel's sunken frame and the next
+
+} // namespace
+
+StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
+
+void StatusPanels::SetPanelWidths(const std::vector<int>& widths)
+{
+    qDeleteAll(panels_);
+    panels_.clear();
+    widths_ = widths;
+    for (std::size_t i = 0; i < widths_.size(); ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(u"Panel%1"_s.arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+        panels_.push_back(panel);
+    }
+    LayOut();
+}
+
+void StatusPanels::SetPanelText(int panel, const QString& text)
+{
+    panels_.at(static_cast<std::size_t>(panel))->setText(text);
+}
+
+QString StatusPanels::PanelText(int panel) const
+{
+    return panels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+QRect StatusPanels::PanelRect(int panel) const
+{
+    int left = 0;
+    for (int i = 0; i < panel; ++i)
+        left += widths_.at(static_cast<std::size_t>(i));
+    const bool last = static_cast<std::size_t>(panel) + 1 == widths_.size();
+    const int width = last ? std::max(0, this->width() - left) : widths_.at(static_cast<std::size_t>(panel));
+    return {left, 0, width, height()};
+}
+
+void StatusPanels::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    LayOut();
+}
+
+void StatusPanels::LayOut()
+{
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        panels_[i]->setGeometry(PanelRect(static_cast<int>(i)).adjusted(0, 0, -kPanelGap, 0));
+}
+
+} // namespace forms

@@ -1,0 +1,36 @@
+#include "ui/StopUnit.h"
+
+#include "ui/FormKeys.h"
+#include "ui/QtText.h"
+
+#include "ui_StopUnit.h"
+
+TStopForm* StopForm = nullptr;
+
+namespace {
+
+constexpr QPoint kDesignedPlace{532, 361};
+
+} // namespace
+
+TStopForm::TStopForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TStopForm>())
+{
+    ui->setupUi(this);
+    // A fixed single border with the usual title-bar buttons, and no "What's this?" button.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    // The designed place; since it is set explicitly, Qt does not centre the dialog on showing
+    // it, and a place the user moves it to is kept between showings.
+    move(kDesignedPlace);
+    new forms::FormKeys(this, nullptr, nullptr);
+    connect(ui->OK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TStopForm::~TStopForm() = default;
+
+void TStopForm::SetResults(const sim::ReportTexts& texts)
+{
+    ui->NrecEdit->setText(forms::ToQString(texts.delivered));
+    ui->NrepEdit->setText(forms::ToQString(texts.rerequests));
+}

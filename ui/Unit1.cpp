@@ -1,0 +1,299 @@
+#include "ui/Unit1.h"
+
+#include "ui/ErrorBox.h"
+#include "ui/FormKeys.h"
+#include "ui/QtText.h"
+#include "ui/StopUnit.h"
+#include "ui/VclTimer.h"
+
+#include "ui_Unit1.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+TROSOJForm* ROSOJForm = nullptr;
+
+namespace {
+
+constexpr QPoint kDesignedPlace{323, 8};
+constexpr QSize kClientArea{549, 615};
+constexpr int kPanelWidths[] = {170, 170, 50};
+
+// The correspondence table: a bit error probability and the p that gives it (p + 1 is the
+// probability's reciprocal). pComboBox lists the same values of p in the same order.
+struct Correspondence {
+    const char16_t* probability;
+    const char16_t* p;
+};
+constexpr std::array<Correspondence, 10> kCorrespondence = {{
+    {u"10^-2", u"99"},
+    {u"5*10^-3", u"199"},
+    {u"2*10^-3", u"499"},
+    {u"10^-3", u"999"},
+    {u"5*10^-4", u"1999"},
+    {u"2*10^-4", u"4999"},
+    {u"10^-4", u"9999"},
+    {u"5*10^-5", u"19999"},
+    {u"2*10^-5", u"49999"},
+    {u"10^-5", u"99999"},
+}};
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+TROSOJForm::TROSOJForm(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TROSOJForm>()), Timer(new forms::VclTimer(this)), run_(*this)
+{
+    ui->setupUi(this);
+    Timer->setObjectName(u"Timer"_s);
+    // The form description cannot say "no list entry chosen, text 99": uic chooses the entry
+    // last, and choosing none empties the text.
+    ui->pComboBox->setEditText(u"99"_s);
+    ui->StatusBar1->SetPanelWidths({std::begin(kPanelWidths), std::end(kPanelWidths)});
+
+    // The client area is fixed and the window around it follows the menu bar's height.
+    ui->ClientArea->setFixedSize(kClientArea);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(kDesignedPlace);
+
+    new forms::GridDelegate(ui->PGrid, [this](forms::CellCanvas& canvas, int col, int row, const QRect& rect,
+                                              QStyle::State state) { PGridDrawCell(canvas, col, row, rect, state); });
+    new forms::GridDelegate(ui->SenderGrid, [this](forms::CellCanvas& canvas, int col, int row, const QRect& rect,
+                                                   QStyle::State state) {
+        SenderGridDrawCell(canvas, col, row, rect, state);
+    });
+    new forms::GridDelegate(ui->RecieverGrid, [this](forms::CellCanvas& canvas, int col, int row,
+                                                     const QRect& rect, QStyle::State state) {
+        RecieverGridDrawCell(canvas, col, row, rect, state);
+    });
+    new forms::TypedKeyFilter(ui->pComboBox, [this](QChar& key) { pComboBoxKeyPress(key); });
+    new forms::FormKeys(this, ui->Start, ui->Stop);
+
+    connect(ui->Start, &QPushButton::clicked, this, &TROSOJForm::StartClick);
+    connect(Timer, &forms::VclTimer::Tick, this, &TROSOJForm::TimerTimer);
+    connect(ui->Pause, &QPushButton::clicked, this, &TROSOJForm::PauseClick);
+    connect(ui->Stop, &QPushButton::clicked, this, &TROSOJForm::StopClick);
+    connect(ui->TrackBar, &QSlider::valueChanged, this, &TROSOJForm::TrackBarChange);
+    connect(ui->Exit1, &QAction::triggered, this, &TROSOJForm::Exit1Click);
+
+    FormCreate();
+}
+
+TROSOJForm::~TROSOJForm() = default;
+
+void TROSOJForm::FormCreate()
+{
+    forms::Guard([this] {
+        for (int row = 0; row < static_cast<int>(kCorrespondence.size()); ++row) {
+            const Correspondence& entry = kCorrespondence[static_cast<std::size_t>(row)];
+            forms::SetCellText(*ui->PGrid, 0, row, QString::fromUtf16(entry.probability));
+            forms::SetCellText(*ui->PGrid, 1, row, QString::fromUtf16(entry.p));
+        }
+        PrepareStationGrid(*ui->SenderGrid, sim::Station::Sender);
+        PrepareStationGrid(*ui->RecieverGrid, sim::Station::Receiver);
+    });
+}
+
+void TROSOJForm::PrepareStationGrid(QTableWidget& grid, sim::Station station)
+{
+    for (int row = 0; row < sim::kTraceRows; ++row) {
+        forms::SetCellText(grid, 0, row, forms::ToQString(sim::RoleLabel(station, row)));
+        forms::SetCellText(grid, 1, row, QString());
+    }
+    // The text column takes the client width less column 0 and the two grid lines. Qt's column
+    // widths count the grid line right of the column, so they are one more than a cell's width.
+    const int column0 = grid.columnWidth(0) - forms::kGridLine;
+    grid.setColumnWidth(1, grid.contentsRect().width() - column0 - 2 + forms::kGridLine);
+}
+
+QTableWidget& TROSOJForm::StationGrid(sim::Station station) const
+{
+    return station == sim::Station::Sender ? *ui->SenderGrid : *ui->RecieverGrid;
+}
+
+void TROSOJForm::PGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
+{
+    forms::Guard([&] { forms::DrawCellText(Sender, ACol, ARow, Rect, Qt::AlignRight); });
+}
+
+void TROSOJForm::SenderGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
+{
+    forms::Guard([&] { forms::DrawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
+}
+
+void TROSOJForm::RecieverGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect,
+                                      QStyle::State)
+{
+    forms::Guard([&] { forms::DrawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
+}
+
+void TROSOJForm::StartClick()
+{
+    forms::Guard([this] { run_.Start(); });
+}
+
+void TROSOJForm::TimerTimer()
+{
+    forms::Guard([this] { run_.Tick(); });
+}
+
+void TROSOJForm::pComboBoxKeyPress(QChar& Key)
+{
+    // p is chosen from the list; nothing typed reaches the field, Backspace included.
+    forms::Guard([&] { Key = QChar(); });
+}
+
+void TROSOJForm::PauseClick()
+{
+    forms::Guard([this] { run_.Pause(); });
+}
+
+void TROSOJForm::StopClick()
+{
+    forms::Guard([this] { run_.StopAction(); });
+}
+
+void TROSOJForm::TrackBarChange()
+{
+    forms::Guard([this] { run_.SliderMoved(ui->TrackBar->value()); });
+}
+
+void TROSOJForm::FormCanResize(int&, int&, bool& Resize)
+{
+    forms::Guard([&] { Resize = false; });
+}
+
+void TROSOJForm::Exit1Click()
+{
+    forms::Guard([] { ROSOJForm->close(); });
+}
+
+void TROSOJForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Dragging and code cannot resize a fixed-size window, but a window manager may still
+    // offer to maximise it; the window asks FormCanResize and goes back when refused.
+    constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & kResized))
+        return;
+    int width = std::numeric_limits<int>::max();
+    int height = std::numeric_limits<int>::max();
+    bool resize = true;
+    FormCanResize(width, height, resize);
+    if (!resize)
+        setWindowState(windowState() & ~kResized);
+}
+
+void TROSOJForm::closeEvent(QCloseEvent* event)
+{
+    // The window closes without a question; a running experiment's worker ends first, after
+    // the block it is on, so that it never outlives the window.
+    run_.Shutdown();
+    QMainWindow::closeEvent(event);
+}
+
+std::u16string TROSOJForm::InputText(sim::Input input) const
+{
+    switch (input) {
+    case sim::Input::BlockCount:
+        return forms::ToU16(ui->NEdit->text());
+    case sim::Input::ErrorParameter:
+        return forms::ToU16(ui->pComboBox->currentText());
+    case sim::Input::DataLength:
+        return forms::ToU16(ui->kEdit->text());
+    }
+    return {};
+}
+
+bool TROSOJForm::DemonstrationSelected() const
+{
+    return ui->DemoRB->isChecked();
+}
+
+void TROSOJForm::SetTimerEnabled(bool enabled)
+{
+    Timer->SetEnabled(enabled);
+}
+
+void TROSOJForm::SetTimerInterval(int milliseconds)
+{
+    Timer->SetInterval(milliseconds);
+}
+
+void TROSOJForm::SetPauseEnabled(bool enabled)
+{
+    ui->Pause->setEnabled(enabled);
+}
+
+std::u16string TROSOJForm::PauseCaption() const
+{
+    return forms::ToU16(ui->Pause->text());
+}
+
+void TROSOJForm::SetPauseCaption(std::u16string_view caption)
+{
+    ui->Pause->setText(forms::ToQString(caption));
+}
+
+void TROSOJForm::SetStopEnabled(bool enabled)
+{
+    ui->Stop->setEnabled(enabled);
+}
+
+std::int64_t TROSOJForm::ProgressPosition() const
+{
+    return ui->ProgressBar1->value();
+}
+
+void TROSOJForm::SetProgressMaximum(std::int32_t maximum)
+{
+    ui->ProgressBar1->setMaximum(maximum);
+}
+
+void TROSOJForm::SetProgressPosition(std::int64_t position)
+{
+    ui->ProgressBar1->setValue(ClampToInt(position));
+}
+
+void TROSOJForm::SetTraceCell(sim::Station station, int row, std::u16string_view text)
+{
+    forms::SetCellText(StationGrid(station), 1, row, forms::ToQString(text));
+}
+
+void TROSOJForm::Report(const sim::ReportTexts& texts)
+{
+    StopForm->SetResults(texts);
+    ui->StatusBar1->SetPanelText(0, forms::ToQString(texts.deliveredPanel));
+    ui->StatusBar1->SetPanelText(1, forms::ToQString(texts.rerequestsPanel));
+    StopForm->exec();
+}
+
+void TROSOJForm::ShowError(std::u16string_view message)
+{
+    forms::ShowErrorMessage(message);
+}
+
+void TROSOJForm::PostToUi(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(
+        this, [task = std::move(task)] { forms::Guard(task); }, Qt::QueuedConnection);
+}
+
+void TROSOJForm::PostToUiAfter(int milliseconds, std::function<void()> task)
+{
+    QTimer::singleShot(milliseconds, this, [task = std::move(task)] { forms::Guard(task); });
+}
