@@ -1,5 +1,5 @@
-// A demonstration run in the window and the same run by rosoj-batch from the same seed end
-// with the same counts and the same trace.
+// A run in the window and the same run by rosoj-batch from the same seed end with the same
+// counts and the same trace, in either mode.
 
 #include "FormDriver.h"
 
@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,11 +23,11 @@ struct RunEnd {
     QStringList sender, receiver;
 };
 
-RunEnd BatchRun(int blocks, qint64 seed)
+RunEnd BatchRun(const QString& mode, int blocks, qint64 seed)
 {
     QProcess batch;
     batch.start(QString::fromUtf8(ROSOJ_BATCH),
-                {u"run"_s, u"--mode"_s, u"demo"_s, u"--k"_s, u"5"_s, u"--blocks"_s, QString::number(blocks),
+                {u"run"_s, u"--mode"_s, mode, u"--k"_s, u"5"_s, u"--blocks"_s, QString::number(blocks),
                  u"--p"_s, u"99"_s, u"--seed"_s, QString::number(seed), u"--trace"_s});
     if (!batch.waitForFinished(60000) || batch.exitCode() != 0)
         qFatal("rosoj-batch failed: %s", batch.readAllStandardError().constData());
@@ -54,21 +55,25 @@ class BatchMatchTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void demonstrationMatchesTheBatchRunner_data();
-    void demonstrationMatchesTheBatchRunner();
+    void windowMatchesTheBatchRunner_data();
+    void windowMatchesTheBatchRunner();
 };
 
-void BatchMatchTest::demonstrationMatchesTheBatchRunner_data()
+void BatchMatchTest::windowMatchesTheBatchRunner_data()
 {
+    QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("blocks");
     QTest::addColumn<qint64>("seed");
-    QTest::newRow("7 blocks, clock at 1") << 7 << qint64(1);
-    QTest::newRow("40 blocks, clock at 1700000000") << 40 << qint64(1700000000);
-    QTest::newRow("101 blocks, clock at 42") << 101 << qint64(42);
+    QTest::newRow("demo, 7 blocks, clock at 1") << u"demo"_s << 7 << qint64(1);
+    QTest::newRow("demo, 40 blocks, clock at 1700000000") << u"demo"_s << 40 << qint64(1700000000);
+    QTest::newRow("demo, 101 blocks, clock at 42") << u"demo"_s << 101 << qint64(42);
+    QTest::newRow("experiment, 3000 blocks, clock at 1") << u"experiment"_s << 3000 << qint64(1);
+    QTest::newRow("experiment, 200000 blocks, clock at 1700000000") << u"experiment"_s << 200000 << qint64(1700000000);
 }
 
-void BatchMatchTest::demonstrationMatchesTheBatchRunner()
+void BatchMatchTest::windowMatchesTheBatchRunner()
 {
+    QFETCH(QString, mode);
     QFETCH(int, blocks);
     QFETCH(qint64, seed);
     const FixedClock clock(seed);
@@ -84,11 +89,13 @@ void BatchMatchTest::demonstrationMatchesTheBatchRunner()
         window.sender = c.Trace(sim::Station::Sender);
         window.receiver = c.Trace(sim::Station::Receiver);
     });
+    if (mode == u"experiment"_s)
+        QTest::mouseClick(c.ExpRB, Qt::LeftButton);
     QTest::mouseClick(c.Start, Qt::LeftButton);
     c.FullSpeed();
     QTRY_COMPARE_WITH_TIMEOUT(watcher.Closed(), 1, 30000);
 
-    const RunEnd batch = BatchRun(blocks, seed);
+    const RunEnd batch = BatchRun(mode, blocks, seed);
     QCOMPARE(window.delivered, QString::number(blocks));
     QCOMPARE(window.delivered, batch.delivered);
     QCOMPARE(window.rerequests, batch.rerequests);
