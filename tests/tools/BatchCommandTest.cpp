@@ -3,11 +3,10 @@
 
 #include "tools/batch/BatchRun.h"
 
+#include "tests/tools/BatchProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -17,29 +16,8 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
-
-// Runs the executable with `args`, each passed as one word to the shell.
-Outcome RunBatch(const std::vector<std::string>& args)
-{
-    std::string command = "'" ROSOJ_BATCH_PATH "'";
-    for (const std::string& arg : args)
-        command += " '" + arg + "'"; // no argument of these tests holds a quote
-    command += " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return outcome;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        outcome.output.append(buffer, n);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using process::Outcome;
+using process::RunBatch;
 
 std::vector<std::string> RunArgs(std::initializer_list<std::string> extra)
 {

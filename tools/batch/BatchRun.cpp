@@ -32,7 +32,7 @@ std::int64_t LargestDraw(const sim::CorruptionRule& rule)
 // Keeps the last exchange shown in each row group: the step writes all six cells of its group,
 // so these four make the whole trace. Nothing is rendered unless the trace is printed.
 // The engine hands over the last exchanges at its end; the plain step hands over each one.
-class LastExchanges final : public sim::TraceSink, public sim::EngineDisplay {
+class LastExchanges final : public RunDisplay {
 public:
     void Show(int group, const sim::BlockTrace& block) override
     {
@@ -106,6 +106,18 @@ bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p)
     return rule.Hits(0) && rule.Hits(static_cast<std::int32_t>(LargestDraw(rule)));
 }
 
+void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
+             unsigned engineThreads, RunDisplay& display)
+{
+    sim::ThreadGenerator().Seed(seed);
+    if (mode == sim::Mode::Experiment) {
+        sim::RunEngine(record, display, {engineThreads, maxSteps});
+    } else {
+        while (record.Nrec.load() < record.N && record.StepNo < maxSteps)
+            sim::ExchangeStep(record, mode, display);
+    }
+}
+
 void Run(const RunOptions& options, std::ostream& out)
 {
     if (!options.maxSteps && options.blocks > 0 && NeverDelivers(options.mode, options.k, options.p))
@@ -113,21 +125,13 @@ void Run(const RunOptions& options, std::ostream& out)
                          std::to_string(options.p) +
                          " in this --mode, so no block is ever delivered; bound the run with --max-steps");
 
-    sim::ThreadGenerator().Seed(options.seed);
     sim::RunRecord record;
     record.N = options.blocks;
     record.k = options.k;
     record.p = options.p;
-    const std::int64_t maxSteps = options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max());
     LastExchanges exchanges;
-    if (options.mode == sim::Mode::Experiment) {
-        sim::EngineOptions engine;
-        engine.maxSteps = maxSteps;
-        sim::RunEngine(record, exchanges, engine);
-    } else {
-        while (record.Nrec.load() < record.N && record.StepNo < maxSteps)
-            sim::ExchangeStep(record, options.mode, exchanges);
-    }
+    MakeRun(record, options.mode, options.seed, options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()),
+            0, exchanges);
 
     out << "delivered=" << record.Nrec.load() << " rerequests=" << record.Nrep.load() << " steps=" << record.StepNo
         << '\n';

@@ -2,7 +2,9 @@
 // rosoj-batch's run: one whole run on the simulation core without windows, from a chosen seed,
 // reported as one line of counts and, on request, the trace that the station grids would show.
 
+#include "sim/Engine.h"
 #include "sim/Exchange.h"
+#include "sim/RunRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +39,18 @@ std::int32_t ReadDataLength(std::string_view text);
 // True when no block can ever arrive intact: every block gets draws and every value that a draw
 // can take corrupts its character.
 bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p);
+
+// What a run shows, in either mode: each exchange of the plain step, or the engine's last ones.
+class RunDisplay : public sim::TraceSink, public sim::EngineDisplay {
+protected:
+    ~RunDisplay() = default;
+};
+
+// Seeds the calling thread's generator with `seed` and continues `record` (N, k and p set) in
+// `mode` until N blocks are delivered or `maxSteps` steps were made: in experiment mode on the
+// engine with `engineThreads` threads (0: one per core), in demonstration mode step by step.
+void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
+             unsigned engineThreads, RunDisplay& display);
 
 // Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
 // before anything is drawn, for a run that could never end: one that cannot deliver a block and

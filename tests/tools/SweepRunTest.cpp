@@ -1,0 +1,203 @@
+// The sweep's runs: measured re-requests against the theory, rows that the single runs of the
+// same seeds explain, the same output for any number of jobs, and the three ways to write it.
+
+#include "tools/batch/BatchRun.h"
+#include "tools/batch/Sweep.h"
+#include "tools/batch/SweepOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sim::Mode;
+
+batch::SweepPlan Plan(Mode mode, std::vector<std::int32_t> ks, std::vector<std::int32_t> ps, std::int32_t blocks,
+                      std::int32_t runs, std::int64_t seed)
+{
+    batch::SweepPlan plan;
+    plan.mode = mode;
+    plan.ks = std::move(ks);
+    plan.ps = std::move(ps);
+    plan.blocks = blocks;
+    plan.runs = runs;
+    plan.seed = seed;
+    plan.jobs = 2;
+    return plan;
+}
+
+std::vector<batch::SweepRow> Sweep(const batch::SweepPlan& plan)
+{
+    return batch::RunSweep(plan, [](std::int64_t, std::int64_t) {});
+}
+
+std::string Csv(const std::vector<batch::SweepRow>& rows)
+{
+    std::ostringstream out;
+    batch::WriteCsv(rows, out);
+    return out.str();
+}
+
+TEST(SweepRuns, MeasuredRerequestsFollowTheTheory)
+{
+    const batch::SweepPlan plans[] = {
+        Plan(Mode::Experiment, {5, 20, 40}, {99, 999}, 2000, 6, 12345),
+        Plan(Mode::Demonstration, {10, 50}, {999, 19999, 99}, 2000, 4, 777),
+    };
+    for (const batch::SweepPlan& plan : plans) {
+        const auto rows = Sweep(plan);
+        ASSERT_EQ(rows.size(), plan.ks.size() * plan.ps.size());
+        for (const batch::SweepRow& row : rows) {
+            const std::string where = "k " + std::to_string(row.k) + ", p " + std::to_string(row.p);
+            ASSERT_TRUE(row.measured) << where;
+            EXPECT_EQ(row.measured->delivered, plan.blocks) << where;
+            ASSERT_TRUE(row.measured->z) << where;
+            EXPECT_LT(std::abs(*row.measured->z), 4.5) << where << ": " << row.measured->rerequests << " against "
+                                                        << row.rerequestsTheory;
+            EXPECT_NEAR(row.measured->throughput, row.throughputTheory, 5 * row.measured->throughputError + 1e-9)
+                << where;
+        }
+    }
+}
+
+// Reads "delivered=<n> rerequests=<n> steps=<n>".
+std::pair<double, double> SingleRun(Mode mode, std::int32_t k, std::int32_t blocks, std::int32_t p, std::int64_t seed)
+{
+    batch::RunOptions options;
+    options.mode = mode;
+    options.k = k;
+    options.blocks = blocks;
+    options.p = p;
+    options.seed = seed;
+    std::ostringstream out;
+    batch::Run(options, out);
+    long long delivered = -1;
+    long long rerequests = -1;
+    std::sscanf(out.str().c_str(), "delivered=%lld rerequests=%lld", &delivered, &rerequests);
+    return {static_cast<double>(delivered), static_cast<double>(rerequests)};
+}
+
+TEST(SweepRuns, RowsAreTheMeansOfTheSingleRunsOfTheirSeeds)
+{
+    for (Mode mode : {Mode::Experiment, Mode::Demonstration}) {
+        const auto plan = Plan(mode, {3, 30}, {99, 999}, 150, 3, 4294967295); // the seeds wrap to 0 and 1
+        for (const batch::SweepRow& row : Sweep(plan)) {
+            double delivered = 0;
+            double rerequests = 0;
+            for (std::int64_t r = 0; r < plan.runs; ++r) {
+                const auto [d, n] = SingleRun(mode, row.k, plan.blocks, row.p, plan.seed + r);
+                delivered += d / plan.runs;
+                rerequests += n / plan.runs;
+            }
+            EXPECT_DOUBLE_EQ(row.measured->delivered, delivered) << row.k << ' ' << row.p;
+            EXPECT_DOUBLE_EQ(row.measured->rerequests, rerequests) << row.k << ' ' << row.p;
+            EXPECT_DOUBLE_EQ(row.q, batch::CorruptionShare(mode, row.p).Value());
+        }
+    }
+}
+
+TEST(SweepRuns, TheSameForAnyNumberOfJobs)
+{
+    for (Mode mode : {Mode::Experiment, Mode::Demonstration}) {
+        auto plan = Plan(mode, {1, 8, 25, 60}, {7, 99, 999}, 300, 5, 42);
+        plan.jobs = 1;
+        const std::string one = Csv(Sweep(plan));
+        plan.jobs = 2;
+        EXPECT_EQ(Csv(Sweep(plan)), one);
+        plan.jobs = 7;
+        EXPECT_EQ(Csv(Sweep(plan)), one);
+    }
+}
+
+TEST(SweepRuns, ReportsProgressUpToAllRuns)
+{
+    const auto plan = Plan(Mode::Experiment, {5, 10}, {99, 8}, 500, 3, 1); // p = 8 is never run
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    batch::RunSweep(plan, [&calls](std::int64_t done, std::int64_t inAll) { calls.emplace_back(done, inAll); });
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::make_pair(std::int64_t{6}, std::int64_t{6}));
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        EXPECT_LE(calls[i - 1].first, calls[i].first);
+}
+
+TEST(SweepRuns, ACombinationThatNeverCompletesRunsOnlyWithAStepLimit)
+{
+    auto plan = Plan(Mode::Demonstration, {5}, {7}, 10, 2, 3);
+    const auto unrun = Sweep(plan);
+    ASSERT_EQ(unrun.size(), 1u);
+    EXPECT_FALSE(unrun[0].measured);
+    EXPECT_EQ(unrun[0].rerequestsTheory, HUGE_VAL);
+    EXPECT_EQ(unrun[0].throughputTheory, 0.0);
+    EXPECT_EQ(unrun[0].kOpt, std::nullopt);
+
+    plan.maxSteps = 50;
+    const auto bounded = Sweep(plan);
+    ASSERT_TRUE(bounded[0].measured);
+    EXPECT_EQ(bounded[0].measured->delivered, 0.0);
+    EXPECT_EQ(bounded[0].measured->rerequests, 50.0);
+    EXPECT_FALSE(bounded[0].measured->z); // short of N blocks: nothing to compare
+}
+
+TEST(SweepOutput, CsvAndJsonHoldTheSameFields)
+{
+    const auto rows = Sweep(Plan(Mode::Demonstration, {5}, {7, 49999}, 10, 2, 3));
+    EXPECT_EQ(Csv(rows), "mode,k,p,q,blocks,runs,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,"
+                         "throughput,throughput_theory,k_opt\n"
+                         "demo,5,7,1,10,2,3,,,inf,inf,,,0,\n"
+                         "demo,5,49999,0,10,2,3,10,0,0,0,0,0.45454545454545453,0.45454545454545453,1000000\n");
+    std::ostringstream json;
+    batch::WriteJson(rows, json);
+    EXPECT_EQ(json.str(),
+              "[\n"
+              " {\"mode\": \"demo\", \"k\": 5, \"p\": 7, \"q\": 1, \"blocks\": 10, \"runs\": 2, \"seed\": 3, "
+              "\"delivered\": null, \"rerequests\": null, \"rerequests_theory\": null, \"rerequests_sd\": null, "
+              "\"z\": null, \"throughput\": null, \"throughput_theory\": 0, \"k_opt\": null},\n"
+              " {\"mode\": \"demo\", \"k\": 5, \"p\": 49999, \"q\": 0, \"blocks\": 10, \"runs\": 2, \"seed\": 3, "
+              "\"delivered\": 10, \"rerequests\": 0, \"rerequests_theory\": 0, \"rerequests_sd\": 0, \"z\": 0, "
+              "\"throughput\": 0.45454545454545453, \"throughput_theory\": 0.45454545454545453, \"k_opt\": 1000000}\n"
+              "]\n");
+}
+
+TEST(SweepOutput, TableAlignsEveryColumn)
+{
+    const auto rows = Sweep(Plan(Mode::Experiment, {5, 100}, {99, 8}, 50, 2, 9));
+    std::ostringstream out;
+    batch::WriteTable(rows, out);
+    std::istringstream lines(out.str());
+    std::vector<std::string> table;
+    for (std::string line; std::getline(lines, line);)
+        table.push_back(line);
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[0].rfind("mode", 0), 0u);
+    // Numbers are right-aligned under their names: the column of k ends where its name ends.
+    const std::size_t kEnd = table[0].find(" k ") + 1;
+    for (const std::string& line : table) {
+        EXPECT_EQ(line.size(), table[0].size()) << line;
+        EXPECT_NE(line[kEnd], ' ') << line;
+        EXPECT_EQ(line[kEnd + 1], ' ') << line;
+    }
+    EXPECT_NE(table[2].find(" - "), std::string::npos) << "k 5, p 8 is not run: " << table[2];
+}
+
+TEST(SweepOutput, ProgressRewritesOneLineAndClearsItAtTheEnd)
+{
+    std::ostringstream out;
+    batch::TerminalProgress progress(out);
+    progress(0, 10);
+    EXPECT_EQ(out.str(), "\rruns 0 of 10 done\033[K");
+    out.str("");
+    progress(4, 10);
+    EXPECT_EQ(out.str().rfind("\rruns 4 of 10 done, about ", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find(" s left\033[K"), std::string::npos) << out.str();
+    out.str("");
+    progress(10, 10);
+    EXPECT_EQ(out.str(), "\r\033[K");
+}
+
+} // namespace
