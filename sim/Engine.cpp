@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <barrier>
+#include <atomic>
 #include <climits>
 #include <bit>
 #include <functional>
@@ -147,45 +147,64 @@ struct Chunk {
     }
 };
 
-// Helper threads that judge their chunks of each round beside the calling thread.
+// Helper threads that judge their chunks of each round beside the calling thread. A round
+// lasts a fraction of a millisecond, so the threads wait for each other by spinning (yielding
+// after a while): putting a thread to sleep and waking it would cost a good part of a round.
 class Crew {
 public:
-    Crew(unsigned helpers, std::function<void(unsigned)> work)
-        : work_(std::move(work)), start_(helpers + 1), end_(helpers + 1)
+    Crew(unsigned helpers, std::function<void(unsigned)> work) : work_(std::move(work))
     {
-        for (unsigned i = 0; i < helpers; ++i) {
-            threads_.emplace_back([this, i] {
-                for (;;) {
-                    start_.arrive_and_wait();
-                    if (quit_)
-                        return;
-                    work_(i + 1);
-                    end_.arrive_and_wait();
-                }
-            });
-        }
+        for (unsigned i = 0; i < helpers; ++i)
+            threads_.emplace_back([this, i] { Serve(i + 1); });
     }
 
     ~Crew()
     {
-        quit_ = true;
-        start_.arrive_and_wait();
+        quit_.store(true, std::memory_order_relaxed);
+        round_.fetch_add(1, std::memory_order_release);
         for (auto& thread : threads_)
             thread.join();
     }
 
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
     void RunRound()
     {
-        start_.arrive_and_wait();
+        finished_.store(0, std::memory_order_relaxed);
+        round_.fetch_add(1, std::memory_order_release);
         work_(0);
-        end_.arrive_and_wait();
+        const auto helpers = static_cast<unsigned>(threads_.size());
+        Await([&] { return finished_.load(std::memory_order_acquire) == helpers; });
     }
 
 private:
+    void Serve(unsigned index)
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            Await([&] { return round_.load(std::memory_order_acquire) != seen; });
+            seen = round_.load(std::memory_order_acquire);
+            if (quit_.load(std::memory_order_relaxed))
+                return;
+            work_(index);
+            finished_.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    template <class Condition>
+    static void Await(Condition done)
+    {
+        for (int spins = 0; !done(); ++spins) {
+            if (spins > 4096)
+                std::this_thread::yield();
+        }
+    }
+
     std::function<void(unsigned)> work_;
-    std::barrier<> start_;
-    std::barrier<> end_;
-    bool quit_ = false; // written before the barrier that the helpers pass next
+    std::atomic<std::uint64_t> round_{0};
+    std::atomic<unsigned> finished_{0};
+    std::atomic<bool> quit_{false};
     std::vector<std::thread> threads_;
 };
 
