@@ -1,5 +1,6 @@
 #include "ui/StopUnit.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/FormKeys.h"
 #include "ui/QtText.h"
 
@@ -16,6 +17,7 @@ constexpr QPoint kDesignedPlace{532, 361};
 TStopForm::TStopForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TStopForm>())
 {
     ui->setupUi(this);
+    forms::NameAfterCaptions(*this);
     // A fixed single border with the usual title-bar buttons, and no "What's this?" button.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/ErrorBox.h"
 #include "ui/FormKeys.h"
 #include "ui/QtText.h"
@@ -59,6 +60,7 @@ TROSOJForm::TROSOJForm(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TROSOJForm>()), Timer(new forms::VclTimer(this)), run_(*this)
 {
     ui->setupUi(this);
+    forms::NameAfterCaptions(*this);
     Timer->setObjectName(u"Timer"_s);
     // The form description cannot say "no list entry chosen, text 99": uic chooses the entry
     // last, and choosing none empties the text.

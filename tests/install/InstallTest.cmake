@@ -1,0 +1,140 @@
+# Installs the build into a fresh prefix and checks it as a desktop would use it. Run by ctest as
+#   cmake -D SOURCE_DIR=... -D BUILD_DIR=... -D PREFIX=... -D BINDIR=bin -D DATADIR=share
+#         -D VERSION=x.y.z -D VALIDATE=/usr/bin/desktop-file-validate -P InstallTest.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+function(fail message)
+    message(FATAL_ERROR "${message}")
+endfunction()
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    fail("cmake --install failed (${result}):\n${output}")
+endif()
+
+# Exactly these files, and nothing else: no library, header or test of the build.
+set(icons "${DATADIR}/icons/hicolor")
+set(expected
+    "${BINDIR}/rosoj"
+    "${BINDIR}/rosoj-batch"
+    "${DATADIR}/applications/rosoj.desktop"
+    "${icons}/32x32/apps/rosoj.png"
+    "${icons}/scalable/apps/rosoj.svg")
+file(STRINGS "${BUILD_DIR}/install_manifest.txt" manifest)
+set(installed)
+foreach(path IN LISTS manifest)
+    file(RELATIVE_PATH path "${PREFIX}" "${path}")
+    list(APPEND installed "${path}")
+endforeach()
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+    string(JOIN "\n  " installed ${installed})
+    string(JOIN "\n  " expected ${expected})
+    fail("installed:\n  ${installed}\nexpected:\n  ${expected}")
+endif()
+
+foreach(program rosoj rosoj-batch)
+    execute_process(COMMAND test -x "${PREFIX}/${BINDIR}/${program}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        fail("${BINDIR}/${program} is not executable")
+    endif()
+endforeach()
+
+# The desktop's files are the project's own, the bitmap the very one the windows show.
+foreach(pair "data/rosoj.desktop;${DATADIR}/applications/rosoj.desktop"
+             "ui/rosoj.png;${icons}/32x32/apps/rosoj.png"
+             "data/icons/rosoj.svg;${icons}/scalable/apps/rosoj.svg")
+    list(GET pair 0 source)
+    list(GET pair 1 copy)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE_DIR}/${source}" "${PREFIX}/${copy}"
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        fail("${copy} is not ${source}")
+    endif()
+endforeach()
+
+# The bitmap is the window icon's size: the width and height of its PNG header.
+file(READ "${PREFIX}/${icons}/32x32/apps/rosoj.png" size HEX OFFSET 16 LIMIT 8)
+if(NOT size STREQUAL "0000002000000020")
+    fail("the 32x32 icon's header gives the size ${size}")
+endif()
+
+# The entry's keys, read the way a menu reads them.
+set(entry "${PREFIX}/${DATADIR}/applications/rosoj.desktop")
+file(STRINGS "${entry}" lines ENCODING UTF-8)
+list(GET lines 0 group)
+if(NOT group STREQUAL "[Desktop Entry]")
+    fail("the entry starts with '${group}'")
+endif()
+foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z]+)=(.*)$")
+        set("key_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+    endif()
+endforeach()
+foreach(check "Type;Application" "Name;РОС-ОЖ" "Exec;rosoj" "Icon;rosoj" "Terminal;false")
+    list(GET check 0 key)
+    list(GET check 1 value)
+    if(NOT key_${key} STREQUAL value)
+        fail("${key}=${key_${key}}, not ${value}")
+    endif()
+endforeach()
+if(key_Comment STREQUAL "")
+    fail("the entry has no Comment")
+endif()
+# Categories is a ;-separated list, as CMake's lists are.
+foreach(category Education Science)
+    if(NOT category IN_LIST key_Categories)
+        fail("Categories=${key_Categories} lacks ${category}")
+    endif()
+endforeach()
+
+# Hints are allowed (Education and Science are both main categories); errors and warnings not.
+execute_process(COMMAND "${VALIDATE}" "${entry}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR output MATCHES "error:|warning:")
+    fail("desktop-file-validate (${result}):\n${output}")
+endif()
+
+# The installed runner works from its new place and tells the project's version.
+execute_process(COMMAND "${PREFIX}/${BINDIR}/rosoj-batch" --version
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0 OR NOT output STREQUAL VERSION)
+    fail("rosoj-batch --version gave '${output}' (${result}), not '${VERSION}'")
+endif()
+
+# Each command's help gives every option's default, unless it is required, and examples that
+# run as they are written.
+set(examples "${PREFIX}-examples")
+file(REMOVE_RECURSE "${examples}")
+file(MAKE_DIRECTORY "${examples}")
+foreach(command "" run sweep)
+    # Through a file, which file(STRINGS) splits into lines that keep their semicolons.
+    execute_process(COMMAND "${PREFIX}/${BINDIR}/rosoj-batch" ${command} --help
+                    RESULT_VARIABLE result OUTPUT_FILE "${examples}/help.txt")
+    if(NOT result EQUAL 0)
+        fail("rosoj-batch ${command} --help failed (${result})")
+    endif()
+    file(STRINGS "${examples}/help.txt" help ENCODING UTF-8)
+    set(ran 0)
+    foreach(line IN LISTS help)
+        if(line MATCHES "^  --" AND NOT line MATCHES "^  (-h,)?--(help|version) " AND
+           NOT line MATCHES "REQUIRED|default")
+            fail("rosoj-batch ${command} --help gives no default for:\n${line}")
+        endif()
+        if(line MATCHES "^  rosoj-batch (.*)$")
+            separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+            execute_process(COMMAND "${PREFIX}/${BINDIR}/rosoj-batch" ${arguments} WORKING_DIRECTORY "${examples}"
+                            RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE error)
+            if(NOT result EQUAL 0)
+                fail("the example '${line}' of rosoj-batch ${command} --help failed (${result}):\n${error}")
+            endif()
+            math(EXPR ran "${ran} + 1")
+        endif()
+    endforeach()
+    if(ran EQUAL 0)
+        fail("rosoj-batch ${command} --help gives no example")
+    endif()
+endforeach()
