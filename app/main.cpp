@@ -10,6 +10,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("rosoj")); // ties the window to rosoj.desktop
     forms::Guard([] {
         const ApplicationForms forms;
         forms.MainForm().show();
