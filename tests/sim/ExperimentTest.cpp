@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -58,6 +59,19 @@ PlainRun PlainExperiment(std::int32_t n, std::int32_t k, std::int32_t p)
     while (r.Nrec < r.N)
         sim::ExchangeStep(r, sim::Mode::Experiment, cells);
     return {r.Nrec, r.Nrep, r.StepNo, cells.trace};
+}
+
+// Waits for another thread to make `done` true; false if it has not within half a minute.
+template <class Condition>
+bool WaitFor(Condition done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 class ExperimentRun : public testing::Test {
@@ -182,9 +196,7 @@ TEST_F(ExperimentRun, StopDuringTheRunEndsTheWorkerBetweenBlocks)
     const std::int64_t reported = std::stoll(sim::ToUtf8(window.reports[0].rerequests));
     EXPECT_GT(reported, 0);
     // The worker obeys at the end of its block and clears the request.
-    for (int i = 0; i < 10000000 && control.Record().StopRequest; ++i)
-        std::this_thread::yield();
-    EXPECT_FALSE(control.Record().StopRequest);
+    EXPECT_TRUE(WaitFor([&] { return !control.Record().StopRequest; }));
     control.Shutdown();
     EXPECT_GE(control.Record().Nrep, reported);
     EXPECT_EQ(control.Record().Nrep, control.Record().StepNo);
@@ -194,8 +206,7 @@ TEST_F(ExperimentRun, CompletionThatCrossesAStopIsReportedOnce)
 {
     Start(u"1", u"-6", u"99"); // no draws: one block, delivered at once
     // Wait until the worker has posted its display news and its completion.
-    for (int i = 0; i < 100000 && window.posts < 2; ++i)
-        std::this_thread::yield();
+    ASSERT_TRUE(WaitFor([&] { return window.posts >= 2; }));
     ASSERT_EQ(window.posts, 2);
     control.StopAction();
     window.PumpPending();
