@@ -268,7 +268,9 @@ void TROSOJForm::SetProgressMaximum(std::int32_t maximum)
 
 void TROSOJForm::SetProgressPosition(std::int64_t position)
 {
-    ui->ProgressBar1->setValue(ClampToInt(position));
+    // The bar stops at its ends; QProgressBar would ignore a value outside its range instead.
+    const QProgressBar& bar = *ui->ProgressBar1;
+    ui->ProgressBar1->setValue(ClampToInt(std::clamp<std::int64_t>(position, bar.minimum(), bar.maximum())));
 }
 
 void TROSOJForm::SetTraceCell(sim::Station station, int row, std::u16string_view text)
