@@ -156,3 +156,14 @@ void ModalWatcher::Look()
     ++closed_;
     busy_ = false;
 }
+
+void FreshWindowsTest::init()
+{
+    windows_ = std::make_unique<OpenWindows>();
+    c_ = &windows_->controls;
+}
+
+void FreshWindowsTest::cleanup()
+{
+    windows_.reset();
+}

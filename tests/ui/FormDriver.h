@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -106,4 +107,18 @@ private:
     QTimer poll_;
     int closed_ = 0;
     bool busy_ = false;
+};
+
+// A test class whose every test function starts with freshly opened windows; c_ reaches their
+// controls. Qt Test finds init() and cleanup() here and runs them around each test function.
+class FreshWindowsTest : public QObject {
+    Q_OBJECT
+
+protected slots:
+    void init();
+    void cleanup();
+
+protected:
+    std::unique_ptr<OpenWindows> windows_;
+    MainControls* c_ = nullptr;
 };

@@ -69,12 +69,10 @@ QStringList PanelsRead(forms::StatusPanels* bar)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public FreshWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void captionsNameTheirControls_data();
     void captionsNameTheirControls();
@@ -84,21 +82,7 @@ private slots:
     void traceIsReadAsShown();
     void reportIsReadAsShown();
 
-private:
-    std::unique_ptr<OpenWindows> windows_;
-    MainControls* c_ = nullptr;
 };
-
-void AccessibilityTest::init()
-{
-    windows_ = std::make_unique<OpenWindows>();
-    c_ = &windows_->controls;
-}
-
-void AccessibilityTest::cleanup()
-{
-    windows_.reset();
-}
 
 void AccessibilityTest::captionsNameTheirControls_data()
 {

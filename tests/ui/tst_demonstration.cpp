@@ -35,12 +35,10 @@ struct ReportSeen {
 
 } // namespace
 
-class DemonstrationTest : public QObject {
+class DemonstrationTest : public FreshWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void firstExchangeIsTraced();
     void completedRunIsReportedThenCleared();
@@ -64,20 +62,7 @@ private:
     ReportSeen ReportOf(const std::function<void()>& act);
     QString ErrorOf(const std::function<void()>& act);
 
-    std::unique_ptr<OpenWindows> windows_;
-    MainControls* c_ = nullptr;
 };
-
-void DemonstrationTest::init()
-{
-    windows_ = std::make_unique<OpenWindows>();
-    c_ = &windows_->controls;
-}
-
-void DemonstrationTest::cleanup()
-{
-    windows_.reset();
-}
 
 ReportSeen DemonstrationTest::ReportOf(const std::function<void()>& act)
 {

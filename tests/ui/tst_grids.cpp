@@ -14,12 +14,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-class GridsTest : public QObject {
+class GridsTest : public FreshWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void correspondenceTable_data();
     void correspondenceTable();
@@ -28,21 +26,7 @@ private slots:
     void cellTextPlacement();
     void clickedCellKeepsItsColours();
 
-private:
-    std::unique_ptr<OpenWindows> windows_;
-    MainControls* c_ = nullptr;
 };
-
-void GridsTest::init()
-{
-    windows_ = std::make_unique<OpenWindows>();
-    c_ = &windows_->controls;
-}
-
-void GridsTest::cleanup()
-{
-    windows_.reset();
-}
 
 void GridsTest::correspondenceTable_data()
 {

@@ -26,12 +26,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public FreshWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void layout_data();
     void layout();
@@ -49,21 +47,7 @@ private slots:
     void sizeIsLocked();
     void exitClosesTheWindow();
 
-private:
-    std::unique_ptr<OpenWindows> windows_;
-    MainControls* c_ = nullptr;
 };
-
-void MainWindowTest::init()
-{
-    windows_ = std::make_unique<OpenWindows>();
-    c_ = &windows_->controls;
-}
-
-void MainWindowTest::cleanup()
-{
-    windows_.reset();
-}
 
 void MainWindowTest::layout_data()
 {
