@@ -44,10 +44,8 @@ public:
         }
 
         // value % d of a non-negative value is value % |d|; |-2147483648| is 2^31.
-        const std::int64_t divisor = rule.divisor < 0 ? -std::int64_t{rule.divisor} : rule.divisor;
-        const std::int64_t threshold = rule.threshold;
-        const std::int64_t lo = threshold >= 0 ? threshold : 0;
-        const std::int64_t hi = threshold >= 0 ? divisor - 1 : std::min(divisor - 1, INT32_MAX + threshold);
+        const std::int64_t divisor = rule.Remainders();
+        const auto [lo, hi] = rule.HitsAmong(divisor - 1);
         if (positions_ == 0 || lo > hi) {
             verdict_ = Verdict::Intact;
         } else if (lo == 0 && hi == divisor - 1) {

@@ -13,6 +13,7 @@
 #include "sim/RunRecord.h"
 #include "sim/Wrap.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace sim {
@@ -40,6 +41,27 @@ struct CorruptionRule {
     }
 
     constexpr bool Hits(std::int32_t value) const noexcept { return WrapSub(value, threshold) >= 0; }
+
+    // How many remainders a draw can take: |p + 1|, and 1 for p = -1, whose draws are all 0.
+    constexpr std::int64_t Remainders() const noexcept
+    {
+        return divisor == 0 ? 1 : divisor < 0 ? -std::int64_t{divisor} : divisor;
+    }
+
+    // The values from 0 to `largest` (below 2^31) that Hits: the wrapped comparison makes them
+    // one interval [lo, hi], empty when lo > hi.
+    struct Interval {
+        std::int64_t lo;
+        std::int64_t hi;
+        constexpr std::int64_t Count() const noexcept { return hi >= lo ? hi - lo + 1 : 0; }
+    };
+    constexpr Interval HitsAmong(std::int64_t largest) const noexcept
+    {
+        if (threshold >= 0)
+            return {threshold, largest};
+        // value - threshold stays below 2^31 only up to INT32_MAX + threshold.
+        return {0, std::min<std::int64_t>(largest, std::int64_t{INT32_MAX} + threshold)};
+    }
 
     template <Mode M>
     bool Corrupts(Generator& generator) const noexcept

@@ -253,6 +253,39 @@ TEST(Exchange, DrawsAtTheExtremesOfP)
     }
 }
 
+TEST(Exchange, HitsAmongIsTheIntervalOfCorruptingValues)
+{
+    const std::int32_t ps[] = {-1, 0, 7, 8, 9, 99, 19999, 32774, 32775, INT32_MAX, INT32_MIN, INT32_MIN + 10,
+                               INT32_MIN + 40000, -2, -50000};
+    for (Mode mode : {Mode::Demonstration, Mode::Experiment}) {
+        for (std::int32_t p : ps) {
+            const sim::CorruptionRule rule = sim::CorruptionRule::For(mode, p);
+            // Low values and the values just below 2^31, where the wrapped comparison turns.
+            for (std::int64_t largest : {std::int64_t{0}, std::int64_t{40000}, std::int64_t{INT32_MAX}}) {
+                const auto [lo, hi] = rule.HitsAmong(largest);
+                for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{7}, std::int64_t{8},
+                                       std::int64_t{32767}, std::int64_t{39999}, std::int64_t{40000},
+                                       std::int64_t{INT32_MAX} - 40000, std::int64_t{INT32_MAX} - 9,
+                                       std::int64_t{INT32_MAX} - 8, std::int64_t{INT32_MAX}}) {
+                    if (v > largest)
+                        continue;
+                    EXPECT_EQ(lo <= v && v <= hi, rule.Hits(static_cast<std::int32_t>(v)))
+                        << int(mode) << " p " << p << " largest " << largest << " v " << v;
+                }
+                std::int64_t counted = 0;
+                for (std::int64_t v = 0; v <= std::min<std::int64_t>(largest, 40000); ++v)
+                    counted += rule.Hits(static_cast<std::int32_t>(v));
+                if (largest <= 40000) {
+                    EXPECT_EQ(rule.HitsAmong(largest).Count(), counted) << int(mode) << " p " << p;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(sim::CorruptionRule::For(Mode::Experiment, -1).Remainders(), 1);
+    EXPECT_EQ(sim::CorruptionRule::For(Mode::Experiment, INT32_MAX).Remainders(), std::int64_t{1} << 31);
+    EXPECT_EQ(sim::CorruptionRule::For(Mode::Demonstration, -5).Remainders(), 4);
+}
+
 TEST(Exchange, DemonstrationAt19999CorruptsForEightOfTheFifteenBitValues)
 {
     const sim::CorruptionRule rule = sim::CorruptionRule::For(Mode::Demonstration, 19999);

@@ -22,11 +22,8 @@ namespace {
 // stay below 32768 whatever the divisor.
 std::int64_t LargestDraw(const sim::CorruptionRule& rule)
 {
-    if (rule.divisor == 0)
-        return 0; // the draw is 0 without a random value
     const std::int64_t largestRandom = rule.mode == sim::Mode::Demonstration ? 32767 : 2147483647;
-    const std::int64_t magnitude = rule.divisor < 0 ? -std::int64_t{rule.divisor} : rule.divisor;
-    return std::min(magnitude - 1, largestRandom);
+    return std::min(rule.Remainders() - 1, largestRandom);
 }
 
 // Keeps the last exchange shown in each row group: the step writes all six cells of its group,
@@ -98,12 +95,9 @@ bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p)
 {
     if (sim::DrawCount(k) == 0)
         return false; // no draw, so every block is acknowledged
-    // A value corrupts when value - threshold, wrapped to 32 bits, is not negative: 2^31 values in a
-    // row, counted around the 32-bit circle, and the 2^31 others escape. The draw's values 0 to
-    // LargestDraw are at most 2^31 in a row, too few to hold all the escaping ones strictly
-    // inside, so some value escapes exactly when 0 or the largest does.
     const auto rule = sim::CorruptionRule::For(mode, p);
-    return rule.Hits(0) && rule.Hits(static_cast<std::int32_t>(LargestDraw(rule)));
+    const std::int64_t largest = LargestDraw(rule);
+    return rule.HitsAmong(largest).Count() == largest + 1;
 }
 
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,

@@ -59,20 +59,6 @@ void AppendItem(std::string_view item, std::int32_t (*read)(std::string_view), s
         values.push_back(static_cast<std::int32_t>(value));
 }
 
-// How many of the values 0 to `largest` (below 2^31) corrupt a character. Hits compares
-// value - threshold wrapped to 32 bits with 0, so the hit values are the 2^31 values from the
-// threshold upward around the 32-bit circle: one interval, or two when it wraps past 2^32 - 1.
-std::int64_t HitsUpTo(const sim::CorruptionRule& rule, std::int64_t largest)
-{
-    constexpr std::int64_t kHalf = std::int64_t{1} << 31;
-    constexpr std::int64_t kCircle = std::int64_t{1} << 32;
-    const std::int64_t start = static_cast<std::uint32_t>(rule.threshold);
-    const auto overlap = [largest](std::int64_t from, std::int64_t to) { // values from `from` to before `to`
-        return std::max<std::int64_t>(0, std::min(to, largest + 1) - std::max<std::int64_t>(from, 0));
-    };
-    return overlap(start, start + kHalf) + overlap(start - kCircle, start + kHalf - kCircle);
-}
-
 double Mean(const std::vector<double>& values)
 {
     double sum = 0;
@@ -207,16 +193,15 @@ std::vector<std::int32_t> ParseList(std::string_view text, std::int32_t (*read)(
 HitShare CorruptionShare(sim::Mode mode, std::int32_t p)
 {
     const auto rule = sim::CorruptionRule::For(mode, p);
-    // A divisor of 0 makes every draw 0, as a divisor of 1 would.
-    const std::int64_t magnitude = std::max<std::int64_t>(std::abs(std::int64_t{rule.divisor}), 1);
+    const std::int64_t magnitude = rule.Remainders();
     if (mode == sim::Mode::Experiment)
-        return {HitsUpTo(rule, magnitude - 1), magnitude};
+        return {rule.HitsAmong(magnitude - 1).Count(), magnitude};
     // The 32768 Rand15 values run through the remainders 0 to magnitude - 1 in whole cycles and
     // then part of one more, so the low remainders may come once more often than the high ones.
     constexpr std::int64_t kRand15Values = 32768;
     const std::int64_t cycles = kRand15Values / magnitude;
     const std::int64_t rest = kRand15Values % magnitude;
-    return {cycles * HitsUpTo(rule, magnitude - 1) + HitsUpTo(rule, rest - 1), kRand15Values};
+    return {cycles * rule.HitsAmong(magnitude - 1).Count() + rule.HitsAmong(rest - 1).Count(), kRand15Values};
 }
 
 double IntactShare(double q, std::int32_t k)
