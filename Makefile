@@ -4,7 +4,7 @@
 #              core's tests under AddressSanitizer + UndefinedBehaviorSanitizer and under
 #              ThreadSanitizer (builds in build/asan and build/tsan)
 
-PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev \
+PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libcli11-dev fonts-liberation2 xvfb xauth xdotool desktop-file-utils
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
