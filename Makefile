@@ -3,14 +3,15 @@
 #   make test  installs what is missing, builds, and runs every test headless, including the
 #              core's tests under AddressSanitizer + UndefinedBehaviorSanitizer and under
 #              ThreadSanitizer (builds in build/asan and build/tsan)
+#   make package   builds build/rosoj_<version>_amd64.deb
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev libcli11-dev fonts-liberation2 xvfb xauth xdotool desktop-file-utils
+            libbenchmark-dev libcli11-dev dpkg-dev file fonts-liberation2 xvfb xauth xdotool desktop-file-utils
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 CORE_ONLY := -DROSOJ_BUILD_UI=OFF -DROSOJ_BUILD_BENCH=OFF
 
-.PHONY: all deps build run test test-main test-asan test-tsan install clean
+.PHONY: all deps build run test package install clean
 
 all: build
 
@@ -46,6 +47,10 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir $(BUILD)/asan --output-on-failure -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir $(BUILD)/tsan --output-on-failure -j $(JOBS)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/rosoj_*.deb
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
