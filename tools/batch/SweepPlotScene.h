@@ -4,6 +4,7 @@
 
 #include "tools/batch/SweepPlot.h"
 
+#include <QFont>
 #include <QGraphicsScene>
 
 #include <memory>
@@ -16,5 +17,8 @@ namespace batch {
 // legend's key to the three symbols. Each p with bars has one QGraphicsPathItem in the chart.
 // Needs a QApplication; throws as CheckPlottable.
 std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<SweepRow>& rows);
+
+// The plot's font at a size in pixels.
+QFont PlotFont(int pixels, bool bold = false);
 
 } // namespace batch
