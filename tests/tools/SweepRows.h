@@ -4,6 +4,7 @@
 #include "tools/batch/Sweep.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,14 +13,14 @@ namespace plotting {
 inline std::vector<batch::SweepRow> Rows(sim::Mode mode, std::vector<std::int32_t> ks, std::vector<std::int32_t> ps,
                                          std::int32_t runs, std::int32_t blocks = 300)
 {
-    batch::SweepPlan plan;
-    plan.mode = mode;
-    plan.ks = std::move(ks);
-    plan.ps = std::move(ps);
-    plan.blocks = blocks;
-    plan.runs = runs;
-    plan.seed = 5;
-    plan.jobs = 2;
+    const batch::SweepPlan plan{.mode = mode,
+                                .ks = std::move(ks),
+                                .ps = std::move(ps),
+                                .blocks = blocks,
+                                .runs = runs,
+                                .seed = 5,
+                                .maxSteps = std::nullopt,
+                                .jobs = 2};
     return batch::RunSweep(plan, [](std::int64_t, std::int64_t) {});
 }
 
