@@ -107,7 +107,8 @@ TEST(SweepPlotScene, OneMeasuredKStillGetsTheWholeTheoryCurve)
 }
 
 // q = 0 makes the throughput grow with k to the largest k the window takes; q = 1 delivers
-// nothing: neither has an optimum to mark, and the legend says so instead of naming a k.
+// nothing: neither has an optimum to mark, and the legend says so instead of naming a k, nor
+// explains a star that is not there.
 TEST(SweepPlotScene, AnOptimumIsMarkedOnlyWhereTheThroughputPeaks)
 {
     struct Case {
@@ -126,6 +127,7 @@ TEST(SweepPlotScene, AnOptimumIsMarkedOnlyWhereTheThroughputPeaks)
         EXPECT_FALSE(entry.contains("1000000")) << entry.toStdString();
         EXPECT_EQ(entry.endsWith("k_opt: none"), !one.peaks) << entry.toStdString();
         EXPECT_EQ(ParameterAt(chart, 0).optimum->count(), one.peaks ? 1 : 0) << one.p;
+        EXPECT_EQ(LegendEntries(chart).filter(QRegularExpression("^optimum")).size(), one.peaks ? 1 : 0) << one.p;
     }
 }
 

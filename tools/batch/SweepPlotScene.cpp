@@ -117,7 +117,7 @@ public:
                             .arg(first.seed));
         for (std::size_t i = 0; i < series_.size(); ++i)
             AddParameter(series_[i], kPalette[i]);
-        AddKey(first.runs > 1);
+        AddKey();
         const double pad = std::max(0.5, 0.03 * (kHigh_ - kLow_));
         x_->setRange(kLow_ - pad, kHigh_ + pad);
         x_->setTickType(QValueAxis::TicksDynamic);
@@ -190,45 +190,62 @@ private:
 
         auto* points = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
         for (const SweepRow* row : series.rows) {
-            if (row->measured) {
-                points->append(row->k, row->measured->throughput);
-                Raise(row->measured->throughput + BarHalf(*row));
+            if (const Measurement* measured = Drawable(*row)) {
+                points->append(row->k, measured->throughput);
+                Raise(measured->throughput + BarHalf(*row));
+                drawnBars_ = drawnBars_ || BarHalf(*row) > 0;
             }
         }
+        drawnPoints_ = drawnPoints_ || points->count() > 0;
         measured_.push_back(Add(chart_, points, colour, *x_, *y_));
 
         auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
         if (shown)
             optimum->append(*best, TheoryAt(series.q, *best));
+        drawnOptima_ = drawnOptima_ || shown;
         Add(chart_, optimum, colour, *x_, *y_)->setBorderColor(Qt::black);
     }
 
-    // One entry each for the line, the points and the star, in a colour of none of the p.
-    void AddKey(bool bars)
+    // One entry each for the line and for the points and the star that the plot shows, in a
+    // colour of none of the p.
+    void AddKey()
     {
         auto* theory = new QLineSeries;
         theory->setName("theory: k/(k + 6)·(1 − q)^(k + 6)");
         Add(chart_, theory, kKeyColour, *x_, *y_)->setPen(QPen(kKeyColour, 2));
-        auto* measured = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
-        measured->setName(bars ? "measured, bars ±1.96 standard errors" : "measured");
-        Add(chart_, measured, kKeyColour, *x_, *y_);
-        auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
-        optimum->setName("optimum k of the theory");
-        Add(chart_, optimum, kKeyColour, *x_, *y_)->setBorderColor(Qt::black);
+        if (drawnPoints_) {
+            auto* measured = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
+            measured->setName(drawnBars_ ? "measured, bars ±1.96 standard errors" : "measured");
+            Add(chart_, measured, kKeyColour, *x_, *y_);
+        }
+        if (drawnOptima_) {
+            auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
+            optimum->setName("optimum k of the theory");
+            Add(chart_, optimum, kKeyColour, *x_, *y_)->setBorderColor(Qt::black);
+        }
     }
 
+    // The measurement when it has a throughput to draw: a run of no steps has none.
+    static const Measurement* Drawable(const SweepRow& row)
+    {
+        return row.measured && std::isfinite(row.measured->throughput) ? &*row.measured : nullptr;
+    }
+
+    // Half the bar's height, 0 for no bar: one run has no spread to show.
     static double BarHalf(const SweepRow& row)
     {
-        return row.runs > 1 ? kBarWidth * row.measured->throughputError : 0;
+        const Measurement* measured = Drawable(row);
+        const double half = measured && row.runs > 1 ? kBarWidth * measured->throughputError : 0;
+        return std::isfinite(half) ? half : 0;
     }
 
-    // All bars of one p as one path: a series for each bar would make Qt Charts' cost grow
-    // with the square of their number.
+    // All bars of one p as one path in pixels: Qt Charts' cost grows faster than the number of
+    // series it holds, and a series for each bar made a large sweep's plot take minutes.
     void AddBars(const Series& series, QScatterSeries& points, double cap, QGraphicsItem* parent)
     {
         QPainterPath path;
         for (const SweepRow* row : series.rows) {
-            const double half = row->measured ? BarHalf(*row) : 0;
+            const double half = BarHalf(*row);
             if (half <= 0)
                 continue;
             const double y = row->measured->throughput;
@@ -282,6 +299,9 @@ private:
     double kLow_ = std::numeric_limits<double>::infinity();
     double kHigh_ = -std::numeric_limits<double>::infinity();
     double yHigh_ = 0;
+    bool drawnPoints_ = false; // what the legend's key has to explain
+    bool drawnBars_ = false;
+    bool drawnOptima_ = false;
 };
 
 } // namespace
