@@ -23,7 +23,7 @@ namespace {
 constexpr double kBarWidth = 1.96; // standard errors either side of a measured point
 constexpr int kCurvePoints = 2000;
 constexpr double kMarkerSize = 10; // pixels, shrunk where neighbouring k are closer
-constexpr double kCapHalf = 4;     // pixels, under half a marker so that a cap never reaches the next k
+constexpr double kCapHalf = 4;     // pixels: a cap no wider than a marker, narrower where k are closer
 
 // Paul Tol's "muted" scheme, safe for colour-blind readers, with black as a tenth, ordered so
 // that neighbouring p values, which often have near curves, get far colours.
