@@ -1,22 +1,28 @@
 // The sweep's plot as Qt reads it back: an image of the promised size with the series drawn in
-// colour, in both formats, from this process and from the executable's --plot.
+// colour, in both formats, from this process and from the executable's --plot; its text sizes,
+// its growth with the points, and its refusal of more p values than it can tell apart.
 
 #include "tools/batch/Sweep.h"
 #include "tools/batch/SweepPlot.h"
 
 #include "tests/tools/BatchProcess.h"
+#include "tests/tools/SweepRows.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <cctype>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,19 +30,7 @@ namespace {
 
 const QSize kSize(batch::kPlotWidth, batch::kPlotHeight);
 
-std::vector<batch::SweepRow> Rows(sim::Mode mode, std::vector<std::int32_t> ks, std::vector<std::int32_t> ps,
-                                  std::int32_t runs)
-{
-    batch::SweepPlan plan;
-    plan.mode = mode;
-    plan.ks = std::move(ks);
-    plan.ps = std::move(ps);
-    plan.blocks = 300;
-    plan.runs = runs;
-    plan.seed = 5;
-    plan.jobs = 2;
-    return batch::RunSweep(plan, [](std::int64_t, std::int64_t) {});
-}
+using plotting::Rows;
 
 // Pixels of a strong colour: the series, not the black, grey and white of axes, text and grid.
 int ColouredPixels(const QImage& image)
@@ -102,6 +96,79 @@ TEST(SweepPlot, TheExecutableWritesTheFileThatItsExtensionNames)
         QImageReader reader(QString::fromStdString(path));
         EXPECT_EQ(reader.format(), std::string(name).ends_with("svg") ? "svg" : "png") << name;
         EXPECT_EQ(reader.read().size(), kSize) << name;
+    }
+}
+
+// The text of an SVG at 100 %: each text element carries its own size, in pixels.
+TEST(SweepPlot, SvgTextIsReadableAtFullSize)
+{
+    const QString svg = QString::fromStdString(
+        batch::PlotSweep(Rows(sim::Mode::Experiment, {5, 10, 20}, {99, 999}, 2), batch::PlotFormat::Svg));
+    const QRegularExpression text(R"re(<text [^>]*font-size="([0-9.]+)")re");
+    int texts = 0;
+    for (const QRegularExpressionMatch& match : text.globalMatch(svg)) {
+        ++texts;
+        EXPECT_GE(match.captured(1).toDouble(), 13) << match.captured(0).toStdString();
+    }
+    EXPECT_GE(texts, 10); // the title, axis titles and labels, the legend
+}
+
+int SvgElements(const std::vector<batch::SweepRow>& rows)
+{
+    const std::string svg = batch::PlotSweep(rows, batch::PlotFormat::Svg);
+    int elements = 0;
+    for (std::size_t i = 1; i < svg.size(); ++i)
+        elements += svg[i - 1] == '<' && std::isalpha(static_cast<unsigned char>(svg[i])) ? 1 : 0;
+    return elements;
+}
+
+// Ten times the points make at most ten times the drawing: whatever the plot does per point, it
+// does not do it per pair of points.
+TEST(SweepPlot, TheDrawingGrowsLinearlyWithThePointsMeasured)
+{
+    const auto rows = [](std::int32_t ks) {
+        return Rows(sim::Mode::Experiment, plotting::Span(50, 1049, 1000 / ks), {9999, 4999}, 2, 10);
+    };
+    const int hundred = SvgElements(rows(100));
+    const int thousand = SvgElements(rows(1000));
+    EXPECT_GT(thousand, hundred);
+    EXPECT_LE(thousand, 10 * hundred);
+}
+
+TEST(SweepPlot, RowsOfMoreParametersThanColoursAreRefused)
+{
+    std::vector<std::int32_t> ps;
+    for (std::int32_t p = 99; ps.size() <= batch::kMaxPlotParameters; p += 100)
+        ps.push_back(p);
+    const std::vector<batch::SweepRow> rows = Rows(sim::Mode::Experiment, {5}, ps, 1, 5);
+    EXPECT_THROW(batch::PlotSweep(rows, batch::PlotFormat::Svg), std::invalid_argument);
+    const std::vector<batch::SweepRow> fewer(rows.begin(), rows.end() - 1);
+    EXPECT_NO_THROW(batch::PlotSweep(fewer, batch::PlotFormat::Svg));
+}
+
+// The refusal comes before the sweep runs and before any file is made; a repeated p is one colour.
+TEST(SweepPlot, TheExecutableRefusesMoreParametersThanColoursBeforeItRuns)
+{
+    struct Case {
+        const char* ps;
+        int exitCode;
+        const char* count;
+    };
+    std::string directory = testing::TempDir() + "rosoj-plot-XXXXXX";
+    ASSERT_NE(mkdtemp(directory.data()), nullptr);
+    for (const Case& one : {Case{"99:108", 0, ""}, Case{"99:108,99,100", 0, ""}, Case{"99:109", 2, "11"},
+                           Case{"99:1098", 2, "1000"}}) {
+        const std::string path = directory + "/" + one.ps + ".svg";
+        const process::Outcome outcome = process::RunBatch({"sweep", "--mode", "experiment", "--k", "5", "--p", one.ps,
+                                                            "--blocks", "5", "--seed", "1", "--plot", path});
+        EXPECT_EQ(outcome.exitCode, one.exitCode) << one.ps << ": " << outcome.output;
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(path)), one.exitCode == 0) << one.ps;
+        if (one.exitCode != 0) {
+            EXPECT_NE(outcome.output.find(std::string("--plot: ") + one.count + " p values"), std::string::npos)
+                << outcome.output;
+            EXPECT_NE(outcome.output.find("at most 10"), std::string::npos) << outcome.output;
+            EXPECT_EQ(outcome.output.find("throughput"), std::string::npos) << "ran: " << outcome.output;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "tools/batch/Sweep.h"
 #include "tools/batch/SweepOutput.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,18 @@ namespace batch {
 inline constexpr int kPlotWidth = 1000;
 inline constexpr int kPlotHeight = 640;
 
+// A reader tells p values apart by colour alone, and past about ten colours that fails, for
+// colour-blind readers first; the legend, one line per p, fits the image up to there too.
+inline constexpr std::size_t kMaxPlotParameters = 10;
+
+// Throws std::invalid_argument, naming --plot, when `ps` holds more distinct values than a plot
+// can show apart, so that a sweep can refuse before it runs.
+void CheckPlottable(const std::vector<std::int32_t>& ps);
+
 // The plot of `rows` as the bytes of an SVG or PNG file of kPlotWidth × kPlotHeight pixels:
 // for every p the theory curve, the measured points with ±1.96 standard errors when there are
 // several runs, and the optimum k. Makes a QApplication for the drawing when there is none.
+// Throws as CheckPlottable for rows of too many p values.
 std::string PlotSweep(const std::vector<SweepRow>& rows, PlotFormat format);
 
 } // namespace batch

@@ -229,6 +229,8 @@ void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
             throw std::invalid_argument("--plot: '" + *command.plot + "' ends neither in .svg nor in .png");
 #ifndef ROSOJ_WITH_PLOT
         throw std::invalid_argument("--plot: this rosoj-batch was built without Qt, so it cannot draw");
+#else
+        batch::CheckPlottable(plan.ps);
 #endif
         outputs.plotFormat = *format;
     }

@@ -1,0 +1,196 @@
+// What the sweep's plot holds, read from the Qt scene that it renders: the legend, the theory
+// curves, the optima, the error bars, and a number of series that does not grow with the points.
+
+#include "tools/batch/SweepPlotScene.h"
+
+#include "tests/tools/SweepRows.h"
+
+#include <QGraphicsPathItem>
+#include <QRegularExpression>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using plotting::Rows;
+using plotting::Span;
+
+QChart* ChartIn(const QGraphicsScene& scene)
+{
+    for (QGraphicsItem* item : scene.items()) {
+        if (auto* chart = dynamic_cast<QChart*>(item))
+            return chart;
+    }
+    return nullptr;
+}
+
+// A p's three series, in the order that the scene documents.
+struct Parameter {
+    QLineSeries* theory;
+    QScatterSeries* measured;
+    QScatterSeries* optimum;
+};
+
+Parameter ParameterAt(const QChart& chart, int index)
+{
+    const QList<QAbstractSeries*> series = chart.series();
+    return {qobject_cast<QLineSeries*>(series.value(3 * index)),
+            qobject_cast<QScatterSeries*>(series.value(3 * index + 1)),
+            qobject_cast<QScatterSeries*>(series.value(3 * index + 2))};
+}
+
+QStringList LegendEntries(const QChart& chart)
+{
+    QStringList labels;
+    for (QLegendMarker* marker : chart.legend()->markers()) {
+        if (marker->isVisible())
+            labels << marker->label();
+    }
+    return labels;
+}
+
+std::vector<QGraphicsPathItem*> Bars(const QChart& chart)
+{
+    std::vector<QGraphicsPathItem*> bars;
+    for (QGraphicsItem* item : chart.childItems()) {
+        for (QGraphicsItem* child : item->childItems()) {
+            if (auto* path = qgraphicsitem_cast<QGraphicsPathItem*>(child))
+                bars.push_back(path);
+        }
+    }
+    return bars;
+}
+
+TEST(SweepPlotScene, TheLegendNamesEachParameterOnceAndEachSymbolOnce)
+{
+    const std::vector<std::int32_t> ps = {99, 199, 299, 499, 999, 1999, 2999, 4999, 9999, 99999};
+    const auto scene = batch::DrawSweep(Rows(sim::Mode::Experiment, {5, 10, 20, 40, 60}, ps, 2));
+    const QStringList entries = LegendEntries(*ChartIn(*scene));
+    EXPECT_EQ(entries.size(), static_cast<int>(ps.size()) + 3) << entries.join(" | ").toStdString();
+    for (std::int32_t p : ps)
+        EXPECT_EQ(entries.filter(QStringLiteral("p = %1,").arg(p)).size(), 1) << p;
+    for (const char* symbol : {"theory", "measured", "optimum"})
+        EXPECT_EQ(entries.filter(QRegularExpression(QStringLiteral("^") + symbol)).size(), 1) << symbol;
+}
+
+TEST(SweepPlotScene, OneMeasuredKStillGetsTheWholeTheoryCurve)
+{
+    struct Case {
+        std::vector<std::int32_t> ps;
+        std::int32_t k;
+    };
+    for (const Case& one : {Case{{99, 999, 9999}, 12}, Case{{999}, 1}, Case{{99999}, 2000}}) {
+        const std::vector<batch::SweepRow> rows = Rows(sim::Mode::Experiment, {one.k}, one.ps, 2, 20);
+        const auto scene = batch::DrawSweep(rows);
+        for (std::size_t i = 0; i < one.ps.size(); ++i) {
+            const Parameter parameter = ParameterAt(*ChartIn(*scene), static_cast<int>(i));
+            const QList<QPointF> curve = parameter.theory->points();
+            ASSERT_GE(curve.size(), 10) << one.ps[i];
+            EXPECT_LT(curve.front().x(), one.k) << one.ps[i];
+            EXPECT_GT(curve.back().x(), one.k) << one.ps[i];
+            const std::int32_t best = *rows[i].kOpt;
+            EXPECT_TRUE(curve.front().x() <= best && best <= curve.back().x()) << one.ps[i] << " k_opt " << best;
+            ASSERT_EQ(parameter.optimum->count(), 1) << one.ps[i];
+            EXPECT_EQ(parameter.optimum->at(0).x(), best) << one.ps[i];
+        }
+    }
+}
+
+// q = 0 makes the throughput grow with k to the largest k the window takes; q = 1 delivers
+// nothing: neither has an optimum to mark, and the legend says so instead of naming a k, nor
+// explains a star that is not there.
+TEST(SweepPlotScene, AnOptimumIsMarkedOnlyWhereTheThroughputPeaks)
+{
+    struct Case {
+        sim::Mode mode;
+        std::int32_t p;
+        bool peaks;
+    };
+    const Case cases[] = {{sim::Mode::Demonstration, 40000, false}, // q = 0
+                          {sim::Mode::Experiment, 5, false},        // q = 1
+                          {sim::Mode::Demonstration, 999, true}};
+    for (const Case& one : cases) {
+        const std::vector<batch::SweepRow> rows = Rows(one.mode, {5, 1000000}, {one.p}, 1, 1);
+        const auto scene = batch::DrawSweep(rows);
+        const QChart& chart = *ChartIn(*scene);
+        const QString entry = LegendEntries(chart).filter(QStringLiteral("p = %1,").arg(one.p)).value(0);
+        EXPECT_FALSE(entry.contains("1000000")) << entry.toStdString();
+        EXPECT_EQ(entry.endsWith("k_opt: none"), !one.peaks) << entry.toStdString();
+        EXPECT_EQ(ParameterAt(chart, 0).optimum->count(), one.peaks ? 1 : 0) << one.p;
+        EXPECT_EQ(LegendEntries(chart).filter(QRegularExpression("^optimum")).size(), one.peaks ? 1 : 0) << one.p;
+    }
+}
+
+TEST(SweepPlotScene, TheSeriesDoNotMultiplyWithThePointsMeasured)
+{
+    for (std::int32_t ks : {10, 100, 1000}) {
+        const auto rows = Rows(sim::Mode::Experiment, Span(50, 1049, 1000 / ks), {9999, 4999}, 2, 10);
+        const auto scene = batch::DrawSweep(rows);
+        const QChart& chart = *ChartIn(*scene);
+        EXPECT_EQ(chart.series().size(), 3 * 2 + 3) << ks;
+        EXPECT_EQ(Bars(chart).size(), 2u) << ks;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(ParameterAt(chart, i).measured->count(), ks) << ks;
+    }
+}
+
+// The horizontal strokes of a bars path, by the x of the bar they cap: [left, right] each.
+std::multimap<double, std::pair<double, double>> Caps(const QPainterPath& path)
+{
+    std::multimap<double, std::pair<double, double>> caps;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element from = path.elementAt(i - 1);
+        const QPainterPath::Element to = path.elementAt(i);
+        if (to.isLineTo() && from.y == to.y)
+            caps.emplace((from.x + to.x) / 2, std::pair(std::min(from.x, to.x), std::max(from.x, to.x)));
+    }
+    return caps;
+}
+
+TEST(SweepPlotScene, ErrorBarCapsStayNarrowerThanTheirMarkersAndClearOfTheNextK)
+{
+    for (const std::vector<std::int32_t>& ks : {Span(1, 60), std::vector<std::int32_t>{5, 10, 15, 20, 40}}) {
+        const auto scene = batch::DrawSweep(Rows(sim::Mode::Experiment, ks, {999, 9999}, 3, 50));
+        const QChart& chart = *ChartIn(*scene);
+        const std::vector<QGraphicsPathItem*> bars = Bars(chart);
+        ASSERT_EQ(bars.size(), 2u) << ks.size();
+        const double marker = ParameterAt(chart, 0).measured->markerSize();
+        for (const QGraphicsPathItem* item : bars) {
+            const auto caps = Caps(item->path());
+            ASSERT_FALSE(caps.empty());
+            double previousCentre = -1e9;
+            double previousRight = -1e9;
+            for (const auto& [centre, stroke] : caps) {
+                EXPECT_LE(stroke.second - stroke.first, marker) << "cap at x " << centre;
+                if (centre - previousCentre < 0.01) // the same bar's other cap
+                    continue;
+                EXPECT_GT(stroke.first, previousRight) << "cap at x " << centre;
+                previousCentre = centre;
+                previousRight = stroke.second;
+            }
+        }
+    }
+}
+
+TEST(SweepPlotScene, EveryTextHasAReadablePixelSize)
+{
+    const auto scene = batch::DrawSweep(Rows(sim::Mode::Experiment, {5, 10}, {99}, 1));
+    const QChart& chart = *ChartIn(*scene);
+    std::vector<QFont> fonts = {chart.titleFont(), chart.legend()->font()};
+    for (const QAbstractAxis* axis : chart.axes())
+        fonts.insert(fonts.end(), {axis->labelsFont(), axis->titleFont()});
+    for (const QFont& font : fonts)
+        EXPECT_GE(font.pixelSize(), 13) << font.toString().toStdString();
+}
+
+} // namespace

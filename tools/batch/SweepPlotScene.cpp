@@ -1,0 +1,336 @@
+#include "tools/batch/SweepPlotScene.h"
+
+#include "sim/RunControl.h"
+
+#include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
+#include <QPainterPath>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace batch {
+namespace {
+
+constexpr double kBarWidth = 1.96; // standard errors either side of a measured point
+constexpr int kCurvePoints = 2000;
+constexpr double kMarkerSize = 10; // pixels, shrunk where neighbouring k are closer
+constexpr double kCapHalf = 4;     // pixels: a cap no wider than a marker, narrower where k are closer
+
+// Paul Tol's "muted" scheme, safe for colour-blind readers, with black as a tenth, ordered so
+// that neighbouring p values, which often have near curves, get far colours.
+constexpr std::array<QRgb, kMaxPlotParameters> kPalette = {0x332288, 0xCC6677, 0x117733, 0x88CCEE, 0x882255,
+                                                           0x999933, 0xAA4499, 0x44AA99, 0xDDCC77, 0x000000};
+const QColor kKeyColour(0x77, 0x77, 0x77); // the legend's key to the symbols is no p's colour
+
+// The rows of one p, in the order of the k list.
+struct Series {
+    std::int32_t p = 0;
+    double q = 0;
+    std::vector<const SweepRow*> rows;
+};
+
+std::vector<Series> ByParameter(const std::vector<SweepRow>& rows)
+{
+    std::vector<Series> series;
+    for (const SweepRow& row : rows) {
+        auto it = std::find_if(series.begin(), series.end(), [&row](const Series& s) { return s.p == row.p; });
+        if (it == series.end())
+            it = series.insert(series.end(), Series{row.p, row.q, {}});
+        it->rows.push_back(&row);
+    }
+    return series;
+}
+
+// 1, 2 or 5 times a power of ten, at least `least` and at least 1: k is a whole number.
+double RoundStep(double least)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(least, 1.0))));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= least)
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+double TheoryAt(double q, double k)
+{
+    return TheoreticalThroughput(static_cast<std::int32_t>(k), IntactShare(q, static_cast<std::int32_t>(k)));
+}
+
+// The optimum k where the throughput falls on both sides. OptimalDataLength answers the largest
+// k when the throughput still grows there (q = 0, or q so small that the peak lies beyond), and
+// that end of the range is no optimum.
+std::optional<std::int32_t> InteriorOptimum(const Series& series)
+{
+    const std::optional<std::int32_t> best = series.rows.front()->kOpt;
+    if (!best || TheoryAt(series.q, *best + 1.0) > TheoryAt(series.q, *best))
+        return std::nullopt;
+    return best;
+}
+
+// Adds `series` on both axes, in `colour`; its legend entry is hidden when it has no name.
+template <typename S>
+S* Add(QChart& chart, S* series, const QColor& colour, QValueAxis& x, QValueAxis& y)
+{
+    chart.addSeries(series);
+    series->attachAxis(&x);
+    series->attachAxis(&y);
+    series->setColor(colour);
+    if (series->name().isEmpty())
+        chart.legend()->markers(series).front()->setVisible(false);
+    return series;
+}
+
+QScatterSeries* Markers(QScatterSeries::MarkerShape shape, double size)
+{
+    auto* markers = new QScatterSeries;
+    markers->setMarkerShape(shape);
+    markers->setMarkerSize(size);
+    return markers;
+}
+
+class Plot {
+public:
+    Plot(const std::vector<SweepRow>& rows, QChart& chart) : chart_(chart), series_(ByParameter(rows))
+    {
+        SetRange(rows);
+        chart_.addAxis(x_, Qt::AlignBottom);
+        chart_.addAxis(y_, Qt::AlignLeft);
+        x_->setTitleText("Data field length k, characters");
+        y_->setTitleText("Relative throughput: data characters ÷ characters sent");
+        x_->setLabelFormat("%d");
+        const SweepRow& first = rows.front();
+        chart_.setTitle(QStringLiteral("Relative throughput against k: %1 mode, N = %2 blocks, %3 from seed %4")
+                            .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
+                            .arg(first.blocks)
+                            .arg(first.runs == 1 ? QStringLiteral("1 run")
+                                                 : QStringLiteral("%1 runs").arg(first.runs))
+                            .arg(first.seed));
+        for (std::size_t i = 0; i < series_.size(); ++i)
+            AddParameter(series_[i], kPalette[i]);
+        AddKey();
+        const double pad = std::max(0.5, 0.03 * (kHigh_ - kLow_));
+        x_->setRange(kLow_ - pad, kHigh_ + pad);
+        x_->setTickType(QValueAxis::TicksDynamic);
+        x_->setTickAnchor(0);
+        x_->setTickInterval(RoundStep((kHigh_ - kLow_ + 2 * pad) / 8));
+        y_->setRange(0, std::min(1.0, yHigh_ * 1.1 + 0.01));
+        y_->applyNiceNumbers();
+        SetFonts();
+    }
+
+    // What needs the laid-out plot area: marker sizes and bars in pixels.
+    void Decorate()
+    {
+        const double gap = SmallestGapInPixels();
+        const double marker = std::clamp(0.8 * gap, 4.0, kMarkerSize);
+        for (std::size_t i = 0; i < series_.size(); ++i)
+            measured_[i]->setMarkerSize(marker);
+        auto* clip = new QGraphicsRectItem(chart_.plotArea(), &chart_);
+        clip->setPen(Qt::NoPen);
+        clip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        const double cap = std::min(kCapHalf, 0.3 * gap);
+        for (std::size_t i = 0; i < series_.size(); ++i)
+            AddBars(series_[i], *measured_[i], cap, clip);
+    }
+
+private:
+    // The measured k; one k alone gets a span that shows the theory's shape and the optima.
+    void SetRange(const std::vector<SweepRow>& rows)
+    {
+        for (const SweepRow& row : rows) {
+            kLow_ = std::min<double>(kLow_, row.k);
+            kHigh_ = std::max<double>(kHigh_, row.k);
+        }
+        if (kLow_ < kHigh_)
+            return;
+        kLow_ = std::min(kLow_, 0.0);
+        kHigh_ = std::max(2 * kHigh_, kHigh_ + 10);
+        for (const Series& series : series_) {
+            if (const auto best = InteriorOptimum(series))
+                kHigh_ = std::max<double>(kHigh_, 1.25 * *best);
+        }
+        kHigh_ = std::min<double>(kHigh_, sim::kMaxDataLength);
+    }
+
+    void SetFonts()
+    {
+        chart_.setTitleFont(PlotFont(17, true));
+        chart_.legend()->setFont(PlotFont(14));
+        for (QValueAxis* axis : {x_, y_}) {
+            axis->setLabelsFont(PlotFont(14));
+            axis->setTitleFont(PlotFont(15, true));
+        }
+    }
+
+    void AddParameter(const Series& series, const QColor& colour)
+    {
+        const std::optional<std::int32_t> best = InteriorOptimum(series);
+        const bool shown = best && *best >= kLow_ && *best <= kHigh_;
+        auto* curve = new QLineSeries;
+        curve->setName(QStringLiteral("p = %1, q = %2, k_opt: %3")
+                           .arg(series.p)
+                           .arg(series.q, 0, 'g', 3)
+                           .arg(best ? QString::number(*best) : QStringLiteral("none")));
+        const double step = std::max(1.0, std::ceil((kHigh_ - kLow_) / kCurvePoints));
+        for (double k = kLow_; k < kHigh_; k += step)
+            curve->append(k, Raise(TheoryAt(series.q, k)));
+        curve->append(kHigh_, Raise(TheoryAt(series.q, kHigh_)));
+        Add(chart_, curve, colour, *x_, *y_);
+        curve->setPen(QPen(colour, 2));
+
+        auto* points = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
+        for (const SweepRow* row : series.rows) {
+            if (const Measurement* measured = Drawable(*row)) {
+                points->append(row->k, measured->throughput);
+                Raise(measured->throughput + BarHalf(*row));
+                drawnBars_ = drawnBars_ || BarHalf(*row) > 0;
+            }
+        }
+        drawnPoints_ = drawnPoints_ || points->count() > 0;
+        measured_.push_back(Add(chart_, points, colour, *x_, *y_));
+
+        auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
+        if (shown)
+            optimum->append(*best, TheoryAt(series.q, *best));
+        drawnOptima_ = drawnOptima_ || shown;
+        Add(chart_, optimum, colour, *x_, *y_)->setBorderColor(Qt::black);
+    }
+
+    // One entry each for the line and for the points and the star that the plot shows, in a
+    // colour of none of the p.
+    void AddKey()
+    {
+        auto* theory = new QLineSeries;
+        theory->setName("theory: k/(k + 6)·(1 − q)^(k + 6)");
+        Add(chart_, theory, kKeyColour, *x_, *y_)->setPen(QPen(kKeyColour, 2));
+        if (drawnPoints_) {
+            auto* measured = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
+            measured->setName(drawnBars_ ? "measured, bars ±1.96 standard errors" : "measured");
+            Add(chart_, measured, kKeyColour, *x_, *y_);
+        }
+        if (drawnOptima_) {
+            auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
+            optimum->setName("optimum k of the theory");
+            Add(chart_, optimum, kKeyColour, *x_, *y_)->setBorderColor(Qt::black);
+        }
+    }
+
+    // The measurement when it has a throughput to draw: a run of no steps has none.
+    static const Measurement* Drawable(const SweepRow& row)
+    {
+        return row.measured && std::isfinite(row.measured->throughput) ? &*row.measured : nullptr;
+    }
+
+    // Half the bar's height, 0 for no bar: one run has no spread to show.
+    static double BarHalf(const SweepRow& row)
+    {
+        const Measurement* measured = Drawable(row);
+        const double half = measured && row.runs > 1 ? kBarWidth * measured->throughputError : 0;
+        return std::isfinite(half) ? half : 0;
+    }
+
+    // All bars of one p as one path in pixels: Qt Charts' cost grows faster than the number of
+    // series it holds, and a series for each bar made a large sweep's plot take minutes.
+    void AddBars(const Series& series, QScatterSeries& points, double cap, QGraphicsItem* parent)
+    {
+        QPainterPath path;
+        for (const SweepRow* row : series.rows) {
+            const double half = BarHalf(*row);
+            if (half <= 0)
+                continue;
+            const double y = row->measured->throughput;
+            const QPointF low = chart_.mapToPosition({double(row->k), y - half}, &points);
+            const QPointF high = chart_.mapToPosition({double(row->k), y + half}, &points);
+            path.moveTo(low);
+            path.lineTo(high);
+            if (cap >= 1) {
+                for (const QPointF& end : {low, high}) {
+                    path.moveTo(end.x() - cap, end.y());
+                    path.lineTo(end.x() + cap, end.y());
+                }
+            }
+        }
+        if (path.isEmpty())
+            return;
+        auto* bars = new QGraphicsPathItem(path, parent);
+        bars->setPen(QPen(points.color(), 1.5));
+    }
+
+    double SmallestGapInPixels() const
+    {
+        std::vector<double> ks;
+        for (const Series& series : series_) {
+            for (const SweepRow* row : series.rows)
+                ks.push_back(row->k);
+        }
+        std::sort(ks.begin(), ks.end());
+        double gap = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 1; i < ks.size(); ++i) {
+            if (ks[i] > ks[i - 1])
+                gap = std::min(gap, ks[i] - ks[i - 1]);
+        }
+        const double scale = chart_.plotArea().width() / (x_->max() - x_->min());
+        return std::isfinite(gap) ? gap * scale : kMarkerSize * 10;
+    }
+
+    // Keeps the top of the y axis above everything drawn.
+    double Raise(double y)
+    {
+        if (std::isfinite(y))
+            yHigh_ = std::max(yHigh_, y);
+        return y;
+    }
+
+    QChart& chart_;
+    std::vector<Series> series_;
+    std::vector<QScatterSeries*> measured_; // one for each of series_
+    QValueAxis* x_ = new QValueAxis(&chart_); // the chart's own, as its series are
+    QValueAxis* y_ = new QValueAxis(&chart_);
+    double kLow_ = std::numeric_limits<double>::infinity();
+    double kHigh_ = -std::numeric_limits<double>::infinity();
+    double yHigh_ = 0;
+    bool drawnPoints_ = false; // what the legend's key has to explain
+    bool drawnBars_ = false;
+    bool drawnOptima_ = false;
+};
+
+} // namespace
+
+QFont PlotFont(int pixels, bool bold)
+{
+    // Pixel sizes, not points: points turn into different pixels in SVG (72 per inch) and PNG (96).
+    // The generic family, which fontconfig and every SVG reader know, rather than Qt's "Sans Serif".
+    QFont font("sans-serif");
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<SweepRow>& rows)
+{
+    std::vector<std::int32_t> ps;
+    for (const SweepRow& row : rows)
+        ps.push_back(row.p);
+    CheckPlottable(ps); // before any work, and so that grouping by p stays linear
+    auto scene = std::make_unique<QGraphicsScene>(0, 0, kPlotWidth, kPlotHeight);
+    auto* chart = new QChart;
+    scene->addItem(chart); // the scene owns it
+    Plot plot(rows, *chart);
+    chart->legend()->setAlignment(Qt::AlignRight); // a column: a row would cut the names short
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    chart->setGeometry(scene->sceneRect());
+    plot.Decorate();
+    return scene;
+}
+
+} // namespace batch
