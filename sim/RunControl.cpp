@@ -6,7 +6,6 @@
 #include "sim/Random.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace sim {
 namespace {
@@ -24,7 +23,12 @@ private:
 
 } // namespace
 
-RunControl::RunControl(RunWindow& window) : window_(window) {}
+RunControl::RunControl(RunWindow& window)
+    : window_(window), ownHost_(std::make_unique<ThreadHost>()), host_(*ownHost_)
+{
+}
+
+RunControl::RunControl(RunWindow& window, ExperimentHost& host) : window_(window), host_(host) {}
 
 RunControl::~RunControl()
 {
@@ -53,7 +57,7 @@ void RunControl::ReadInputs() const
 
 void RunControl::Start()
 {
-    if (worker_.joinable()) {
+    if (host_.Running()) {
         // The worker owns the record while it runs: a bad input must leave it alone.
         ReadInputs();
         EndWorker();
@@ -92,24 +96,19 @@ void RunControl::StartExperiment()
     experiment.id = run;
     experiment.progressBase = window_.ProgressPosition();
     experiment.notify = [this, run] { window_.PostToUi([this, run] { OnDisplayChanged(run); }); };
-    worker_ = std::thread([this, experiment = std::move(experiment)] {
-        try {
-            if (RunExperiment(record_, buffer_, experiment) == ExperimentEnd::Completed)
-                window_.PostToUi([this, run = experiment.id] { OnCompleted(run); });
-        } catch (...) {
-            window_.PostToUi([this, run = experiment.id, message = MessageOf(std::current_exception())] {
-                OnWorkerFailed(run, message);
-            });
-        }
-    });
+    ExperimentCallbacks callbacks;
+    callbacks.completed = [this, run] { window_.PostToUi([this, run] { OnCompleted(run); }); };
+    callbacks.failed = [this, run](const std::u16string& message) {
+        window_.PostToUi([this, run, message] { OnWorkerFailed(run, message); });
+    };
+    host_.Launch(record_, buffer_, std::move(experiment), std::move(callbacks));
 }
 
 void RunControl::EndWorker()
 {
     record_.StopRequest.store(true);
     liveRun_ = 0;
-    if (worker_.joinable())
-        worker_.join();
+    host_.Join();
     buffer_.Reset();
 }
 
@@ -154,7 +153,7 @@ void RunControl::StopAction()
 
 void RunControl::Shutdown()
 {
-    if (worker_.joinable())
+    if (host_.Running())
         EndWorker();
 }
 

@@ -14,6 +14,7 @@
 // so this cannot deadlock); an experiment Start switches the demonstration timer off.
 
 #include "sim/DisplayBuffer.h"
+#include "sim/ExperimentHost.h"
 #include "sim/Report.h"
 #include "sim/RunRecord.h"
 #include "sim/Trace.h"
@@ -21,8 +22,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <thread>
 
 namespace sim {
 
@@ -76,7 +77,8 @@ constexpr int SliderInterval(int position) noexcept
 
 class RunControl {
 public:
-    explicit RunControl(RunWindow& window);
+    explicit RunControl(RunWindow& window); // experiments on a thread of this process
+    RunControl(RunWindow& window, ExperimentHost& host);
     ~RunControl(); // ends a running worker first
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
@@ -91,7 +93,7 @@ public:
     void Shutdown();
 
     const RunRecord& Record() const noexcept { return record_; }
-    bool WorkerRunning() const noexcept { return worker_.joinable(); }
+    bool WorkerRunning() const noexcept { return host_.Running(); }
 
 private:
     std::int32_t ReadInput(Input input) const;
@@ -104,9 +106,10 @@ private:
     void ApplyPending(std::uint64_t run);
 
     RunWindow& window_;
+    std::unique_ptr<ThreadHost> ownHost_;
+    ExperimentHost& host_;
     RunRecord record_;
     DisplayBuffer buffer_;
-    std::thread worker_;
     std::uint64_t lastRun_ = 0;
     std::uint64_t liveRun_ = 0; // the experiment whose changes the display takes; 0 for none
 };
