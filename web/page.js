@@ -73,6 +73,7 @@ class ErrorParameterBox {
     this.field = $('pComboBox');
     this.list = $('pList');
     this.items = [...this.list.children];
+    this.chosen = -1; // no entry chosen at start, though the field reads 99
     this.field.addEventListener('keydown', (event) => this.onKey(event));
     this.field.addEventListener('beforeinput', (event) => {
       if (event.inputType === 'insertText' || event.inputType === 'insertLineBreak') event.preventDefault();
@@ -102,9 +103,10 @@ class ErrorParameterBox {
       return;
     }
     if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      // The next or previous entry; with none chosen yet, the first.
       event.preventDefault();
-      const current = this.items.findIndex((item) => item.textContent === this.field.value);
-      const next = current < 0 ? 0 : Math.min(Math.max(current + (event.key === 'ArrowDown' ? 1 : -1), 0), this.items.length - 1);
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      const next = this.chosen < 0 ? 0 : Math.min(Math.max(this.chosen + step, 0), this.items.length - 1);
       this.choose(this.items[next]);
       return;
     }
@@ -117,6 +119,7 @@ class ErrorParameterBox {
     if (this.typed(event)) event.preventDefault();
   }
   choose(item) {
+    this.chosen = this.items.indexOf(item);
     this.field.value = item.textContent;
     for (const other of this.items) other.setAttribute('aria-selected', String(other === item));
     this.field.setAttribute('aria-activedescendant', item.id);
@@ -259,6 +262,19 @@ function dragByCaption(dialog) {
   });
 }
 
+// Tab and Shift+Tab go round the window's controls, as in a desktop window, instead of leaving
+// the page for the browser's own controls.
+function wrapTabOrder(event) {
+  const stops = [...$('ROSOJForm').querySelectorAll('input, button')].filter((control) =>
+    !control.disabled && control.tabIndex >= 0 && (control.type !== 'radio' || control.checked));
+  const first = stops[0];
+  const last = stops[stops.length - 1];
+  if (!event.shiftKey && document.activeElement === last) first.focus();
+  else if (event.shiftKey && document.activeElement === first) last.focus();
+  else return;
+  event.preventDefault();
+}
+
 function wireControls(page, form) {
   $('Start').addEventListener('click', () => page.start());
   $('Pause').addEventListener('click', () => page.pause());
@@ -267,7 +283,9 @@ function wireControls(page, form) {
   document.addEventListener('keydown', (event) => {
     if (form.modals.open !== null || event.defaultPrevented) return;
     const onButton = event.target instanceof HTMLButtonElement;
-    if (event.key === 'Enter' && !onButton) {
+    if (event.key === 'Tab') {
+      wrapTabOrder(event);
+    } else if (event.key === 'Enter' && !onButton) {
       event.preventDefault();
       $('Start').click();
     } else if (event.key === 'Escape' && !$('Stop').disabled) {
