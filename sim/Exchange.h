@@ -96,12 +96,21 @@ struct BlockTrace {
     friend bool operator==(const BlockTrace&, const BlockTrace&) = default;
 };
 
+// The trace shows the last four exchanges, one in each row group of the station grids.
+inline constexpr int kRowGroups = 4;
+
+// The row group that step number `step` writes; StepNo never goes negative.
+constexpr int RowGroup(std::int64_t step) noexcept
+{
+    return static_cast<int>(step % kRowGroups);
+}
+
+// Where the step and the engine report the exchanges that the station grids show.
 class TraceSink {
 public:
-    // The exchange shown in row group `group` (0 to 3) of both station grids.
+    // The exchange for row group `group` of both grids. The step reports every exchange it
+    // makes; the engine reports only its last ones (up to kRowGroups, oldest first).
     virtual void Show(int group, const BlockTrace& block) = 0;
-    // An experiment's receipt advances the progress bar by one.
-    virtual void Advance() = 0;
 
 protected:
     ~TraceSink() = default;
@@ -109,11 +118,5 @@ protected:
 
 // Precondition: the caller has found Nrec < N. Draws from the calling thread's generator.
 void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink);
-
-// The row group that step number `step` writes; StepNo never goes negative.
-constexpr int RowGroup(std::int64_t step) noexcept
-{
-    return static_cast<int>(step % 4);
-}
 
 } // namespace sim

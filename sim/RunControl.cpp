@@ -13,12 +13,11 @@ namespace {
 // The demonstration's step writes the grids itself.
 class DirectTrace final : public TraceSink {
 public:
-    explicit DirectTrace(TraceCells& cells) : cells_(cells) {}
-    void Show(int group, const BlockTrace& block) override { WriteGroup(cells_, group, RenderBlock(block)); }
-    void Advance() override {}
+    explicit DirectTrace(RunWindow& window) : window_(window) {}
+    void Show(int group, const BlockTrace& block) override { WriteGroup(window_, group, RenderBlock(block)); }
 
 private:
-    TraceCells& cells_;
+    RunWindow& window_;
 };
 
 } // namespace

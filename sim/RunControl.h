@@ -29,7 +29,8 @@ namespace sim {
 
 enum class Input : std::uint8_t { BlockCount, ErrorParameter, DataLength }; // NEdit, pComboBox, kEdit
 
-class RunWindow : public TraceCells {
+// The main window as run control drives it.
+class RunWindow {
 public:
     virtual std::u16string InputText(Input input) const = 0;
     virtual bool DemonstrationSelected() const = 0;
@@ -44,6 +45,8 @@ public:
     virtual std::int64_t ProgressPosition() const = 0;
     virtual void SetProgressMaximum(std::int32_t maximum) = 0;
     virtual void SetProgressPosition(std::int64_t position) = 0;
+    // Column 1 of a station grid (see Trace.h).
+    virtual void SetTraceCell(Station station, int row, std::u16string_view text) = 0;
 
     // Writes the texts into the results dialog and the status bar, shows the dialog modally
     // and returns when the user has closed it.

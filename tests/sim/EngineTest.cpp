@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <climits>
 #include <random>
@@ -16,41 +15,13 @@
 
 namespace {
 
-using Trace = std::array<std::array<std::u16string, sim::kTraceRows>, 2>;
-
-class TraceGrids final : public sim::TraceCells {
-public:
-    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override
-    {
-        trace[static_cast<std::size_t>(station)][static_cast<std::size_t>(row)] = text;
-    }
-    Trace trace;
-};
-
-class PlainSink final : public sim::TraceSink {
-public:
-    void Show(int group, const sim::BlockTrace& block) override { sim::WriteGroup(grids, group, sim::RenderBlock(block)); }
-    void Advance() override {}
-    TraceGrids grids;
-};
-
-class EngineGrids final : public sim::EngineDisplay {
-public:
-    bool Wanted() override { return wanted; }
-    void Show(int group, const sim::BlockTrace& block) override { sim::WriteGroup(grids, group, sim::RenderBlock(block)); }
-    void Flush(const sim::RunRecord&) override { ++flushes; }
-    bool wanted = false;
-    int flushes = 0;
-    TraceGrids grids;
-};
-
 struct Outcome {
     std::int32_t nrec;
     std::int64_t nrep;
     std::int64_t steps;
     bool errorFlag;
     sim::RandomState generator;
-    Trace trace;
+    sim::TraceTable trace;
 
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
@@ -67,10 +38,10 @@ Outcome Plain(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed,
 {
     sim::RunRecord r;
     Prepare(r, n, k, p, seed);
-    PlainSink sink;
+    sim::LastExchanges trace;
     while (r.Nrec < r.N && r.StepNo < maxSteps)
-        sim::ExchangeStep(r, sim::Mode::Experiment, sink);
-    return {r.Nrec, r.Nrep, r.StepNo, r.ErrorFlag, sim::ThreadGenerator().State(), sink.grids.trace};
+        sim::ExchangeStep(r, sim::Mode::Experiment, trace);
+    return {r.Nrec, r.Nrep, r.StepNo, r.ErrorFlag, sim::ThreadGenerator().State(), trace.Table()};
 }
 
 Outcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed, std::int64_t maxSteps,
@@ -78,13 +49,13 @@ Outcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed
 {
     sim::RunRecord r;
     Prepare(r, n, k, p, seed);
-    EngineGrids display;
-    display.wanted = wanted;
+    sim::LastExchanges trace;
     sim::EngineOptions options;
     options.threads = threads;
     options.maxSteps = maxSteps;
-    sim::RunEngine(r, display, options);
-    return {r.Nrec, r.Nrep, r.StepNo, r.ErrorFlag, sim::ThreadGenerator().State(), display.grids.trace};
+    options.wanted = [wanted] { return wanted; };
+    sim::RunEngine(r, trace, options);
+    return {r.Nrec, r.Nrep, r.StepNo, r.ErrorFlag, sim::ThreadGenerator().State(), trace.Table()};
 }
 
 std::int32_t PickP(std::mt19937_64& random)
@@ -164,14 +135,14 @@ TEST(Engine, StopAtRandomMomentsLeavesWholeBlocksInOrder)
         r.N = 2000000000;
         r.k = k;
         r.p = p;
-        EngineGrids display;
+        sim::LastExchanges trace;
         sim::RandomState after;
         sim::EngineEnd end{};
         std::thread worker([&] {
             sim::ThreadGenerator().Seed(i);
             sim::EngineOptions options;
             options.threads = 2;
-            end = sim::RunEngine(r, display, options);
+            end = sim::RunEngine(r, trace, options);
             after = sim::ThreadGenerator().State();
         });
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <set>
@@ -20,10 +21,13 @@ struct Shown {
 class RecordingSink final : public sim::TraceSink {
 public:
     void Show(int group, const sim::BlockTrace& block) override { shown.push_back({group, block}); }
-    void Advance() override { ++advances; }
+
+    std::int64_t Receipts() const
+    {
+        return std::count_if(shown.begin(), shown.end(), [](const Shown& s) { return !s.block.corrupted; });
+    }
 
     std::vector<Shown> shown;
-    int advances = 0;
 };
 
 // A run record ready for the first step of a run.
@@ -79,7 +83,6 @@ TEST(Exchange, FirstStepOfARun)
     EXPECT_EQ(sim::ThreadGenerator().State(), expected.State());
     EXPECT_EQ(r.StepNo, 1);
     EXPECT_EQ(r.Nrec + r.Nrep, 1);
-    EXPECT_EQ(sink.advances, 0); // a demonstration never moves the progress bar
 }
 
 TEST(Exchange, CorruptedBlockIsReRequestedAndRepeatedWithTheSameDigit)
@@ -143,7 +146,8 @@ TEST(Exchange, IntactBlocksCountDigitsAndRowGroups)
     }
 }
 
-TEST(Exchange, ExperimentAdvancesTheProgressOnEachReceipt)
+// The experiment's progress bar shows Nrec: it must count exactly the receipts shown.
+TEST(Exchange, ExperimentCountsEachReceiptItShows)
 {
     sim::RunRecord r;
     Reset(r, 50, 99);
@@ -151,7 +155,8 @@ TEST(Exchange, ExperimentAdvancesTheProgressOnEachReceipt)
     RecordingSink sink;
     for (int i = 0; i < 200; ++i)
         sim::ExchangeStep(r, Mode::Experiment, sink);
-    EXPECT_EQ(sink.advances, r.Nrec);
+    EXPECT_EQ(sink.Receipts(), r.Nrec);
+    EXPECT_EQ(sink.shown.size(), 200u);
     EXPECT_EQ(r.Nrec + r.Nrep, 200);
     EXPECT_GT(r.Nrep, 0);
     EXPECT_GT(r.Nrec, 0);

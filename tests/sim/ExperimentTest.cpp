@@ -9,10 +9,10 @@
 #include "sim/Random.h"
 #include "sim/RunControl.h"
 #include "sim/Text.h"
+#include "sim/Trace.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <thread>
 
@@ -27,38 +27,25 @@ std::int64_t FixedClock()
     return kSecond;
 }
 
-using Trace = std::array<std::array<std::u16string, sim::kTraceRows>, 2>;
-
 struct PlainRun {
     std::int32_t delivered = 0;
     std::int64_t rerequests = 0;
     std::int64_t steps = 0;
-    Trace trace;
+    sim::TraceTable trace;
 };
 
 // The experiment as a plain step-by-step loop on this thread.
 PlainRun PlainExperiment(std::int32_t n, std::int32_t k, std::int32_t p)
 {
-    struct Cells final : sim::TraceSink, sim::TraceCells {
-        void Show(int group, const sim::BlockTrace& block) override
-        {
-            sim::WriteGroup(*this, group, sim::RenderBlock(block));
-        }
-        void Advance() override {}
-        void SetTraceCell(Station station, int row, std::u16string_view text) override
-        {
-            trace[static_cast<std::size_t>(station)][static_cast<std::size_t>(row)] = text;
-        }
-        Trace trace;
-    } cells;
+    sim::LastExchanges trace;
     sim::RunRecord r;
     r.N = n;
     r.k = k;
     r.p = p;
     sim::ThreadGenerator().Seed(kSecond);
     while (r.Nrec < r.N)
-        sim::ExchangeStep(r, sim::Mode::Experiment, cells);
-    return {r.Nrec, r.Nrep, r.StepNo, cells.trace};
+        sim::ExchangeStep(r, sim::Mode::Experiment, trace);
+    return {r.Nrec, r.Nrep, r.StepNo, trace.Table()};
 }
 
 // Waits for another thread to make `done` true; false if it has not within half a minute.
@@ -110,7 +97,7 @@ protected:
 TEST_F(ExperimentRun, CompletedRunEqualsThePlainLoopAndShowsItUntilTheDialogCloses)
 {
     const PlainRun plain = PlainExperiment(3000, 5, 99);
-    Trace traceAtReport;
+    sim::TraceTable traceAtReport;
     std::int64_t progressAtReport = -1;
     std::int32_t maximumAtReport = -1;
     window.duringReport = [&] {

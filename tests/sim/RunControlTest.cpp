@@ -63,17 +63,22 @@ TEST_F(DemoRun, RunDeliversNThenTheNextTickStops)
 {
     window.n = u"6";
     window.p = u"49999"; // nothing is ever corrupted in a demonstration
-    std::array<std::array<std::u16string, sim::kTraceRows>, 2> traceAtReport;
-    window.duringReport = [&] { traceAtReport = window.trace; };
+    sim::TraceTable traceAtReport;
+    std::int64_t progressAtReport = -1;
+    window.duringReport = [&] {
+        traceAtReport = window.trace;
+        progressAtReport = window.progressPosition;
+    };
     control.Start();
     EXPECT_EQ(TickWhileEnabled(), 7); // six exchanges and the tick that stops
+    EXPECT_EQ(progressAtReport, 0);   // a demonstration never moves the progress bar
     ASSERT_EQ(window.reports.size(), 1u);
     EXPECT_EQ(window.reports[0].deliveredPanel, u"Всего переданно: 6");
     EXPECT_EQ(window.reports[0].rerequestsPanel, u"Перезапросов: 0");
 
     // The last exchange was on view while the dialog was open; afterwards the trace is clear.
-    EXPECT_EQ(traceAtReport[0][4 * 1 + 1], u"ФАА3ИИИИИКК"); // the sixth block, in row group 1
-    EXPECT_EQ(traceAtReport[1][4 * 1 + 2], u"ИИИИИ");
+    EXPECT_EQ(traceAtReport.Cell(Station::Sender, sim::FirstRow(1) + 1), u"ФАА3ИИИИИКК"); // the sixth block
+    EXPECT_EQ(traceAtReport.Cell(Station::Receiver, sim::FirstRow(1) + 2), u"ИИИИИ");
     EXPECT_TRUE(window.TraceEmpty());
     EXPECT_FALSE(window.timerEnabled);
     EXPECT_FALSE(window.pauseEnabled);
@@ -241,7 +246,7 @@ TEST_F(DemoRun, SameClockSecondGivesTheSameRun)
     window.n = u"30";
     window.p = u"199";
     window.k = u"20";
-    std::vector<decltype(window.trace)> traces;
+    std::vector<sim::TraceTable> traces;
     window.duringReport = [&] { traces.push_back(window.trace); };
     control.Start();
     TickWhileEnabled();

@@ -1,5 +1,6 @@
 #include "FormDriver.h"
 
+#include "ui/QtText.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
 #include "ui/VclTimer.h"
@@ -74,6 +75,14 @@ QStringList MainControls::Trace(sim::Station station) const
         const QTableWidgetItem* item = Grid(station)->item(row, 1);
         texts << (item ? item->text() : QString());
     }
+    return texts;
+}
+
+QStringList TraceColumn(const sim::TraceTable& table, sim::Station station)
+{
+    QStringList texts;
+    for (int row = 0; row < sim::kTraceRows; ++row)
+        texts << forms::ToQString(table.Cell(station, row));
     return texts;
 }
 

@@ -31,6 +31,9 @@ class StatusPanels;
 class VclTimer;
 } // namespace forms
 
+// Column 1 of a station grid in a trace worked out without the window, rows 0 to 14.
+QStringList TraceColumn(const sim::TraceTable& table, sim::Station station);
+
 struct MainControls {
     explicit MainControls(TROSOJForm& window);
 
