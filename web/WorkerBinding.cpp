@@ -31,7 +31,7 @@ std::int64_t PageClock()
     return g_pageSeconds;
 }
 
-class PostedDisplay final : public sim::EngineDisplay {
+class PostedDisplay final : public sim::TraceSink {
 public:
     PostedDisplay(val post, std::uint64_t run, std::int64_t progressBase) : post_(std::move(post)), progressBase_(progressBase)
     {
@@ -41,10 +41,11 @@ public:
 
     void SetMaximum(std::int32_t maximum) { pending_.progressMaximum = maximum; }
 
-    bool Wanted() override { return emscripten_get_now() - lastPost_ >= sim::kDisplayPeriod; }
+    bool Wanted() const { return emscripten_get_now() - lastPost_ >= sim::kDisplayPeriod; }
     void Show(int group, const sim::BlockTrace& block) override { latest_.groups[static_cast<std::size_t>(group)] = block; }
 
-    void Flush(const sim::RunRecord& record) override
+    // The engine's last exchanges are in; the record as they left it.
+    void Shown(const sim::RunRecord& record)
     {
         latest_.progressPosition = progressBase_ + record.Nrec.load(std::memory_order_relaxed);
         pending_.MergeFrom(latest_);
@@ -93,6 +94,8 @@ public:
             sim::EngineOptions options;
             options.threads = 1;
             options.maxSteps = slice_;
+            options.wanted = [this] { return display_.Wanted(); };
+            options.shown = [this](const sim::RunRecord& record) { display_.Shown(record); };
             const sim::EngineEnd end = sim::RunEngine(record_, display_, options);
             AdjustSlice(emscripten_get_now() - begun);
             if (end == sim::EngineEnd::StepLimit)
