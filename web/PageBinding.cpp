@@ -8,6 +8,7 @@
 #include "sim/Exception.h"
 #include "sim/Random.h"
 #include "sim/Text.h"
+#include "sim/Trace.h"
 
 #include <emscripten/bind.h>
 
@@ -223,8 +224,20 @@ private:
 
 } // namespace web
 
+namespace {
+
+// The role label of a station grid's row, for the page's preparation of the grids.
+std::string RoleLabel(int station, int row)
+{
+    return sim::ToUtf8(sim::RoleLabel(static_cast<sim::Station>(station), row));
+}
+
+} // namespace
+
 EMSCRIPTEN_BINDINGS(rosoj_page)
 {
+    emscripten::function("roleLabel", &RoleLabel);
+    emscripten::constant("traceRows", sim::kTraceRows);
     emscripten::class_<web::Page>("Page")
         .constructor<emscripten::val>()
         .function("start", &web::Page::Start)

@@ -152,6 +152,18 @@ class Workers {
   }
 }
 
+// The station grids' rows: the role labels in column 0 from the core's layout, column 1 empty.
+function prepareStationGrids(rosoj) {
+  ['SenderGrid', 'RecieverGrid'].forEach((id, station) => {
+    const body = $(id).tBodies[0];
+    for (let row = 0; row < rosoj.traceRows; ++row) {
+      const cells = body.insertRow();
+      cells.insertCell().textContent = rosoj.roleLabel(station, row);
+      cells.insertCell();
+    }
+  });
+}
+
 // What run control calls: the window interface of the core (see web/PageWindow.h).
 class MainWindow {
   constructor(workers) {
@@ -315,6 +327,7 @@ async function main() {
       return {};
     },
   });
+  prepareStationGrids(rosoj);
   let page = null;
   const workers = new Workers(glue, script, module, (message) => {
     if (message.display) page.workerDisplayed(message.display);
