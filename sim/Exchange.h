@@ -63,6 +63,15 @@ struct CorruptionRule {
         return {0, std::min<std::int64_t>(largest, std::int64_t{INT32_MAX} + threshold)};
     }
 
+    // The largest value a draw can take; it takes every value from 0 up to it, since both
+    // generators run through all their states. Demonstration draws are Rand15 remainders, so
+    // they stay below 32768 whatever the divisor.
+    constexpr std::int64_t LargestDraw() const noexcept
+    {
+        const std::int64_t largestRandom = mode == Mode::Demonstration ? 32767 : 2147483647;
+        return std::min(Remainders() - 1, largestRandom);
+    }
+
     template <Mode M>
     bool Corrupts(Generator& generator) const noexcept
     {
@@ -81,6 +90,17 @@ constexpr std::int64_t DrawCount(std::int32_t k) noexcept
 {
     const std::int64_t n = std::int64_t{k} + 6;
     return n > 0 ? n : 0;
+}
+
+// True when no block can ever arrive intact, so that a run never ends: every block gets draws
+// and every value that a draw can take corrupts its character.
+constexpr bool NeverDelivers(Mode mode, std::int32_t k, std::int32_t p) noexcept
+{
+    if (DrawCount(k) == 0)
+        return false; // no draw, so every block is acknowledged
+    const CorruptionRule rule = CorruptionRule::For(mode, p);
+    const std::int64_t largest = rule.LargestDraw();
+    return rule.HitsAmong(largest).Count() == largest + 1;
 }
 
 // Everything a row group shows of one exchange.

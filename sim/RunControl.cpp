@@ -1,6 +1,5 @@
 #include "sim/RunControl.h"
 
-#include "sim/Convert.h"
 #include "sim/Exception.h"
 #include "sim/Experiment.h"
 #include "sim/Random.h"
@@ -32,14 +31,6 @@ RunControl::RunControl(RunWindow& window, ExperimentHost& host) : window_(window
 RunControl::~RunControl()
 {
     Shutdown();
-}
-
-std::int32_t ConvertInput(Input input, std::u16string_view text)
-{
-    const std::int32_t value = StrToInt(text);
-    if (input == Input::DataLength && value > kMaxDataLength)
-        throw Exception(u"'" + std::u16string(text) + u"' is out of range: the data field length may be at most 1000000");
-    return value;
 }
 
 std::int32_t RunControl::ReadInput(Input input) const

@@ -13,6 +13,7 @@
 // first stops the worker and waits for its block to end (the worker never waits for the UI,
 // so this cannot deadlock); an experiment Start switches the demonstration timer off.
 
+#include "sim/Convert.h"
 #include "sim/DisplayBuffer.h"
 #include "sim/ExperimentHost.h"
 #include "sim/Report.h"
@@ -26,8 +27,6 @@
 #include <string_view>
 
 namespace sim {
-
-enum class Input : std::uint8_t { BlockCount, ErrorParameter, DataLength }; // NEdit, pComboBox, kEdit
 
 // The main window as run control drives it.
 class RunWindow {
@@ -45,6 +44,7 @@ public:
     virtual std::int64_t ProgressPosition() const = 0;
     virtual void SetProgressMaximum(std::int32_t maximum) = 0;
     virtual void SetProgressPosition(std::int64_t position) = 0;
+
     // Column 1 of a station grid (see Trace.h).
     virtual void SetTraceCell(Station station, int row, std::u16string_view text) = 0;
 
@@ -65,12 +65,8 @@ protected:
 inline constexpr int kDemonstrationInterval = 500;
 inline constexpr int kExperimentInterval = 1;
 inline constexpr int kDisplayPeriod = 16; // the UI applies an experiment's changes at most ~60 times a second
-inline constexpr std::int32_t kMaxDataLength = 1000000;
 inline constexpr std::u16string_view kPauseCaption = u"Пауза";
 inline constexpr std::u16string_view kResumeCaption = u"Возобновить";
-
-// An input's text as a value: the integer conversion, and for k the upper bound of 1000000.
-std::int32_t ConvertInput(Input input, std::u16string_view text);
 
 // The timer's interval for a slider position: the position in ms, 0 taken as 1.
 constexpr int SliderInterval(int position) noexcept

@@ -1,5 +1,6 @@
 #include "sim/Exchange.h"
 #include "sim/Trace.h"
+#include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,13 @@ void Reset(sim::RunRecord& r, std::int32_t k, std::int32_t p, std::int32_t n = 1
     r.ErrorFlag = false;
 }
 
-// The positions (from 1) that a block's draws corrupt, computed straight from the rule's words.
+// The positions (from 1) that a block's draws corrupt, by the rule's words.
 std::set<int> CorruptedPositions(sim::Generator g, Mode mode, std::int32_t k, std::int32_t p)
 {
     std::set<int> positions;
     for (int j = 1; j <= k + 6; ++j) {
-        const std::int64_t value = mode == Mode::Demonstration
-                                       ? (std::int64_t{p} + 1 == 0 ? 0 : g.Rand15() % (std::int64_t{p} + 1))
-                                       : (std::int64_t{p} + 1 == 0 ? 0 : g.Rand31() % (std::int64_t{p} + 1));
-        if (value >= std::int64_t{p} - (mode == Mode::Demonstration ? 7 : 8))
+        const std::int64_t random = mode == Mode::Demonstration ? g.Rand15() : g.Rand31();
+        if (reference::Corrupted(mode, p, random))
             positions.insert(j);
     }
     return positions;

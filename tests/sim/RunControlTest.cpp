@@ -7,6 +7,7 @@
 #include "sim/Random.h"
 #include "sim/RunControl.h"
 #include "sim/Text.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,10 @@ namespace {
 
 using sim::Station;
 
-std::int64_t FixedClock()
-{
-    return 1700000000;
-}
+constexpr std::int64_t kSecond = 1700000000;
 
 class DemoRun : public testing::Test {
 protected:
-    void SetUp() override { sim::SetClock(&FixedClock); }
-    void TearDown() override { sim::SetClock(nullptr); }
-
     // Ticks while the timer runs, as the window's timer would, at most `limit` times.
     int TickWhileEnabled(int limit = 100000)
     {
@@ -35,6 +30,7 @@ protected:
         return ticks;
     }
 
+    const FixedClock clock{kSecond};
     FakeWindow window;
     sim::RunControl control{window};
 };
@@ -55,7 +51,7 @@ TEST_F(DemoRun, StartArmsTheTimerAndTheButtons)
     EXPECT_EQ(r.Nrep, 0);
     EXPECT_EQ(r.StepNo, 0);
     sim::Generator seeded;
-    seeded.Seed(FixedClock());
+    seeded.Seed(kSecond);
     EXPECT_EQ(sim::ThreadGenerator().State(), seeded.State());
 }
 

@@ -5,8 +5,6 @@
 #include "ui/Unit1.h"
 #include "ui/VclTimer.h"
 
-#include "sim/Random.h"
-
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -21,7 +19,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,8 +33,6 @@ T* Find(const QObject& parent, const QString& name)
         qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return child;
 }
-
-std::atomic<std::int64_t> fixedSeconds{0};
 
 } // namespace
 
@@ -130,17 +125,6 @@ StopControls::StopControls(QWidget& window)
       NrepEdit(Find<QLineEdit>(window, u"NrepEdit"_s)),
       OK(Find<QPushButton>(window, u"OK"_s))
 {
-}
-
-FixedClock::FixedClock(std::int64_t seconds)
-{
-    fixedSeconds.store(seconds);
-    sim::SetClock([] { return fixedSeconds.load(); });
-}
-
-FixedClock::~FixedClock()
-{
-    sim::SetClock(nullptr);
 }
 
 ModalWatcher::ModalWatcher(WhileOpen whileOpen) : whileOpen_(std::move(whileOpen))

@@ -4,27 +4,15 @@
 #include "sim/Engine.h"
 #include "sim/Exception.h"
 #include "sim/Random.h"
-#include "sim/RunControl.h"
 #include "sim/RunRecord.h"
 #include "sim/Text.h"
 #include "sim/Trace.h"
 
-#include <algorithm>
-#include <array>
 #include <limits>
 #include <string>
 
 namespace batch {
 namespace {
-
-// The largest value a draw can take; it takes every value from 0 up to it, since both
-// generators run through all their states. Demonstration draws are Rand15 remainders, so they
-// stay below 32768 whatever the divisor.
-std::int64_t LargestDraw(const sim::CorruptionRule& rule)
-{
-    const std::int64_t largestRandom = rule.mode == sim::Mode::Demonstration ? 32767 : 2147483647;
-    return std::min(rule.Remainders() - 1, largestRandom);
-}
 
 void PrintTrace(const sim::TraceTable& table, std::ostream& out)
 {
@@ -46,15 +34,6 @@ std::int32_t ReadDataLength(std::string_view text)
     return sim::ConvertInput(sim::Input::DataLength, sim::FromUtf8(text));
 }
 
-bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p)
-{
-    if (sim::DrawCount(k) == 0)
-        return false; // no draw, so every block is acknowledged
-    const auto rule = sim::CorruptionRule::For(mode, p);
-    const std::int64_t largest = LargestDraw(rule);
-    return rule.HitsAmong(largest).Count() == largest + 1;
-}
-
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
              unsigned engineThreads, sim::TraceSink& trace)
 {
@@ -72,7 +51,7 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
 
 void Run(const RunOptions& options, std::ostream& out)
 {
-    if (!options.maxSteps && options.blocks > 0 && NeverDelivers(options.mode, options.k, options.p))
+    if (!options.maxSteps && options.blocks > 0 && sim::NeverDelivers(options.mode, options.k, options.p))
         throw RefusedRun("every character is corrupted with --k " + std::to_string(options.k) + " and --p " +
                          std::to_string(options.p) +
                          " in this --mode, so no block is ever delivered; bound the run with --max-steps");
