@@ -2,8 +2,8 @@
 #   make run   installs what is missing, builds into build/ and starts the application
 #   make test  installs what is missing, builds, and runs every test headless, including the
 #              core's tests under AddressSanitizer + UndefinedBehaviorSanitizer and under
-#              ThreadSanitizer (builds in build/asan and build/tsan) and the web page's tests
-#              in Chromium
+#              ThreadSanitizer (builds in build/asan and build/tsan), the core's tests as
+#              WebAssembly under Node (build/wasm-tests) and the web page's tests in Chromium
 #   make web   builds the web page into build/web (WebAssembly build in build/wasm)
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libgtest-dev libgmock-dev \
@@ -56,6 +56,9 @@ test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir $(BUILD)/asan --output-on-failure -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir $(BUILD)/tsan --output-on-failure -j $(JOBS)
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/wasm-tests -DROSOJ_WASM_TESTS=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/wasm-tests --target rosoj_sim_tests -j $(JOBS)
+	ctest --test-dir $(BUILD)/wasm-tests --output-on-failure -j $(JOBS)
 	cd tests/web && npm ci --no-audit --no-fund
 	ROSOJ_WEB_DIR=$(abspath $(WEB)) ROSOJ_BATCH=$(abspath $(BUILD)/bin/rosoj-batch) tests/web/node_modules/.bin/playwright test -c tests/web
 
