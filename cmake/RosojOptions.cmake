@@ -14,3 +14,10 @@ if(_rosoj_sanitize)
     target_compile_options(rosoj_options INTERFACE ${_rosoj_sanitize})
     target_link_options(rosoj_options INTERFACE ${_rosoj_sanitize})
 endif()
+
+if(EMSCRIPTEN)
+    # Failures are exceptions that end in the page's error box; WebAssembly's own exception
+    # handling costs nothing on the paths where nothing throws.
+    target_compile_options(rosoj_options INTERFACE -fwasm-exceptions)
+    target_link_options(rosoj_options INTERFACE -fwasm-exceptions)
+endif()

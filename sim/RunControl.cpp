@@ -1,12 +1,10 @@
 #include "sim/RunControl.h"
 
-#include "sim/Convert.h"
 #include "sim/Exception.h"
 #include "sim/Experiment.h"
 #include "sim/Random.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace sim {
 namespace {
@@ -14,29 +12,25 @@ namespace {
 // The demonstration's step writes the grids itself.
 class DirectTrace final : public TraceSink {
 public:
-    explicit DirectTrace(TraceCells& cells) : cells_(cells) {}
-    void Show(int group, const BlockTrace& block) override { WriteGroup(cells_, group, RenderBlock(block)); }
-    void Advance() override {}
+    explicit DirectTrace(RunWindow& window) : window_(window) {}
+    void Show(int group, const BlockTrace& block) override { WriteGroup(window_, group, RenderBlock(block)); }
 
 private:
-    TraceCells& cells_;
+    RunWindow& window_;
 };
 
 } // namespace
 
-RunControl::RunControl(RunWindow& window) : window_(window) {}
+RunControl::RunControl(RunWindow& window)
+    : window_(window), ownHost_(std::make_unique<ThreadHost>()), host_(*ownHost_)
+{
+}
+
+RunControl::RunControl(RunWindow& window, ExperimentHost& host) : window_(window), host_(host) {}
 
 RunControl::~RunControl()
 {
     Shutdown();
-}
-
-std::int32_t ConvertInput(Input input, std::u16string_view text)
-{
-    const std::int32_t value = StrToInt(text);
-    if (input == Input::DataLength && value > kMaxDataLength)
-        throw Exception(u"'" + std::u16string(text) + u"' is out of range: the data field length may be at most 1000000");
-    return value;
 }
 
 std::int32_t RunControl::ReadInput(Input input) const
@@ -53,7 +47,7 @@ void RunControl::ReadInputs() const
 
 void RunControl::Start()
 {
-    if (worker_.joinable()) {
+    if (host_.Running()) {
         // The worker owns the record while it runs: a bad input must leave it alone.
         ReadInputs();
         EndWorker();
@@ -92,24 +86,19 @@ void RunControl::StartExperiment()
     experiment.id = run;
     experiment.progressBase = window_.ProgressPosition();
     experiment.notify = [this, run] { window_.PostToUi([this, run] { OnDisplayChanged(run); }); };
-    worker_ = std::thread([this, experiment = std::move(experiment)] {
-        try {
-            if (RunExperiment(record_, buffer_, experiment) == ExperimentEnd::Completed)
-                window_.PostToUi([this, run = experiment.id] { OnCompleted(run); });
-        } catch (...) {
-            window_.PostToUi([this, run = experiment.id, message = MessageOf(std::current_exception())] {
-                OnWorkerFailed(run, message);
-            });
-        }
-    });
+    ExperimentCallbacks callbacks;
+    callbacks.completed = [this, run] { window_.PostToUi([this, run] { OnCompleted(run); }); };
+    callbacks.failed = [this, run](const std::u16string& message) {
+        window_.PostToUi([this, run, message] { OnWorkerFailed(run, message); });
+    };
+    host_.Launch(record_, buffer_, std::move(experiment), std::move(callbacks));
 }
 
 void RunControl::EndWorker()
 {
     record_.StopRequest.store(true);
     liveRun_ = 0;
-    if (worker_.joinable())
-        worker_.join();
+    host_.Join();
     buffer_.Reset();
 }
 
@@ -154,7 +143,7 @@ void RunControl::StopAction()
 
 void RunControl::Shutdown()
 {
-    if (worker_.joinable())
+    if (host_.Running())
         EndWorker();
 }
 

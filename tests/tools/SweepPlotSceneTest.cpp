@@ -3,7 +3,7 @@
 
 #include "tools/batch/SweepPlotScene.h"
 
-#include "tests/tools/SweepRows.h"
+#include "SweepRows.h"
 
 #include <QGraphicsPathItem>
 #include <QRegularExpression>

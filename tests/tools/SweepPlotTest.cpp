@@ -5,8 +5,8 @@
 #include "tools/batch/Sweep.h"
 #include "tools/batch/SweepPlot.h"
 
-#include "tests/tools/BatchProcess.h"
-#include "tests/tools/SweepRows.h"
+#include "BatchProcess.h"
+#include "SweepRows.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,0 +1,58 @@
+// The experiment engine on one thread, timed without Google Benchmark, so that the same program
+// runs natively and as WebAssembly under Node (the web page's build): the two speeds on the same
+// machine compare the page's engine with the desktop's. Prints, per (k, p), the best of three
+// runs: blocks delivered, steps, seconds, and characters drawn per second (k + 6 per step, as
+// the plain loop would draw them).
+
+#include "sim/Engine.h"
+#include "sim/Random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class NoTrace final : public sim::TraceSink {
+public:
+    void Show(int, const sim::BlockTrace&) override {}
+};
+
+struct Case {
+    std::int32_t k;
+    std::int32_t p;
+    std::int32_t blocks; // about a quarter of a second natively
+};
+
+double RunOnce(const Case& c, std::int64_t& steps)
+{
+    sim::RunRecord record;
+    record.N = c.blocks;
+    record.k = c.k;
+    record.p = c.p;
+    sim::ThreadGenerator().Seed(1);
+    NoTrace trace;
+    sim::EngineOptions options;
+    options.threads = 1;
+    const auto begun = std::chrono::steady_clock::now();
+    sim::RunEngine(record, trace, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begun;
+    steps = record.StepNo;
+    return took.count();
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("k\tp\tblocks\tsteps\tseconds\tdraws_per_second\n");
+    for (const Case& c : {Case{50, 99, 20000}, Case{50, 99999, 4000000}}) {
+        double best = 1e9;
+        std::int64_t steps = 0;
+        for (int i = 0; i < 3; ++i)
+            best = std::min(best, RunOnce(c, steps));
+        std::printf("%d\t%d\t%d\t%lld\t%.4f\t%.4g\n", c.k, c.p, c.blocks, static_cast<long long>(steps), best,
+                    static_cast<double>(steps) * (c.k + 6) / best);
+    }
+    return 0;
+}

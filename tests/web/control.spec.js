@@ -1,0 +1,130 @@
+// Run control in the page: a bad input, Pause, Stop by click and by Esc, and Enter.
+const { test, expect } = require('./fixtures');
+
+const kSeed = 1700000000;
+
+// Counts how often the results dialog opens, from now on.
+async function countReports(page) {
+  await page.evaluate(() => {
+    window.reportsShown = 0;
+    new MutationObserver(() => {
+      if (document.getElementById('StopForm').open) window.reportsShown += 1;
+    }).observe(document.getElementById('StopForm'), { attributes: true, attributeFilter: ['open'] });
+  });
+  return () => page.evaluate(() => window.reportsShown);
+}
+
+test.describe('a bad input shows the error box and the page carries on', () => {
+  for (const [input, text] of [['NEdit', 'abc'], ['NEdit', ''], ['NEdit', '12 '], ['kEdit', '5x']]) {
+    test(`${input} = "${text}"`, async ({ site, rosoj, page }) => {
+      await rosoj.open(site, kSeed);
+      await rosoj.type(input, text);
+      await page.keyboard.press('Enter');
+      const box = page.getByRole('alertdialog', { name: 'rosoj' });
+      await expect(box).toBeVisible();
+      await expect(box).toContainText(`'${text}' is not a valid integer value.`);
+      await expect(page.locator('#Stop')).toBeDisabled(); // no run started
+      await page.keyboard.press('Enter'); // the box's OK has the focus
+      await expect(box).toBeHidden();
+
+      await rosoj.type(input, '3');
+      await page.locator('#Start').click();
+      await expect(page.locator('#Stop')).toBeEnabled();
+      await expect(page.locator('#SenderGrid tr').first().locator('td').nth(1)).not.toHaveText('');
+    });
+  }
+});
+
+test('Pause stops the ticks and resumes them; its caption says which', async ({ site, rosoj, page }) => {
+  await rosoj.open(site, kSeed);
+  await rosoj.setInputs({ k: '5', n: '100000' });
+  await page.locator('#Start').click();
+  await page.locator('#TrackBar').focus();
+  await page.keyboard.press('Home');
+  const pause = page.locator('#Pause');
+  await pause.click();
+  await expect(pause).toHaveText('Возобновить');
+  const trace = await rosoj.rows();
+  await page.waitForTimeout(300);
+  expect(await rosoj.rows()).toEqual(trace);
+  await pause.click();
+  await expect(pause).toHaveText('Пауза');
+  await expect.poll(() => rosoj.rows()).not.toEqual(trace);
+});
+
+test.describe('Stop during an experiment gives exactly one report', () => {
+  for (const how of ['click', 'Escape']) {
+    test(`by ${how}`, async ({ site, rosoj, page }) => {
+      await rosoj.open(site, kSeed);
+      const reports = await countReports(page);
+      // 2^31 - 1 blocks with p = 99999: minutes of work, so the run is stopped midway.
+      await rosoj.setInputs({ k: '50', n: '2147483647', p: '99999' });
+      await rosoj.chooseMode('experiment');
+      await page.locator('#Start').click();
+      await expect(page.locator('#Pause')).toBeDisabled();
+      await expect.poll(() => page.locator('#ProgressBar1').evaluate((bar) => bar.value)).toBeGreaterThan(0);
+      if (how === 'click') await page.locator('#Stop').click();
+      else await page.keyboard.press('Escape');
+      const report = await rosoj.report();
+      expect(Number(report.delivered)).toBeGreaterThan(0);
+      await page.waitForTimeout(500); // time for a late completion or display change to arrive
+      await rosoj.closeReport();
+      await page.waitForTimeout(500);
+      expect(await reports()).toBe(1);
+      expect((await rosoj.rows()).flat().every((text) => text === '')).toBe(true);
+      await expect(page.locator('#ProgressBar1')).toHaveJSProperty('value', 0);
+      await expect(page.locator('#Stop')).toBeDisabled();
+      expect(await page.locator('#Panel0').textContent()).toBe(`Всего переданно: ${report.delivered}`);
+    });
+  }
+});
+
+test('Start during an experiment ends it and runs the new one alone', async ({ site, rosoj, page }) => {
+  await rosoj.open(site, kSeed);
+  const reports = await countReports(page);
+  await rosoj.setInputs({ k: '50', n: '2147483647', p: '99999' });
+  await rosoj.chooseMode('experiment');
+  await page.locator('#Start').click();
+  await expect.poll(() => page.locator('#ProgressBar1').evaluate((bar) => bar.value)).toBeGreaterThan(0);
+  await rosoj.setInputs({ k: '5', n: '1000', p: '99' });
+  await page.locator('#Start').click();
+  const report = await rosoj.report();
+  expect(report.delivered).toBe('1000');
+  await rosoj.closeReport();
+  expect(await reports()).toBe(1);
+});
+
+test('Enter on a focused button clicks that button, not Start; Esc with Stop disabled does nothing',
+  async ({ site, rosoj, page }) => {
+    await rosoj.open(site, kSeed);
+    await page.keyboard.press('Escape');
+    await expect(page.locator('#Stop')).toBeDisabled();
+    await page.locator('#Start').click();
+    await page.locator('#Stop').focus();
+    await page.keyboard.press('Enter');
+    const report = await rosoj.report();
+    expect(report.delivered).toBe('0');
+    await rosoj.closeReport();
+    await expect(page.locator('#Stop')).toBeDisabled();
+  });
+
+test('the results dialog is modal and keeps its texts; Esc does not close it', async ({ site, rosoj, page }) => {
+  await rosoj.open(site, kSeed);
+  await rosoj.setInputs({ k: '5', n: '0' });
+  await page.keyboard.press('Enter');
+  const dialog = rosoj.dialog();
+  await expect(dialog).toBeVisible();
+  await expect(page.locator('#NrecEdit')).toBeFocused();
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  await expect(dialog).toBeVisible();
+  expect(await page.locator('#StopForm').evaluate((form) => form.matches(':modal'))).toBe(true);
+  await page.keyboard.type('7'); // read-only
+  await expect(page.locator('#NrecEdit')).toHaveValue('0');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await expect(dialog.getByRole('button', { name: 'OK' })).toBeFocused();
+  await page.keyboard.press('Enter');
+  await expect(dialog).toBeHidden();
+  await expect(page.locator('#StatusBar1 .panel')).toHaveText(['Всего переданно: 0', 'Перезапросов: 0', '']);
+});

@@ -1,0 +1,59 @@
+// The experiment leaves the page's main thread free, and the page needs no network once loaded.
+const { test, expect, batchRun } = require('./fixtures');
+
+const kSeed = 1700000000;
+
+test('an experiment of 10^6 blocks makes no task of the main thread longer than 50 ms', async ({ site, rosoj, page }) => {
+  await rosoj.open(site, kSeed);
+  const run = { k: '50', n: '1000000', p: '99999' };
+  await rosoj.setInputs(run);
+  await rosoj.chooseMode('experiment');
+  // From the click on Start to the report, nothing but the page runs on its main thread: the
+  // test waits for the dialog by one promise instead of polling the page.
+  await page.evaluate(() => {
+    const form = document.getElementById('StopForm');
+    window.longTasks = [];
+    const observer = new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)));
+    observer.observe({ type: 'longtask' });
+    window.reported = new Promise((resolve) => new MutationObserver((records, watcher) => {
+      if (!form.open) return;
+      watcher.disconnect();
+      observer.disconnect();
+      resolve();
+    }).observe(form, { attributes: true, attributeFilter: ['open'] }));
+  });
+  await page.locator('#Start').click();
+  await page.evaluate(() => window.reported);
+  const report = await rosoj.report();
+  expect(report.delivered).toBe('1000000');
+  expect(report.rerequests).toBe(batchRun({ mode: 'experiment', ...run, seed: kSeed }).rerequests);
+  expect(await page.evaluate(() => window.longTasks)).toEqual([]);
+});
+
+test('the long task observer sees a task of 80 ms', async ({ site, rosoj, page }) => {
+  await rosoj.open(site, kSeed);
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries())).observe({ type: 'longtask' });
+    document.getElementById('Label1').addEventListener('click', () => {
+      const end = performance.now() + 80; // the page's Date stands still
+      while (performance.now() < end);
+    });
+  });
+  await page.locator('#Label1').click();
+  await expect.poll(() => page.evaluate(() => window.longTasks.length)).toBeGreaterThan(0);
+});
+
+test('once loaded, the page runs experiments offline, a stopped one included', async ({ site, rosoj, page, context }) => {
+  await rosoj.open(site, kSeed);
+  await context.setOffline(true);
+  await rosoj.setInputs({ k: '50', n: '2147483647', p: '99999' });
+  await rosoj.chooseMode('experiment');
+  await page.locator('#Start').click();
+  await expect.poll(() => page.locator('#ProgressBar1').evaluate((bar) => bar.value)).toBeGreaterThan(0);
+  await rosoj.setInputs({ k: '5', n: '3000', p: '99' });
+  await page.locator('#Start').click(); // ends the running worker; the next one starts offline
+  const report = await rosoj.report();
+  const expected = batchRun({ mode: 'experiment', k: '5', n: '3000', p: '99', seed: kSeed });
+  expect([report.delivered, report.rerequests]).toEqual([expected.delivered, expected.rerequests]);
+});

@@ -1,0 +1,83 @@
+// What the browser tests share: the page served from its build folder, opened with the
+// browser's clock fixed, driven as a user would, and the batch runner to compare with.
+const { test: base, expect } = require('@playwright/test');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+const { serve } = require('./site');
+
+const kRoot = path.resolve(__dirname, '../..');
+const kWebDir = path.resolve(process.env.ROSOJ_WEB_DIR || path.join(kRoot, 'build/web'));
+const kBatch = path.resolve(process.env.ROSOJ_BATCH || path.join(kRoot, 'build/bin/rosoj-batch'));
+
+// `rosoj-batch run` for the same inputs and seed: its counts and the 15 rows of both grids.
+function batchRun({ mode, k, n, p, seed }) {
+  const output = execFileSync(kBatch, ['run', '--mode', mode, '--k', k, '--blocks', n, '--p', p, '--seed', String(seed),
+    '--trace'], { encoding: 'utf8' });
+  const [counts, ...rows] = output.replace(/\n$/, '').split('\n'); // a row may end in an empty text
+  const [, delivered, rerequests] = counts.match(/^delivered=(-?\d+) rerequests=(-?\d+)/);
+  return { delivered, rerequests, rows: rows.map((line) => line.split('\t').slice(1)) };
+}
+
+class RosojPage {
+  constructor(page) {
+    this.page = page;
+  }
+  async open(url, seed) {
+    await this.page.clock.setFixedTime(seed * 1000);
+    await this.page.goto(url);
+    await expect(this.page.locator('body[data-ready="yes"]')).toBeAttached();
+  }
+  // Types into an edit as a user does: select everything, type the new text.
+  async type(id, text) {
+    const field = this.page.locator(`#${id}`);
+    await field.focus();
+    await this.page.keyboard.press('Control+A');
+    if (text === '') await this.page.keyboard.press('Delete');
+    else await this.page.keyboard.type(text);
+  }
+  async chooseP(text) {
+    await this.page.locator('#pDrop').dispatchEvent('mousedown');
+    await this.page.getByRole('option', { name: text, exact: true }).dispatchEvent('mousedown');
+  }
+  async setInputs({ k, n, p }) {
+    await this.type('kEdit', k);
+    await this.type('NEdit', n);
+    if (p !== undefined) await this.chooseP(p);
+  }
+  async chooseMode(mode) {
+    await this.page.getByLabel(mode === 'demo' ? 'Демо режим' : 'Эксперимент').check();
+  }
+  // Column 1 of both grids, row by row: [SenderGrid, RecieverGrid].
+  async rows() {
+    return this.page.evaluate(() => [...document.getElementById('SenderGrid').rows].map((row, i) =>
+      [row.cells[1].textContent, document.getElementById('RecieverGrid').rows[i].cells[1].textContent]));
+  }
+  dialog() {
+    return this.page.getByRole('dialog', { name: 'Результаты' });
+  }
+  async report() {
+    await expect(this.dialog()).toBeVisible();
+    return {
+      delivered: await this.page.locator('#NrecEdit').inputValue(),
+      rerequests: await this.page.locator('#NrepEdit').inputValue(),
+      panels: [await this.page.locator('#Panel0').textContent(), await this.page.locator('#Panel1').textContent()],
+    };
+  }
+  async closeReport() {
+    await this.dialog().getByRole('button', { name: 'OK' }).click();
+    await expect(this.dialog()).toBeHidden();
+  }
+}
+
+const test = base.extend({
+  site: [async ({}, use) => {
+    const server = await serve(kWebDir);
+    await use(`http://127.0.0.1:${server.address().port}/`);
+    server.close();
+  }, { scope: 'worker' }],
+  rosoj: async ({ page }, use) => {
+    await use(new RosojPage(page));
+  },
+});
+
+module.exports = { test, expect, batchRun };

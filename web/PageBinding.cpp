@@ -1,0 +1,252 @@
+// The page's main thread: the core's run control, bound to the page's script. The page's
+// handlers call Page's methods; run control drives the page through PageWindow and runs
+// experiments in the Web Worker through WorkerHost.
+
+#include "PageWindow.h"
+#include "WorkerMessages.h"
+
+#include "sim/Exception.h"
+#include "sim/Random.h"
+#include "sim/Text.h"
+#include "sim/Trace.h"
+
+#include <emscripten/bind.h>
+
+#include <exception>
+#include <utility>
+
+namespace web {
+
+using emscripten::val;
+
+std::u16string PageWindow::InputText(sim::Input input) const
+{
+    return sim::FromUtf8(page_.call<std::string>("inputText", static_cast<int>(input)));
+}
+
+bool PageWindow::DemonstrationSelected() const
+{
+    return page_.call<bool>("demonstrationSelected");
+}
+
+void PageWindow::SetTimerEnabled(bool enabled)
+{
+    page_.call<void>("setTimerEnabled", enabled);
+}
+
+void PageWindow::SetTimerInterval(int milliseconds)
+{
+    page_.call<void>("setTimerInterval", milliseconds);
+}
+
+void PageWindow::SetPauseEnabled(bool enabled)
+{
+    page_.call<void>("setPauseEnabled", enabled);
+}
+
+std::u16string PageWindow::PauseCaption() const
+{
+    return sim::FromUtf8(page_.call<std::string>("pauseCaption"));
+}
+
+void PageWindow::SetPauseCaption(std::u16string_view caption)
+{
+    page_.call<void>("setPauseCaption", sim::ToUtf8(caption));
+}
+
+void PageWindow::SetStopEnabled(bool enabled)
+{
+    page_.call<void>("setStopEnabled", enabled);
+}
+
+std::int64_t PageWindow::ProgressPosition() const
+{
+    return static_cast<std::int64_t>(page_.call<double>("progressPosition"));
+}
+
+void PageWindow::SetProgressMaximum(std::int32_t maximum)
+{
+    page_.call<void>("setProgressMaximum", maximum);
+}
+
+void PageWindow::SetProgressPosition(std::int64_t position)
+{
+    page_.call<void>("setProgressPosition", static_cast<double>(position));
+}
+
+void PageWindow::SetTraceCell(sim::Station station, int row, std::u16string_view text)
+{
+    page_.call<void>("setTraceCell", static_cast<int>(station), row, sim::ToUtf8(text));
+}
+
+void PageWindow::Report(const sim::ReportTexts& texts)
+{
+    val report = val::object();
+    report.set("delivered", sim::ToUtf8(texts.delivered));
+    report.set("rerequests", sim::ToUtf8(texts.rerequests));
+    report.set("deliveredPanel", sim::ToUtf8(texts.deliveredPanel));
+    report.set("rerequestsPanel", sim::ToUtf8(texts.rerequestsPanel));
+    page_.call<void>("report", report);
+}
+
+void PageWindow::ShowError(std::u16string_view message)
+{
+    page_.call<void>("showError", sim::ToUtf8(sim::WithFullStop(message)));
+}
+
+void PageWindow::PostToUi(std::function<void()> task)
+{
+    posted_.push_back(std::move(task));
+    page_.call<void>("postToUi");
+}
+
+void PageWindow::PostToUiAfter(int milliseconds, std::function<void()> task)
+{
+    const int id = nextDelayed_++;
+    delayed_.emplace(id, std::move(task));
+    page_.call<void>("postToUiAfter", milliseconds, id);
+}
+
+void PageWindow::RunPosted()
+{
+    if (posted_.empty())
+        return;
+    std::function<void()> task = std::move(posted_.front());
+    posted_.pop_front();
+    Guard(task);
+}
+
+void PageWindow::RunDelayed(int id)
+{
+    const auto found = delayed_.find(id);
+    if (found == delayed_.end())
+        return;
+    std::function<void()> task = std::move(found->second);
+    delayed_.erase(found);
+    Guard(task);
+}
+
+void PageWindow::Guard(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        ShowError(sim::MessageOf(std::current_exception()));
+    }
+}
+
+void WorkerHost::Launch(sim::RunRecord& record, sim::DisplayBuffer& buffer, sim::ExperimentRun run,
+                        sim::ExperimentCallbacks callbacks)
+{
+    record_ = &record;
+    buffer_ = &buffer;
+    run_ = std::move(run);
+    callbacks_ = std::move(callbacks);
+    launched_ = true;
+    ended_ = false;
+    stopSent_ = false;
+    val start = val::object();
+    start.set("run", static_cast<double>(run_.id));
+    start.set("n", record.N);
+    start.set("k", record.k);
+    start.set("p", record.p);
+    start.set("seconds", static_cast<double>(sim::ClockSeconds()));
+    start.set("progressBase", static_cast<double>(run_.progressBase));
+    window_.Page().call<void>("launchWorker", start);
+}
+
+void WorkerHost::Join()
+{
+    // The worker shares nothing with the page, so ending it at once loses nothing but the
+    // block it is on, which the page would drop anyway.
+    if (launched_ && !ended_)
+        window_.Page().call<void>("terminateWorker");
+    launched_ = false;
+}
+
+bool WorkerHost::Current(double run) const
+{
+    return launched_ && !ended_ && static_cast<std::uint64_t>(run) == run_.id;
+}
+
+void WorkerHost::Displayed(const val& message)
+{
+    if (!Current(message["run"].as<double>()))
+        return;
+    const sim::RunResults counts = DecodeCounts(message);
+    const sim::RunResults known = record_->ReadCounts();
+    record_->AddCounts(counts.delivered - known.delivered, counts.rerequests - known.rerequests);
+    if (buffer_->Publish(DecodeDisplay(message)) && run_.notify)
+        run_.notify();
+    // The stop request lives in the page's record; the worker hears of it by message.
+    if (record_->StopRequest.load() && !stopSent_) {
+        stopSent_ = true;
+        window_.Page().call<void>("stopWorker");
+    }
+}
+
+void WorkerHost::Ended(double run, const std::string& end, const std::string& failure)
+{
+    if (!Current(run))
+        return;
+    ended_ = true;
+    if (end == "completed")
+        callbacks_.completed();
+    else if (end == "failed")
+        callbacks_.failed(sim::FromUtf8(failure));
+    else
+        record_->StopRequest.store(false); // obeyed, as a worker thread clears it
+}
+
+// What the page's handlers call.
+class Page {
+public:
+    explicit Page(val page) : window_(std::move(page)), host_(window_), run_(window_, host_) {}
+
+    void Start() { window_.Guard([this] { run_.Start(); }); }
+    void Tick() { window_.Guard([this] { run_.Tick(); }); }
+    void Pause() { window_.Guard([this] { run_.Pause(); }); }
+    void SliderMoved(int position) { window_.Guard([this, position] { run_.SliderMoved(position); }); }
+    void Stop() { window_.Guard([this] { run_.StopAction(); }); }
+    void RunPosted() { window_.RunPosted(); }
+    void RunDelayed(int id) { window_.RunDelayed(id); }
+    void WorkerDisplayed(const val& message) { window_.Guard([&] { host_.Displayed(message); }); }
+    void WorkerEnded(double run, const std::string& end, const std::string& failure)
+    {
+        window_.Guard([&] { host_.Ended(run, end, failure); });
+    }
+
+private:
+    PageWindow window_;
+    WorkerHost host_;
+    sim::RunControl run_;
+};
+
+} // namespace web
+
+namespace {
+
+// The role label of a station grid's row, for the page's preparation of the grids.
+std::string RoleLabel(int station, int row)
+{
+    return sim::ToUtf8(sim::RoleLabel(static_cast<sim::Station>(station), row));
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(rosoj_page)
+{
+    emscripten::function("roleLabel", &RoleLabel);
+    emscripten::constant("traceRows", sim::kTraceRows);
+    emscripten::class_<web::Page>("Page")
+        .constructor<emscripten::val>()
+        .function("start", &web::Page::Start)
+        .function("tick", &web::Page::Tick)
+        .function("pause", &web::Page::Pause)
+        .function("sliderMoved", &web::Page::SliderMoved)
+        .function("stop", &web::Page::Stop)
+        .function("runPosted", &web::Page::RunPosted)
+        .function("runDelayed", &web::Page::RunDelayed)
+        .function("workerDisplayed", &web::Page::WorkerDisplayed)
+        .function("workerEnded", &web::Page::WorkerEnded);
+}

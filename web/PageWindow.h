@@ -1,0 +1,85 @@
+#pragma once
+// The page's main window as run control sees it. Every call goes to the page's script (the
+// object given at construction, see page.js), which owns the controls, the timer, the dialogs
+// and the experiment's Web Worker. Texts cross as UTF-8.
+
+#include "sim/ExperimentHost.h"
+#include "sim/RunControl.h"
+
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+
+namespace web {
+
+class PageWindow final : public sim::RunWindow {
+public:
+    explicit PageWindow(emscripten::val page) : page_(std::move(page)) {}
+
+    std::u16string InputText(sim::Input input) const override;
+    bool DemonstrationSelected() const override;
+    void SetTimerEnabled(bool enabled) override;
+    void SetTimerInterval(int milliseconds) override;
+    void SetPauseEnabled(bool enabled) override;
+    std::u16string PauseCaption() const override;
+    void SetPauseCaption(std::u16string_view caption) override;
+    void SetStopEnabled(bool enabled) override;
+    std::int64_t ProgressPosition() const override;
+    void SetProgressMaximum(std::int32_t maximum) override;
+    void SetProgressPosition(std::int64_t position) override;
+    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override;
+    void Report(const sim::ReportTexts& texts) override;
+    void ShowError(std::u16string_view message) override;
+    void PostToUi(std::function<void()> task) override;
+    void PostToUiAfter(int milliseconds, std::function<void()> task) override;
+
+    // The page's script calls these back: the oldest posted task, and a delayed one by its number.
+    void RunPosted();
+    void RunDelayed(int id);
+
+    // Runs a handler's work; a failure that leaves it goes to the error box.
+    void Guard(const std::function<void()>& work);
+
+    emscripten::val& Page() { return page_; }
+
+private:
+    emscripten::val page_;
+    std::deque<std::function<void()>> posted_;
+    std::map<int, std::function<void()>> delayed_;
+    int nextDelayed_ = 0;
+};
+
+// Experiments in the page's Web Worker. The worker has a record of its own; its messages bring
+// the counts and the display state, which this host writes into run control's record and
+// buffer on the page's main thread, as a worker thread of the desktop would have done itself.
+class WorkerHost final : public sim::ExperimentHost {
+public:
+    explicit WorkerHost(PageWindow& window) : window_(window) {}
+
+    void Launch(sim::RunRecord& record, sim::DisplayBuffer& buffer, sim::ExperimentRun run,
+                sim::ExperimentCallbacks callbacks) override;
+    void Join() override;
+    bool Running() const noexcept override { return launched_; }
+
+    // A display message from the worker.
+    void Displayed(const emscripten::val& message);
+    // The worker's end: "completed", "stopped" or "failed" with its message.
+    void Ended(double run, const std::string& end, const std::string& failure);
+
+private:
+    bool Current(double run) const;
+
+    PageWindow& window_;
+    sim::RunRecord* record_ = nullptr;
+    sim::DisplayBuffer* buffer_ = nullptr;
+    sim::ExperimentRun run_;
+    sim::ExperimentCallbacks callbacks_;
+    bool launched_ = false;
+    bool ended_ = false;
+    bool stopSent_ = false;
+};
+
+} // namespace web

@@ -1,0 +1,140 @@
+// The experiment's side of the page, run inside its Web Worker: the core's engine on one
+// thread, in slices of a few milliseconds, so that the worker's event loop hears a stop
+// request between them. Display changes are coalesced here and posted at most about 60 times
+// a second, and once more when the run ends.
+
+#include "WorkerMessages.h"
+
+#include "sim/Engine.h"
+#include "sim/Exception.h"
+#include "sim/Random.h"
+#include "sim/RunControl.h"
+#include "sim/Text.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace web {
+namespace {
+
+using emscripten::val;
+
+// The page's clock, in whole seconds, as it read when the run began: the worker is seeded as
+// if it had read the page's clock itself.
+std::int64_t g_pageSeconds = 0;
+std::int64_t PageClock()
+{
+    return g_pageSeconds;
+}
+
+class PostedDisplay final : public sim::TraceSink {
+public:
+    PostedDisplay(val post, std::uint64_t run, std::int64_t progressBase) : post_(std::move(post)), progressBase_(progressBase)
+    {
+        pending_.run = run;
+        latest_.run = run;
+    }
+
+    void SetMaximum(std::int32_t maximum) { pending_.progressMaximum = maximum; }
+
+    bool Wanted() const { return emscripten_get_now() - lastPost_ >= sim::kDisplayPeriod; }
+    void Show(int group, const sim::BlockTrace& block) override { latest_.groups[static_cast<std::size_t>(group)] = block; }
+
+    // The engine's last exchanges are in; the record as they left it.
+    void Shown(const sim::RunRecord& record)
+    {
+        latest_.progressPosition = progressBase_ + record.Nrec.load(std::memory_order_relaxed);
+        pending_.MergeFrom(latest_);
+        latest_.ClearChanges();
+        counts_ = record.ReadCounts();
+        if (Wanted())
+            Post();
+    }
+
+    void Post()
+    {
+        post_(EncodeDisplay(pending_, counts_));
+        pending_.ClearChanges();
+        lastPost_ = emscripten_get_now();
+    }
+
+private:
+    val post_;
+    std::int64_t progressBase_;
+    sim::DisplayState pending_; // merged since the last post
+    sim::DisplayState latest_;  // of the current slice
+    sim::RunResults counts_;
+    double lastPost_ = -1e9;
+};
+
+class ExperimentWorker {
+public:
+    // `post` receives the display messages; the run's identity and parameters come from the page.
+    ExperimentWorker(val post, double run, std::int32_t n, std::int32_t k, std::int32_t p, double seconds, double progressBase)
+        : display_(std::move(post), static_cast<std::uint64_t>(run), static_cast<std::int64_t>(progressBase))
+    {
+        record_.N = n;
+        record_.k = k;
+        record_.p = p;
+        g_pageSeconds = static_cast<std::int64_t>(seconds);
+        sim::SetClock(&PageClock);
+        sim::SeedRandom();
+        display_.SetMaximum(std::max(n, 0));
+    }
+
+    // One slice of the run: "more", "completed", "stopped", or "failed" (then failure() says why).
+    std::string Advance()
+    {
+        try {
+            const double begun = emscripten_get_now();
+            sim::EngineOptions options;
+            options.threads = 1;
+            options.maxSteps = slice_;
+            options.wanted = [this] { return display_.Wanted(); };
+            options.shown = [this](const sim::RunRecord& record) { display_.Shown(record); };
+            const sim::EngineEnd end = sim::RunEngine(record_, display_, options);
+            AdjustSlice(emscripten_get_now() - begun);
+            if (end == sim::EngineEnd::StepLimit)
+                return "more";
+            display_.Post();
+            return end == sim::EngineEnd::Completed ? "completed" : "stopped";
+        } catch (...) {
+            failure_ = sim::ToUtf8(sim::MessageOf(std::current_exception()));
+            return "failed";
+        }
+    }
+
+    void RequestStop() { record_.StopRequest.store(true); }
+    std::string Failure() const { return failure_; }
+
+private:
+    // A slice of 2 to 8 ms keeps a stop request waiting no longer than that.
+    void AdjustSlice(double milliseconds)
+    {
+        if (milliseconds < 2)
+            slice_ = std::min<std::int64_t>(slice_ * 2, std::int64_t{1} << 40);
+        else if (milliseconds > 8)
+            slice_ = std::max<std::int64_t>(slice_ / 2, 1);
+    }
+
+    sim::RunRecord record_;
+    PostedDisplay display_;
+    std::int64_t slice_ = 1024;
+    std::string failure_;
+};
+
+} // namespace
+} // namespace web
+
+EMSCRIPTEN_BINDINGS(rosoj_worker)
+{
+    emscripten::class_<web::ExperimentWorker>("ExperimentWorker")
+        .constructor<emscripten::val, double, std::int32_t, std::int32_t, std::int32_t, double, double>()
+        .function("advance", &web::ExperimentWorker::Advance)
+        .function("requestStop", &web::ExperimentWorker::RequestStop)
+        .function("failure", &web::ExperimentWorker::Failure);
+}

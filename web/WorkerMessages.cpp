@@ -1,0 +1,83 @@
+#include "WorkerMessages.h"
+
+#include <cstddef>
+
+namespace web {
+namespace {
+
+using emscripten::val;
+
+val EncodeBlock(const sim::BlockTrace& block)
+{
+    val encoded = val::object();
+    encoded.set("k", block.k);
+    encoded.set("p", block.p);
+    encoded.set("repeat", block.repeat);
+    encoded.set("digit", static_cast<int>(block.digit));
+    encoded.set("corrupted", block.corrupted);
+    encoded.set("s", block.draws.s);
+    encoded.set("h", block.draws.h);
+    return encoded;
+}
+
+sim::BlockTrace DecodeBlock(const val& encoded)
+{
+    sim::BlockTrace block;
+    block.mode = sim::Mode::Experiment;
+    block.k = encoded["k"].as<std::int32_t>();
+    block.p = encoded["p"].as<std::int32_t>();
+    block.repeat = encoded["repeat"].as<bool>();
+    block.digit = static_cast<char16_t>(encoded["digit"].as<int>());
+    block.corrupted = encoded["corrupted"].as<bool>();
+    block.draws.s = encoded["s"].as<std::uint32_t>();
+    block.draws.h = encoded["h"].as<std::uint32_t>();
+    return block;
+}
+
+bool Present(const val& value)
+{
+    return !value.isUndefined() && !value.isNull();
+}
+
+} // namespace
+
+val EncodeDisplay(const sim::DisplayState& state, sim::RunResults counts)
+{
+    val message = val::object();
+    message.set("run", static_cast<double>(state.run));
+    message.set("nrec", counts.delivered);
+    message.set("nrep", static_cast<double>(counts.rerequests));
+    val groups = val::array();
+    for (const auto& group : state.groups)
+        groups.call<void>("push", group ? EncodeBlock(*group) : val::null());
+    message.set("groups", groups);
+    if (state.progressMaximum)
+        message.set("maximum", *state.progressMaximum);
+    if (state.progressPosition)
+        message.set("position", static_cast<double>(*state.progressPosition));
+    return message;
+}
+
+sim::DisplayState DecodeDisplay(const val& message)
+{
+    sim::DisplayState state;
+    state.run = static_cast<std::uint64_t>(message["run"].as<double>());
+    const val groups = message["groups"];
+    for (std::size_t g = 0; g < state.groups.size(); ++g) {
+        const val group = groups[g];
+        if (Present(group))
+            state.groups[g] = DecodeBlock(group);
+    }
+    if (Present(message["maximum"]))
+        state.progressMaximum = message["maximum"].as<std::int32_t>();
+    if (Present(message["position"]))
+        state.progressPosition = static_cast<std::int64_t>(message["position"].as<double>());
+    return state;
+}
+
+sim::RunResults DecodeCounts(const val& message)
+{
+    return {message["nrec"].as<std::int32_t>(), static_cast<std::int64_t>(message["nrep"].as<double>())};
+}
+
+} // namespace web

@@ -1,0 +1,344 @@
+'use strict';
+// The main window of РОС-ОЖ in the page. The core's run control (rosoj.wasm, bound as Page)
+// makes every decision; this script gives it what the desktop window gives it: the inputs'
+// texts, a timer with Enabled and Interval, the buttons' states, the trace cells, the progress
+// bar, the results dialog, the error box, a way to post work to the page's main thread, and the
+// Web Worker where experiments run. It also gives the page the keys of a desktop window: Enter
+// clicks Start unless a button has the focus, Esc clicks Stop while Stop is enabled.
+
+const $ = (id) => document.getElementById(id);
+const Input = ['NEdit', 'pComboBox', 'kEdit']; // run control's Input: BlockCount, ErrorParameter, DataLength
+const kDialogPlace = { left: 532 - 323, top: 361 - 8 }; // the dialog's designed place, from the window's
+
+// A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
+// either property starts the period again; assigning the value it already has changes nothing.
+class Timer {
+  constructor(onTick) {
+    this.onTick = onTick;
+    this.enabled = false;
+    this.interval = 0;
+    this.handle = null;
+  }
+  setEnabled(enabled) {
+    if (enabled !== this.enabled) {
+      this.enabled = enabled;
+      this.restart();
+    }
+  }
+  setInterval(milliseconds) {
+    if (milliseconds !== this.interval) {
+      this.interval = milliseconds;
+      this.restart();
+    }
+  }
+  restart() {
+    clearInterval(this.handle);
+    this.handle = this.enabled && this.interval > 0 ? setInterval(this.onTick, this.interval) : null;
+  }
+}
+
+// The results dialog and the error box are modal, but a page cannot wait in a nested loop the
+// way the desktop's modal dialog does. Run control goes on after the report as if the dialog
+// had been closed, so whatever it does next is held here and done when the dialog closes, in
+// order. The error box holds back only another box or report behind it: a demonstration's
+// ticks go on behind an error box, as on the desktop.
+class Modals {
+  constructor() {
+    this.open = null; // 'dialog', 'box' or null
+    this.held = [];
+  }
+  // kind: 'plain' for a change to the window, 'modal' for a report or an error box.
+  perform(kind, action) {
+    if (this.blocks(kind)) this.held.push({ kind, action });
+    else action();
+  }
+  blocks(kind) {
+    return this.held.length > 0 || this.open === 'dialog' || (kind === 'modal' && this.open !== null);
+  }
+  closed() {
+    this.open = null;
+    while (this.held.length > 0) {
+      const next = this.held[0];
+      if (this.open === 'dialog' || (next.kind === 'modal' && this.open !== null)) break;
+      this.held.shift();
+      next.action();
+    }
+  }
+}
+
+// The p list: typed characters never reach the field (the value is chosen from the list), so
+// Backspace and printable keys are dropped; Delete and editing by other means are not.
+class ErrorParameterBox {
+  constructor() {
+    this.field = $('pComboBox');
+    this.list = $('pList');
+    this.items = [...this.list.children];
+    this.chosen = -1; // no entry chosen at start, though the field reads 99
+    this.field.addEventListener('keydown', (event) => this.onKey(event));
+    this.field.addEventListener('beforeinput', (event) => {
+      if (event.inputType === 'insertText' || event.inputType === 'insertLineBreak') event.preventDefault();
+    });
+    $('pDrop').addEventListener('mousedown', (event) => {
+      event.preventDefault();
+      this.field.focus();
+      this.toggle(this.list.hidden);
+    });
+    for (const item of this.items) {
+      item.addEventListener('mousedown', (event) => {
+        event.preventDefault();
+        this.choose(item);
+        this.toggle(false);
+      });
+    }
+    this.field.addEventListener('blur', () => this.toggle(false));
+  }
+  typed(event) {
+    return event.key === 'Backspace' || (event.key.length === 1 && !event.altKey) ||
+      ((event.ctrlKey || event.metaKey) && /^[a-z]$/i.test(event.key) && !/^[ac]$/i.test(event.key));
+  }
+  onKey(event) {
+    if (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp') || event.key === 'F4') {
+      event.preventDefault();
+      this.toggle(this.list.hidden);
+      return;
+    }
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      // The next or previous entry; with none chosen yet, the first.
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      const next = this.chosen < 0 ? 0 : Math.min(Math.max(this.chosen + step, 0), this.items.length - 1);
+      this.choose(this.items[next]);
+      return;
+    }
+    if (!this.list.hidden && (event.key === 'Enter' || event.key === 'Escape')) {
+      event.preventDefault();
+      event.stopPropagation();
+      this.toggle(false);
+      return;
+    }
+    if (this.typed(event)) event.preventDefault();
+  }
+  choose(item) {
+    this.chosen = this.items.indexOf(item);
+    this.field.value = item.textContent;
+    for (const other of this.items) other.setAttribute('aria-selected', String(other === item));
+    this.field.setAttribute('aria-activedescendant', item.id);
+  }
+  toggle(open) {
+    this.list.hidden = !open;
+    this.field.setAttribute('aria-expanded', String(open));
+  }
+}
+
+// The experiment's Web Worker. It is built from texts fetched while the page loaded and given
+// the compiled module, so a new worker needs no network: the page goes on working offline.
+class Workers {
+  constructor(glue, script, module, onMessage) {
+    this.source = URL.createObjectURL(new Blob([glue, '\n', script], { type: 'text/javascript' }));
+    this.module = module;
+    this.onMessage = onMessage;
+    this.spawn();
+  }
+  spawn() {
+    this.worker = new Worker(this.source);
+    this.worker.onmessage = (event) => this.onMessage(event.data);
+    this.worker.postMessage({ module: this.module });
+  }
+  launch(start) { this.worker.postMessage({ start }); }
+  stop() { this.worker.postMessage({ stop: true }); }
+  terminate() {
+    this.worker.terminate();
+    this.spawn();
+  }
+}
+
+// The station grids' rows: the role labels in column 0 from the core's layout, column 1 empty.
+function prepareStationGrids(rosoj) {
+  ['SenderGrid', 'RecieverGrid'].forEach((id, station) => {
+    const body = $(id).tBodies[0];
+    for (let row = 0; row < rosoj.traceRows; ++row) {
+      const cells = body.insertRow();
+      cells.insertCell().textContent = rosoj.roleLabel(station, row);
+      cells.insertCell();
+    }
+  });
+}
+
+// What run control calls: the window interface of the core (see web/PageWindow.h).
+class MainWindow {
+  constructor(workers) {
+    this.workers = workers;
+    this.modals = new Modals();
+    this.timer = new Timer(() => this.page.tick());
+    this.progress = { maximum: 100, position: 0 };
+    this.cells = ['SenderGrid', 'RecieverGrid'].map((id) => [...$(id).rows].map((row) => row.cells[1]));
+    this.posts = new MessageChannel();
+    this.posts.port1.onmessage = () => this.page.runPosted();
+  }
+
+  inputText(input) { return $(Input[input]).value; }
+  demonstrationSelected() { return $('DemoRB').checked; }
+  setTimerEnabled(enabled) { this.modals.perform('plain', () => this.timer.setEnabled(enabled)); }
+  setTimerInterval(milliseconds) { this.modals.perform('plain', () => this.timer.setInterval(milliseconds)); }
+  setPauseEnabled(enabled) { this.modals.perform('plain', () => { $('Pause').disabled = !enabled; }); }
+  pauseCaption() { return $('Pause').textContent; }
+  setPauseCaption(caption) { this.modals.perform('plain', () => { $('Pause').textContent = caption; }); }
+  setStopEnabled(enabled) { this.modals.perform('plain', () => { $('Stop').disabled = !enabled; }); }
+  progressPosition() { return this.progress.position; }
+  setProgressMaximum(maximum) {
+    this.modals.perform('plain', () => {
+      this.progress.maximum = maximum;
+      this.showProgress();
+    });
+  }
+  setProgressPosition(position) {
+    this.modals.perform('plain', () => {
+      this.progress.position = Math.min(Math.max(position, 0), this.progress.maximum); // the bar stops at its ends
+      this.showProgress();
+    });
+  }
+  showProgress() {
+    const bar = $('ProgressBar1');
+    bar.max = Math.max(this.progress.maximum, 1);
+    bar.value = this.progress.position;
+  }
+  setTraceCell(station, row, text) {
+    this.modals.perform('plain', () => { this.cells[station][row].textContent = text; });
+  }
+
+  report(texts) {
+    this.modals.perform('modal', () => {
+      $('NrecEdit').value = texts.delivered;
+      $('NrepEdit').value = texts.rerequests;
+      $('Panel0').textContent = texts.deliveredPanel;
+      $('Panel1').textContent = texts.rerequestsPanel;
+      this.modals.open = 'dialog';
+      const dialog = $('StopForm');
+      if (!dialog.dataset.moved) {
+        const frame = $('Frame').getBoundingClientRect();
+        dialog.style.left = `${frame.left + kDialogPlace.left}px`;
+        dialog.style.top = `${frame.top + kDialogPlace.top}px`;
+      }
+      dialog.showModal();
+      $('NrecEdit').focus();
+    });
+  }
+  showError(message) {
+    this.modals.perform('modal', () => {
+      $('ErrorBoxMessage').textContent = message;
+      this.modals.open = 'box';
+      $('ErrorBox').showModal();
+      $('ErrorBoxOK').focus();
+    });
+  }
+
+  postToUi() { this.posts.port2.postMessage(null); }
+  postToUiAfter(milliseconds, id) { setTimeout(() => this.page.runDelayed(id), milliseconds); }
+
+  launchWorker(start) { this.workers.launch(start); }
+  stopWorker() { this.workers.stop(); }
+  terminateWorker() { this.workers.terminate(); }
+}
+
+function wireDialogs(form) {
+  const stopForm = $('StopForm');
+  const close = () => stopForm.close();
+  $('OK').addEventListener('click', close);
+  $('StopFormClose').addEventListener('click', close);
+  // The dialog has no cancel button: Esc leaves it open.
+  stopForm.addEventListener('cancel', (event) => event.preventDefault());
+  stopForm.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') event.preventDefault();
+  });
+  stopForm.addEventListener('close', () => form.modals.closed());
+  dragByCaption(stopForm);
+
+  const box = $('ErrorBox');
+  $('ErrorBoxOK').addEventListener('click', () => box.close());
+  box.addEventListener('close', () => form.modals.closed());
+}
+
+// The results dialog can be moved by its caption, and the next report shows it where it was left.
+function dragByCaption(dialog) {
+  const caption = dialog.querySelector('.caption');
+  caption.addEventListener('pointerdown', (down) => {
+    const start = { x: down.clientX, y: down.clientY, left: dialog.offsetLeft, top: dialog.offsetTop };
+    caption.setPointerCapture(down.pointerId);
+    const move = (event) => {
+      dialog.style.left = `${start.left + event.clientX - start.x}px`;
+      dialog.style.top = `${start.top + event.clientY - start.y}px`;
+      dialog.dataset.moved = 'yes';
+    };
+    caption.addEventListener('pointermove', move);
+    caption.addEventListener('pointerup', () => caption.removeEventListener('pointermove', move), { once: true });
+  });
+}
+
+// Tab and Shift+Tab go round the window's controls, as in a desktop window, instead of leaving
+// the page for the browser's own controls.
+function wrapTabOrder(event) {
+  const stops = [...$('ROSOJForm').querySelectorAll('input, button')].filter((control) =>
+    !control.disabled && control.tabIndex >= 0 && (control.type !== 'radio' || control.checked));
+  const first = stops[0];
+  const last = stops[stops.length - 1];
+  if (!event.shiftKey && document.activeElement === last) first.focus();
+  else if (event.shiftKey && document.activeElement === first) last.focus();
+  else return;
+  event.preventDefault();
+}
+
+function wireControls(page, form) {
+  $('Start').addEventListener('click', () => page.start());
+  $('Pause').addEventListener('click', () => page.pause());
+  $('Stop').addEventListener('click', () => page.stop());
+  $('TrackBar').addEventListener('input', () => page.sliderMoved(Number($('TrackBar').value)));
+  document.addEventListener('keydown', (event) => {
+    if (form.modals.open !== null || event.defaultPrevented) return;
+    const onButton = event.target instanceof HTMLButtonElement;
+    if (event.key === 'Tab') {
+      wrapTabOrder(event);
+    } else if (event.key === 'Enter' && !onButton) {
+      event.preventDefault();
+      $('Start').click();
+    } else if (event.key === 'Escape' && !$('Stop').disabled) {
+      event.preventDefault();
+      $('Stop').click();
+    }
+  });
+}
+
+async function fetchOk(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  return response;
+}
+
+async function main() {
+  new ErrorParameterBox();
+  const [glue, script, module] = await Promise.all([
+    fetchOk('rosoj.js').then((r) => r.text()),
+    fetchOk('worker.js').then((r) => r.text()),
+    fetchOk('rosoj.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
+  ]);
+  const createRosoj = new Function(`${glue}\nreturn createRosoj;`)();
+  const rosoj = await createRosoj({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    },
+  });
+  prepareStationGrids(rosoj);
+  let page = null;
+  const workers = new Workers(glue, script, module, (message) => {
+    if (message.display) page.workerDisplayed(message.display);
+    else if (message.ended) page.workerEnded(message.ended.run, message.ended.end, message.ended.failure);
+  });
+  const form = new MainWindow(workers);
+  page = new rosoj.Page(form);
+  form.page = page;
+  wireDialogs(form);
+  wireControls(page, form);
+  document.body.dataset.ready = 'yes';
+}
+
+main();

@@ -1,0 +1,64 @@
+'use strict';
+// The experiment's Web Worker. The page builds it from the module's glue followed by this
+// script, and hands it the compiled module first. A run goes in slices of a few milliseconds
+// (see ExperimentWorker), so a stop request from the page is heard between two slices.
+
+let rosoj = null;
+const waiting = []; // messages that came before the module was ready
+let run = null;
+let runId = 0;
+let sliceDue = false;
+const slices = new MessageChannel(); // not a timer: a timer would add its minimum delay to every slice
+
+function scheduleSlice() {
+  if (!sliceDue) {
+    sliceDue = true;
+    slices.port2.postMessage(null);
+  }
+}
+
+slices.port1.onmessage = () => {
+  sliceDue = false;
+  if (run === null) return;
+  const end = run.advance();
+  if (end === 'more') {
+    scheduleSlice();
+    return;
+  }
+  const failure = end === 'failed' ? run.failure() : '';
+  run.delete();
+  run = null;
+  self.postMessage({ ended: { run: runId, end, failure } });
+};
+
+function handle(message) {
+  if (message.start) {
+    const s = message.start;
+    if (run !== null) run.delete();
+    runId = s.run;
+    run = new rosoj.ExperimentWorker((display) => self.postMessage({ display }), s.run, s.n, s.k, s.p, s.seconds,
+      s.progressBase);
+    scheduleSlice();
+  } else if (message.stop && run !== null) {
+    run.requestStop();
+  }
+}
+
+self.onmessage = (event) => {
+  const message = event.data;
+  if (message.module) {
+    createRosoj({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(message.module, imports).then((instance) => receive(instance, message.module));
+        return {};
+      },
+    }).then((module) => {
+      rosoj = module;
+      waiting.splice(0).forEach(handle);
+    });
+  } else if (rosoj === null) {
+    waiting.push(message);
+  } else {
+    handle(message);
+  }
+};
