@@ -2,6 +2,7 @@
 // parameters' texts are read.
 
 #include "tools/batch/BatchRun.h"
+#include "tools/batch/Sweep.h"
 
 #include "sim/Exception.h"
 #include "sim/Text.h"

@@ -152,6 +152,22 @@ TEST(SweepCommand, NamesTheSeedItChoseAndTheCombinationsItDidNotRun)
     EXPECT_EQ(outcome.output.find("p 99:"), std::string::npos) << outcome.output;
 }
 
+// A row that would take days is listed as not run, with what it would take, and the others run.
+TEST(SweepCommand, ListsNearImpossibleRowsAsNotRun)
+{
+    const std::string directory = Directory();
+    const process::Outcome outcome = RunBatch({"sweep", "--mode", "experiment", "--k", "5", "--p", "9,99", "--blocks",
+                                               "100", "--seed", "3", "--csv", directory + "/rows.csv"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.output.find("k 5, p 9: delivering 100 blocks is expected to take 1e+13 exchange steps"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("so it is not run; bound it with --max-steps"), std::string::npos) << outcome.output;
+    const std::string csv = Read(directory + "/rows.csv");
+    EXPECT_NE(csv.find("\nexperiment,5,9,0.9,100,1,3,,,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nexperiment,5,99,0.09,100,1,3,100,"), std::string::npos) << csv;
+}
+
 TEST(SweepCommand, HelpDescribesEveryOption)
 {
     const process::Outcome outcome = RunBatch({"sweep", "--help"});

@@ -1,5 +1,7 @@
 #include "tools/batch/BatchRun.h"
 
+#include "tools/batch/Sweep.h"
+
 #include "sim/Convert.h"
 #include "sim/Engine.h"
 #include "sim/Exception.h"
@@ -9,22 +11,12 @@
 #include "sim/Text.h"
 #include "sim/Trace.h"
 
-#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
 
 namespace batch {
 namespace {
-
-// The largest value a draw can take; it takes every value from 0 up to it, since both
-// generators run through all their states. Demonstration draws are Rand15 remainders, so they
-// stay below 32768 whatever the divisor.
-std::int64_t LargestDraw(const sim::CorruptionRule& rule)
-{
-    const std::int64_t largestRandom = rule.mode == sim::Mode::Demonstration ? 32767 : 2147483647;
-    return std::min(rule.Remainders() - 1, largestRandom);
-}
 
 // Keeps the last exchange shown in each row group: the step writes all six cells of its group,
 // so these four make the whole trace. Nothing is rendered unless the trace is printed.
@@ -91,15 +83,6 @@ std::int32_t ReadDataLength(std::string_view text)
     return sim::ConvertInput(sim::Input::DataLength, sim::FromUtf8(text));
 }
 
-bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p)
-{
-    if (sim::DrawCount(k) == 0)
-        return false; // no draw, so every block is acknowledged
-    const auto rule = sim::CorruptionRule::For(mode, p);
-    const std::int64_t largest = LargestDraw(rule);
-    return rule.HitsAmong(largest).Count() == largest + 1;
-}
-
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
              unsigned engineThreads, RunDisplay& display)
 {
@@ -114,10 +97,11 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
 
 void Run(const RunOptions& options, std::ostream& out)
 {
-    if (!options.maxSteps && options.blocks > 0 && NeverDelivers(options.mode, options.k, options.p))
-        throw RefusedRun("every character is corrupted with --k " + std::to_string(options.k) + " and --p " +
-                         std::to_string(options.p) +
-                         " in this --mode, so no block is ever delivered; bound the run with --max-steps");
+    if (!options.maxSteps) {
+        if (const auto why = WhyNotRun(options.mode, options.k, options.p, options.blocks))
+            throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " +
+                             *why + "; bound the run with --max-steps");
+    }
 
     sim::RunRecord record;
     record.N = options.blocks;
