@@ -2,7 +2,7 @@
 // outputs that are one file, links and modes, standard output that cannot be written. It never
 // crashes, always says what went wrong with a non-zero status, and leaves nothing behind.
 
-#include "tests/tools/BatchProcess.h"
+#include "BatchProcess.h"
 
 #include <gtest/gtest.h>
 

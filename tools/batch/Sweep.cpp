@@ -1,6 +1,6 @@
 #include "tools/batch/Sweep.h"
 
-#include "sim/RunControl.h"
+#include "sim/Convert.h"
 
 #include <algorithm>
 #include <array>
@@ -141,11 +141,6 @@ std::optional<std::int32_t> OptimalDataLength(double q)
     return static_cast<std::int32_t>(logThroughput(upper) > logThroughput(lower) ? upper : lower);
 }
 
-bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p)
-{
-    return IntactShare(CorruptionShare(mode, p).Value(), k) == 0;
-}
-
 double ExpectedSteps(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
 {
     if (blocks <= 0)
@@ -171,11 +166,14 @@ std::string RoughDuration(double seconds)
 
 std::optional<std::string> WhyNotRun(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
 {
-    if (blocks > 0 && NeverDelivers(mode, k, p))
+    if (blocks > 0 && sim::NeverDelivers(mode, k, p))
         return "no block can ever be delivered (P = 0)";
     const double steps = ExpectedSteps(mode, k, p, blocks);
     if (steps <= kMostExpectedSteps)
         return std::nullopt;
+    if (!std::isfinite(steps))
+        return "a block arrives intact with a chance P below 1e-308, so delivering " + std::to_string(blocks) +
+               " blocks is expected to take more than 10^308 exchange steps";
     // About what the engine makes on one core of an ordinary machine when nearly every block fails.
     constexpr double kStepsPerSecond = 1e8;
     return "delivering " + std::to_string(blocks) + " blocks is expected to take " + Number(steps) +

@@ -50,12 +50,8 @@ double TheoreticalThroughput(std::int32_t k, double intact);
 // one on a tie; none when q = 1 and nothing is ever delivered.
 std::optional<std::int32_t> OptimalDataLength(double q);
 
-// True when no block can ever arrive intact: every block gets draws and every value that a draw
-// can take corrupts its character.
-bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p);
-
 // The exchange steps that delivering `blocks` blocks takes on average: blocks / P, infinite when
-// P = 0, so that no block can ever arrive intact.
+// P is 0 or too small for a double.
 double ExpectedSteps(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
 
 // Beyond this many expected steps a run takes hours to days, and longer still just above it, so
@@ -63,7 +59,8 @@ double ExpectedSteps(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_
 inline constexpr double kMostExpectedSteps = 1e11;
 
 // Why a run with no step limit is not made: none when it ends in reasonable time. The reason
-// says what the run would take, in steps and in rough time.
+// says that no block can ever be delivered (sim::NeverDelivers), or what the run would take,
+// in steps and in rough time.
 std::optional<std::string> WhyNotRun(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
 
 struct SweepPlan {

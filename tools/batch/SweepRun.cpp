@@ -30,12 +30,9 @@ struct RunCounts {
     std::int64_t rerequests = 0;
 };
 
-class Unwatched final : public RunDisplay {
+class Unwatched final : public sim::TraceSink {
 public:
     void Show(int, const sim::BlockTrace&) override {}
-    void Advance() override {}
-    bool Wanted() override { return false; }
-    void Flush(const sim::RunRecord&) override {}
 };
 
 RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed)
