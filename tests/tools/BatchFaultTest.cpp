@@ -6,49 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <set>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using process::Directory;
+using process::Files;
 using process::Launch;
+using process::Read;
 using process::RunBatch;
 using process::Running;
-
-std::string Directory()
-{
-    std::string path = testing::TempDir() + "rosoj-faults-XXXXXX";
-    return mkdtemp(path.data()) ? path : std::string();
-}
-
-std::set<std::string> Files(const std::string& directory)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const std::string& path, const std::string& text)
 {

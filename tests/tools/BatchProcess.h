@@ -1,7 +1,11 @@
 #pragma once
 // Starts the rosoj-batch executable as a user's shell would, and collects what it printed; or
-// starts it and keeps it running, to watch it, limit it and send it signals.
+// starts it and keeps it running, to watch it, limit it and send it signals. And the files the
+// tests give it and look at afterwards.
 
+#include <gtest/gtest.h>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +16,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +34,7 @@ struct Outcome {
 
 enum class Streams { Both, OutputOnly }; // stdout and stderr together, or stdout alone
 
+// The shell's command line for `args`, each passed as one word.
 inline std::string Command(const std::vector<std::string>& args)
 {
     std::string command = "'" ROSOJ_BATCH_PATH "'";
@@ -35,11 +43,9 @@ inline std::string Command(const std::vector<std::string>& args)
     return command;
 }
 
-// Runs the executable with `args`, each passed as one word to the shell.
-inline Outcome RunBatch(const std::vector<std::string>& args, Streams streams = Streams::Both)
+// Runs `command` through the shell and collects what it printed.
+inline Outcome Collect(const std::string& command)
 {
-    std::string command = Command(args);
-    command += streams == Streams::Both ? " 2>&1" : " 2>/dev/null";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -52,21 +58,44 @@ inline Outcome RunBatch(const std::vector<std::string>& args, Streams streams = 
     return outcome;
 }
 
+// Runs the executable with `args`.
+inline Outcome RunBatch(const std::vector<std::string>& args, Streams streams = Streams::Both)
+{
+    return Collect(Command(args) + (streams == Streams::Both ? " 2>&1" : " 2>/dev/null"));
+}
+
 // Runs the executable with `args`, its standard output going to `file`; what it wrote on
 // standard error is the outcome's output.
 inline Outcome RunBatchInto(const std::vector<std::string>& args, const std::string& file)
 {
-    const std::string command = Command(args) + " 2>&1 >'" + file + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return outcome;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        outcome.output.append(buffer, n);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return Collect(Command(args) + " 2>&1 >'" + file + "'");
+}
+
+// A fresh directory for the files of one test.
+inline std::string Directory()
+{
+    std::string path = ::testing::TempDir() + "rosoj-batch-XXXXXX";
+    return mkdtemp(path.data()) ? path : std::string();
+}
+
+// The names in `directory`.
+inline std::set<std::string> Files(const std::string& directory)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+inline std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Launch {

@@ -8,12 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +18,9 @@
 
 namespace {
 
+using process::Directory;
+using process::Files;
+using process::Read;
 using process::RunBatch;
 using process::Streams;
 
@@ -30,32 +30,6 @@ std::vector<std::string> SweepArgs(std::initializer_list<std::string> extra)
                                      "--seed", "1"};
     args.insert(args.end(), extra);
     return args;
-}
-
-// A fresh directory for the files of one test.
-std::string Directory()
-{
-    std::string path = testing::TempDir() + "rosoj-sweep-XXXXXX";
-    return mkdtemp(path.data()) ? path : std::string();
-}
-
-std::set<std::string> Files(const std::string& directory)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct BadSweep {
