@@ -103,15 +103,15 @@ TEST(BatchFaults, AnInterruptedProgressLineEndsWithANewline)
     EXPECT_EQ(output.find("left"), std::string::npos) << "no estimate of the time left: " << output;
 }
 
-// More threads than make sense, with memory too short for thousands of stacks: the sweep uses
-// at most one per core and gives the same rows.
+// More threads than make sense, with memory too short for their thousands of stacks: the sweep
+// uses at most one per core and gives the same rows.
 TEST(BatchFaults, ThousandsOfJobsUnderAMemoryLimit)
 {
-    Running sweep(ShortSweep({"--runs", "50", "--jobs", "5000", "--csv", "-"}), Launch{rlim_t{2000000} * 1024, false, {}});
+    Running sweep(ShortSweep({"--runs", "5000", "--jobs", "5000", "--csv", "-"}), Launch{rlim_t{2000000} * 1024, false, {}});
     const int status = sweep.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << status << ' ' << sweep.Output();
     EXPECT_EQ(WEXITSTATUS(status), 0) << sweep.Output();
-    EXPECT_EQ(sweep.Output(), RunBatch(ShortSweep({"--runs", "50", "--jobs", "1", "--csv", "-"})).output);
+    EXPECT_EQ(sweep.Output(), RunBatch(ShortSweep({"--runs", "5000", "--jobs", "1", "--csv", "-"})).output);
 }
 
 struct SharedOutput {

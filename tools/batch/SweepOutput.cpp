@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <sstream>
+#include <utility>
 #include <variant>
 
 namespace batch {
