@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", "7"}, "--max-steps"},
         BadInput{{"run", "--mode", "experiment", "--k", "5", "--blocks", "3", "--p", "-1"}, "--max-steps"},
         BadInput{RunArgs({"positional"}), "positional"},
+        // The intact chance is 0.1^11: 10^13 steps on average, which would take more than a day.
+        BadInput{{"run", "--mode", "experiment", "--k", "5", "--blocks", "100", "--p", "9", "--seed", "3"},
+                 "--k 5, --p 9: delivering 100 blocks is expected to take 1e+13 exchange steps (N / P, with P = "
+                 "1e-11 the chance that a block arrives intact), some 27.8 hours at 10^8 steps a second; bound the "
+                 "run with --max-steps"},
+        BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "100", "--p", "8"}, "--max-steps"},
         BadInput{{}, "subcommand"}));
 
 batch::RunOptions Options(sim::Mode mode, std::int32_t k, std::int32_t blocks, std::int32_t p, std::int64_t seed,
@@ -125,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodInput{{"run", "--mode", "experiment", "--k", "-6", "--blocks", "2", "--p", "-2147483648", "--trace"},
                   Options(Mode::Experiment, -6, 2, INT32_MIN, 0, std::nullopt, true)},
         GoodInput{{"run", "--mode", "demo", "--k", "1000000", "--blocks", "1", "--p", "99999", "--seed", "5"},
-                  Options(Mode::Demonstration, 1000000, 1, 99999, 5, std::nullopt, false)}));
+                  Options(Mode::Demonstration, 1000000, 1, 99999, 5, std::nullopt, false)},
+        // A near-impossible run goes when a step limit bounds it.
+        GoodInput{{"run", "--mode", "experiment", "--k", "5", "--blocks", "100", "--p", "9", "--seed", "3",
+                   "--max-steps", "1000"},
+                  Options(Mode::Experiment, 5, 100, 9, 3, 1000, false)}));
 
 TEST(BatchCommand, PrintsItsVersion)
 {
@@ -140,6 +150,23 @@ TEST(BatchCommand, HelpDescribesEveryOption)
     EXPECT_EQ(outcome.exitCode, 0);
     for (const char* option : {"--mode", "--k", "--blocks", "--p", "--seed", "--max-steps", "--trace"})
         EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
+}
+
+// The help speaks of what the user sees in the window, not of the names in its code.
+TEST(BatchCommand, HelpSpeaksTheUsersTerms)
+{
+    for (const char* command : {"run", "sweep"}) {
+        const Outcome outcome = RunBatch({command, "--help"});
+        EXPECT_EQ(outcome.exitCode, 0);
+        for (const char* code : {"kEdit", "NEdit", "pComboBox", "Rand15", "Rand31", "RandomN", "SenderGrid",
+                                 "RecieverGrid", "mod (p"})
+            EXPECT_EQ(outcome.output.find(code), std::string::npos) << command << ": " << code;
+        for (const char* term : {"Длина поля данных (байт)", "Параметр, определяющий ошибку", "demonstration's",
+                                 "experiment's", "p - 7 or more", "p - 8 or more"})
+            EXPECT_NE(outcome.output.find(term), std::string::npos) << command << ": " << term;
+    }
+    const Outcome run = RunBatch({"run", "--help"});
+    EXPECT_NE(run.output.find("Station A, Station B"), std::string::npos) << run.output;
 }
 
 } // namespace

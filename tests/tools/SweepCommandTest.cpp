@@ -8,12 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +18,9 @@
 
 namespace {
 
+using process::Directory;
+using process::Files;
+using process::Read;
 using process::RunBatch;
 using process::Streams;
 
@@ -30,32 +30,6 @@ std::vector<std::string> SweepArgs(std::initializer_list<std::string> extra)
                                      "--seed", "1"};
     args.insert(args.end(), extra);
     return args;
-}
-
-// A fresh directory for the files of one test.
-std::string Directory()
-{
-    std::string path = testing::TempDir() + "rosoj-sweep-XXXXXX";
-    return mkdtemp(path.data()) ? path : std::string();
-}
-
-std::set<std::string> Files(const std::string& directory)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct BadSweep {
@@ -150,6 +124,22 @@ TEST(SweepCommand, NamesTheSeedItChoseAndTheCombinationsItDidNotRun)
     EXPECT_EQ(outcome.output.rfind("seed ", 0), 0u) << outcome.output;
     EXPECT_NE(outcome.output.find("k 5, p 7: no block can ever be delivered"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("p 99:"), std::string::npos) << outcome.output;
+}
+
+// A row that would take days is listed as not run, with what it would take, and the others run.
+TEST(SweepCommand, ListsNearImpossibleRowsAsNotRun)
+{
+    const std::string directory = Directory();
+    const process::Outcome outcome = RunBatch({"sweep", "--mode", "experiment", "--k", "5", "--p", "9,99", "--blocks",
+                                               "100", "--seed", "3", "--csv", directory + "/rows.csv"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.output.find("k 5, p 9: delivering 100 blocks is expected to take 1e+13 exchange steps"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("so it is not run; bound it with --max-steps"), std::string::npos) << outcome.output;
+    const std::string csv = Read(directory + "/rows.csv");
+    EXPECT_NE(csv.find("\nexperiment,5,9,0.9,100,1,3,,,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nexperiment,5,99,0.09,100,1,3,100,"), std::string::npos) << csv;
 }
 
 TEST(SweepCommand, HelpDescribesEveryOption)

@@ -144,6 +144,41 @@ TEST(SweepRuns, ACombinationThatNeverCompletesRunsOnlyWithAStepLimit)
     EXPECT_FALSE(bounded[0].measured->z); // short of N blocks: nothing to compare
 }
 
+TEST(SweepRuns, ANearImpossibleCombinationRunsOnlyWithAStepLimit)
+{
+    auto plan = Plan(Mode::Experiment, {5}, {9, 99}, 100, 2, 3); // p = 9: 10^13 steps expected
+    const auto unrun = Sweep(plan);
+    ASSERT_EQ(unrun.size(), 2u);
+    EXPECT_FALSE(unrun[0].measured);
+    EXPECT_NEAR(batch::ExpectedSteps(Mode::Experiment, 5, 9, 100) / 1e13, 1, 1e-9);
+    EXPECT_TRUE(unrun[1].measured);
+
+    plan.maxSteps = 1000;
+    const auto bounded = Sweep(plan);
+    ASSERT_TRUE(bounded[0].measured);
+    EXPECT_EQ(bounded[0].measured->delivered + bounded[0].measured->rerequests, 1000.0);
+}
+
+TEST(SweepRuns, HandsOverEveryRowInOrderAsItIsDone)
+{
+    const auto plan = Plan(Mode::Experiment, {5, 10, 20}, {7, 99, 999}, 50, 40, 8); // p = 7 is never run
+    std::vector<batch::SweepRow> handed;
+    const auto rows = batch::RunSweep(plan, [](std::int64_t, std::int64_t) {},
+                                      [&handed](const batch::SweepRow& row) { handed.push_back(row); });
+    EXPECT_EQ(Csv(handed), Csv(rows));
+}
+
+TEST(SweepOutput, WholeCountsStayWholeNumbers)
+{
+    auto plan = Plan(Mode::Demonstration, {5}, {7}, 10, 2, 3);
+    plan.maxSteps = 1000000; // every step a re-request: no throughput, no theory
+    const auto rows = Sweep(plan);
+    EXPECT_NE(Csv(rows).find(",0,1000000,,,,0,0,\n"), std::string::npos) << Csv(rows);
+    std::ostringstream json;
+    batch::WriteJson(rows, json);
+    EXPECT_NE(json.str().find("\"rerequests\": 1000000,"), std::string::npos) << json.str();
+}
+
 // Blocks do arrive intact at k = 1000000, p = 99, but with a P below any double: no run of
 // N blocks would end, so the sweep leaves the row unrun as for a run that never delivers.
 TEST(SweepRuns, ACombinationWhoseIntactShareRoundsToZeroRunsOnlyWithAStepLimit)
@@ -166,7 +201,7 @@ TEST(SweepOutput, CsvAndJsonHoldTheSameFields)
     const auto rows = Sweep(Plan(Mode::Demonstration, {5}, {7, 49999}, 10, 2, 3));
     EXPECT_EQ(Csv(rows), "mode,k,p,q,blocks,runs,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,"
                          "throughput,throughput_theory,k_opt\n"
-                         "demo,5,7,1,10,2,3,,,inf,inf,,,0,\n"
+                         "demo,5,7,1,10,2,3,,,,,,,0,\n"
                          "demo,5,49999,0,10,2,3,10,0,0,0,0,0.45454545454545453,0.45454545454545453,1000000\n");
     std::ostringstream json;
     batch::WriteJson(rows, json);
@@ -202,6 +237,7 @@ TEST(SweepOutput, TableAlignsEveryColumn)
     EXPECT_NE(table[2].find(" - "), std::string::npos) << "k 5, p 8 is not run: " << table[2];
 }
 
+// No estimate of the time left: the runs of a sweep differ too much in cost for one to hold.
 TEST(SweepOutput, ProgressRewritesOneLineAndClearsItAtTheEnd)
 {
     std::ostringstream out;
@@ -210,8 +246,16 @@ TEST(SweepOutput, ProgressRewritesOneLineAndClearsItAtTheEnd)
     EXPECT_EQ(out.str(), "\rruns 0 of 10 done\033[K");
     out.str("");
     progress(4, 10);
-    EXPECT_EQ(out.str().rfind("\rruns 4 of 10 done, about ", 0), 0u) << out.str();
-    EXPECT_NE(out.str().find(" s left\033[K"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str(), "\rruns 4 of 10 done\033[K");
+    out.str("");
+    progress.Clear(); // a row is printed where the line stood
+    EXPECT_EQ(out.str(), "\r\033[K");
+    out.str("");
+    progress.Clear();
+    EXPECT_EQ(out.str(), "") << "nothing to clear";
+    progress(10, 10);
+    EXPECT_EQ(out.str(), "") << "the line was cleared already";
+    progress(5, 10);
     out.str("");
     progress(10, 10);
     EXPECT_EQ(out.str(), "\r\033[K");

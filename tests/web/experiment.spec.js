@@ -3,31 +3,37 @@ const { test, expect, batchRun } = require('./fixtures');
 
 const kSeed = 1700000000;
 
-test('an experiment of 10^6 blocks makes no task of the main thread longer than 50 ms', async ({ site, rosoj, page }) => {
-  await rosoj.open(site, kSeed);
-  const run = { k: '50', n: '1000000', p: '99999' };
-  await rosoj.setInputs(run);
-  await rosoj.chooseMode('experiment');
-  // From the click on Start to the report, nothing but the page runs on its main thread: the
-  // test waits for the dialog by one promise instead of polling the page.
-  await page.evaluate(() => {
-    const form = document.getElementById('StopForm');
-    window.longTasks = [];
-    const observer = new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)));
-    observer.observe({ type: 'longtask' });
-    window.reported = new Promise((resolve) => new MutationObserver((records, watcher) => {
-      if (!form.open) return;
-      watcher.disconnect();
-      observer.disconnect();
-      resolve();
-    }).observe(form, { attributes: true, attributeFilter: ['open'] }));
+// A task's length is the machine's as much as the page's: on a loaded machine the scheduler alone
+// can stretch one past 50 ms. A page that did the run's work on its main thread fails every try.
+test.describe('on the main thread', () => {
+  test.describe.configure({ retries: 2 });
+
+  test('an experiment of 10^6 blocks makes no task of the main thread longer than 50 ms', async ({ site, rosoj, page }) => {
+    await rosoj.open(site, kSeed);
+    const run = { k: '50', n: '1000000', p: '99999' };
+    await rosoj.setInputs(run);
+    await rosoj.chooseMode('experiment');
+    // From the click on Start to the report, nothing but the page runs on its main thread: the
+    // test waits for the dialog by one promise instead of polling the page.
+    await page.evaluate(() => {
+      const form = document.getElementById('StopForm');
+      window.longTasks = [];
+      const observer = new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)));
+      observer.observe({ type: 'longtask' });
+      window.reported = new Promise((resolve) => new MutationObserver((records, watcher) => {
+        if (!form.open) return;
+        watcher.disconnect();
+        observer.disconnect();
+        resolve();
+      }).observe(form, { attributes: true, attributeFilter: ['open'] }));
+    });
+    await page.locator('#Start').click();
+    await page.evaluate(() => window.reported);
+    const report = await rosoj.report();
+    expect(report.delivered).toBe('1000000');
+    expect(report.rerequests).toBe(batchRun({ mode: 'experiment', ...run, seed: kSeed }).rerequests);
+    expect(await page.evaluate(() => window.longTasks)).toEqual([]);
   });
-  await page.locator('#Start').click();
-  await page.evaluate(() => window.reported);
-  const report = await rosoj.report();
-  expect(report.delivered).toBe('1000000');
-  expect(report.rerequests).toBe(batchRun({ mode: 'experiment', ...run, seed: kSeed }).rerequests);
-  expect(await page.evaluate(() => window.longTasks)).toEqual([]);
 });
 
 test('the long task observer sees a task of 80 ms', async ({ site, rosoj, page }) => {

@@ -1,5 +1,7 @@
 #include "tools/batch/BatchRun.h"
 
+#include "tools/batch/Sweep.h"
+
 #include "sim/Convert.h"
 #include "sim/Engine.h"
 #include "sim/Exception.h"
@@ -51,10 +53,11 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
 
 void Run(const RunOptions& options, std::ostream& out)
 {
-    if (!options.maxSteps && options.blocks > 0 && sim::NeverDelivers(options.mode, options.k, options.p))
-        throw RefusedRun("every character is corrupted with --k " + std::to_string(options.k) + " and --p " +
-                         std::to_string(options.p) +
-                         " in this --mode, so no block is ever delivered; bound the run with --max-steps");
+    if (!options.maxSteps) {
+        if (const auto why = WhyNotRun(options.mode, options.k, options.p, options.blocks))
+            throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " +
+                             *why + "; bound the run with --max-steps");
+    }
 
     sim::RunRecord record;
     record.N = options.blocks;

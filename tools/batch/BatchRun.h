@@ -44,8 +44,8 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
              unsigned engineThreads, sim::TraceSink& trace);
 
 // Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
-// before anything is drawn, for a run that could never end: one that cannot deliver a block
-// (sim::NeverDelivers) and has no step limit.
+// before anything is drawn, for a run with no step limit that could never end or would take
+// far too long (WhyNotRun).
 void Run(const RunOptions& options, std::ostream& out);
 
 } // namespace batch

@@ -1,21 +1,14 @@
 #include "tools/batch/Sweep.h"
 
-#include "tools/batch/BatchRun.h"
-
 #include "sim/Convert.h"
-#include "sim/RunRecord.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <array>
 #include <cmath>
-#include <condition_variable>
-#include <cstdlib>
-#include <limits>
-#include <mutex>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <thread>
+#include <utility>
 
 namespace batch {
 namespace {
@@ -59,48 +52,6 @@ void AppendItem(std::string_view item, std::int32_t (*read)(std::string_view), s
         values.push_back(static_cast<std::int32_t>(value));
 }
 
-double Mean(const std::vector<double>& values)
-{
-    double sum = 0;
-    for (double value : values)
-        sum += value;
-    return sum / static_cast<double>(values.size());
-}
-
-double StandardError(const std::vector<double>& values)
-{
-    if (values.size() < 2)
-        return 0;
-    const double mean = Mean(values);
-    double squares = 0;
-    for (double value : values)
-        squares += (value - mean) * (value - mean);
-    const auto n = static_cast<double>(values.size());
-    return std::sqrt(squares / (n - 1) / n);
-}
-
-struct RunCounts {
-    std::int32_t delivered = 0;
-    std::int64_t rerequests = 0;
-};
-
-class Unwatched final : public sim::TraceSink {
-public:
-    void Show(int, const sim::BlockTrace&) override {}
-};
-
-RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed)
-{
-    sim::RunRecord record;
-    record.N = plan.blocks;
-    record.k = row.k;
-    record.p = row.p;
-    Unwatched display;
-    // One engine thread: the sweep keeps every core busy with runs of its own.
-    MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1, display);
-    return {record.Nrec.load(), record.Nrep.load()};
-}
-
 SweepRow TheoryRow(const SweepPlan& plan, std::int32_t k, std::int32_t p)
 {
     SweepRow row;
@@ -120,58 +71,12 @@ SweepRow TheoryRow(const SweepPlan& plan, std::int32_t k, std::int32_t p)
     return row;
 }
 
-Measurement Measure(const SweepRow& row, const RunCounts* runs)
+// Three significant digits, as a rough figure deserves.
+std::string Number(double value)
 {
-    std::vector<double> delivered, rerequests, throughputs;
-    bool complete = true;
-    for (const RunCounts* run = runs; run != runs + row.runs; ++run) {
-        delivered.push_back(run->delivered);
-        rerequests.push_back(static_cast<double>(run->rerequests));
-        throughputs.push_back(Throughput(row.k, delivered.back(), rerequests.back()));
-        complete = complete && run->delivered == row.blocks;
-    }
-    Measurement measured;
-    measured.delivered = Mean(delivered);
-    measured.rerequests = Mean(rerequests);
-    measured.throughput = Throughput(row.k, measured.delivered, measured.rerequests);
-    measured.throughputError = StandardError(throughputs);
-    const double meanSd = row.rerequestsSd / std::sqrt(static_cast<double>(row.runs));
-    const double deviation = measured.rerequests - row.rerequestsTheory;
-    // With P = 1 the theory has no spread, and any deviation at all is infinitely far off.
-    if (complete && std::isfinite(meanSd))
-        measured.z = meanSd > 0 ? deviation / meanSd : deviation == 0 ? 0 : std::copysign(HUGE_VAL, deviation);
-    return measured;
-}
-
-// Runs task(i) for i from 0 to count - 1 on `jobs` threads, reporting progress meanwhile.
-template <typename Task>
-void Spread(std::size_t count, unsigned jobs, const SweepProgress& progress, Task task)
-{
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const auto work = [&] {
-        for (std::size_t i; (i = next++) < count;) {
-            task(i);
-            if (++done == count) {
-                const std::lock_guard lock(mutex);
-                finished.notify_all();
-            }
-        }
-    };
-    const auto report = [&progress, count](std::size_t runsDone) {
-        progress(static_cast<std::int64_t>(runsDone), static_cast<std::int64_t>(count));
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t j = 0; j < std::min<std::size_t>(jobs, count); ++j)
-            workers.emplace_back(work);
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(250), [&] { return done == count; }))
-            report(done);
-    }
-    report(count);
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.3g", value);
+    return text.data();
 }
 
 } // namespace
@@ -236,29 +141,54 @@ std::optional<std::int32_t> OptimalDataLength(double q)
     return static_cast<std::int32_t>(logThroughput(upper) > logThroughput(lower) ? upper : lower);
 }
 
-std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progress)
+double ExpectedSteps(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
+{
+    if (blocks <= 0)
+        return 0;
+    return blocks / IntactShare(CorruptionShare(mode, p).Value(), k);
+}
+
+namespace {
+
+// "5 hours": a duration to the nearest of its largest unit, as rough as the speed behind it.
+std::string RoughDuration(double seconds)
+{
+    const std::pair<double, const char*> units[] = {
+        {365.25 * 86400, "years"}, {86400, "days"}, {3600, "hours"}, {60, "minutes"}};
+    for (const auto& [length, name] : units) {
+        if (seconds >= 2 * length)
+            return Number(seconds / length) + " " + name;
+    }
+    return Number(seconds) + " seconds";
+}
+
+} // namespace
+
+std::optional<std::string> WhyNotRun(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
+{
+    if (blocks > 0 && sim::NeverDelivers(mode, k, p))
+        return "no block can ever be delivered (P = 0)";
+    const double steps = ExpectedSteps(mode, k, p, blocks);
+    if (steps <= kMostExpectedSteps)
+        return std::nullopt;
+    if (!std::isfinite(steps))
+        return "a block arrives intact with a chance P below 1e-308, so delivering " + std::to_string(blocks) +
+               " blocks is expected to take more than 10^308 exchange steps";
+    // About what the engine makes on one core of an ordinary machine when nearly every block fails.
+    constexpr double kStepsPerSecond = 1e8;
+    return "delivering " + std::to_string(blocks) + " blocks is expected to take " + Number(steps) +
+           " exchange steps (N / P, with P = " + Number(blocks / steps) +
+           " the chance that a block arrives intact), some " + RoughDuration(steps / kStepsPerSecond) +
+           " at 10^8 steps a second";
+}
+
+std::vector<SweepRow> PlannedRows(const SweepPlan& plan)
 {
     std::vector<SweepRow> rows;
-    std::vector<std::size_t> measured; // the rows that are run
     for (std::int32_t k : plan.ks) {
-        for (std::int32_t p : plan.ps) {
+        for (std::int32_t p : plan.ps)
             rows.push_back(TheoryRow(plan, k, p));
-            // Unbounded runs end only where blocks are delivered, and with a P that a double
-            // still holds: below about 1e-308 it rounds to 0, and no run would see a receipt.
-            const bool ends = !sim::NeverDelivers(plan.mode, k, p) && std::isfinite(rows.back().rerequestsTheory);
-            if (plan.maxSteps || ends)
-                measured.push_back(rows.size() - 1);
-        }
     }
-    const auto runs = static_cast<std::size_t>(plan.runs);
-    std::vector<RunCounts> counts(measured.size() * runs);
-    Spread(counts.size(), plan.jobs, progress, [&](std::size_t task) {
-        // Run r is seeded seed + r, wrapping: only the low 32 bits reach the generator anyway.
-        const auto seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(plan.seed) + task % runs);
-        counts[task] = MakeSweepRun(plan, rows[measured[task / runs]], seed);
-    });
-    for (std::size_t i = 0; i < measured.size(); ++i)
-        rows[measured[i]].measured = Measure(rows[measured[i]], &counts[i * runs]);
     return rows;
 }
 

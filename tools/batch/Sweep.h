@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,19 @@ double TheoreticalThroughput(std::int32_t k, double intact);
 // one on a tie; none when q = 1 and nothing is ever delivered.
 std::optional<std::int32_t> OptimalDataLength(double q);
 
+// The exchange steps that delivering `blocks` blocks takes on average: blocks / P, infinite when
+// P is 0 or too small for a double.
+double ExpectedSteps(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
+
+// Beyond this many expected steps a run takes hours to days, and longer still just above it, so
+// it is made only when a step limit bounds it.
+inline constexpr double kMostExpectedSteps = 1e11;
+
+// Why a run with no step limit is not made: none when it ends in reasonable time. The reason
+// says that no block can ever be delivered (sim::NeverDelivers), or what the run would take,
+// in steps and in rough time.
+std::optional<std::string> WhyNotRun(sim::Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
+
 struct SweepPlan {
     sim::Mode mode = sim::Mode::Experiment;
     std::vector<std::int32_t> ks;
@@ -57,13 +71,13 @@ struct SweepPlan {
     std::int32_t runs = 1;                   // R
     std::int64_t seed = 0;                   // run r is seeded seed + r
     std::optional<std::int64_t> maxSteps;    // a bound on every run; none: until N are delivered
-    unsigned jobs = 1;                       // threads that share the runs
+    unsigned jobs = 1;                       // threads that share the runs, at most one per core
 };
 
 struct Measurement {
     double delivered = 0;         // means over the runs
     double rerequests = 0;
-    double throughput = 0;        // of the summed counts
+    double throughput = 0;        // of the summed counts; NaN when no step was made
     double throughputError = 0;   // the standard error of the runs' throughputs
     std::optional<double> z;      // none when a run stopped short of N blocks
 };
@@ -76,7 +90,7 @@ struct SweepRow {
     std::int32_t blocks = 0;
     std::int32_t runs = 0;
     std::int64_t seed = 0;
-    std::optional<Measurement> measured; // none: P = 0 and no --max-steps, so not run
+    std::optional<Measurement> measured; // none: not run, since WhyNotRun gave a reason
     double rerequestsTheory = 0;         // infinite when P = 0
     double rerequestsSd = 0;
     double throughputTheory = 0;
@@ -85,8 +99,16 @@ struct SweepRow {
 
 // Called on the sweep's own thread now and then, and once at the end.
 using SweepProgress = std::function<void(std::int64_t runsDone, std::int64_t runsInAll)>;
+// Called on the sweep's own thread with each row as soon as it and every row before it are done.
+using SweepRowDone = std::function<void(const SweepRow& row)>;
 
-// One row per (k, p), k's list outer, in the lists' order; the same for any number of jobs.
-std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progress);
+// The rows of the plan with their theory, in the order RunSweep gives them, none of them run.
+std::vector<SweepRow> PlannedRows(const SweepPlan& plan);
+
+// One row per (k, p), k's list outer, in the lists' order; the same for any number of jobs. What
+// it keeps while it runs does not grow with the number of runs. An exception from `rowDone`, or
+// from a run, ends the sweep and comes out of RunSweep once every thread has stopped.
+std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progress,
+                               const SweepRowDone& rowDone = [](const SweepRow&) {});
 
 } // namespace batch

@@ -1,19 +1,15 @@
 #include "tools/batch/SweepOutput.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "tools/batch/SignalCleanup.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace batch {
@@ -31,29 +27,52 @@ Field Optional(const std::optional<T>& value, Of of)
     return value ? Field(of(*value)) : Field();
 }
 
-std::array<Field, kColumns.size()> Fields(const SweepRow& row)
+// An infinite expectation or the throughput of no steps is no value: every format then says
+// the same as for a row that was not run, and CSV and JSON agree.
+Field Finite(double value)
+{
+    return std::isfinite(value) ? Field(value) : Field();
+}
+
+using Fields = std::array<Field, kColumns.size()>;
+
+Fields FieldsOf(const SweepRow& row)
 {
     const auto& m = row.measured;
+    const auto measured = [&m](double Measurement::*value) { return m ? Finite((*m).*value) : Field(); };
     return {Field(std::string(row.mode == sim::Mode::Demonstration ? "demo" : "experiment")),
             Field(std::int64_t{row.k}),
             Field(std::int64_t{row.p}),
-            Field(row.q),
+            Finite(row.q),
             Field(std::int64_t{row.blocks}),
             Field(std::int64_t{row.runs}),
             Field(row.seed),
-            Optional(m, [](const Measurement& x) { return x.delivered; }),
-            Optional(m, [](const Measurement& x) { return x.rerequests; }),
-            Field(row.rerequestsTheory),
-            Field(row.rerequestsSd),
-            m ? Optional(m->z, [](double z) { return z; }) : Field(),
-            Optional(m, [](const Measurement& x) { return x.throughput; }),
-            Field(row.throughputTheory),
+            measured(&Measurement::delivered),
+            measured(&Measurement::rerequests),
+            Finite(row.rerequestsTheory),
+            Finite(row.rerequestsSd),
+            m && m->z ? Finite(*m->z) : Field(),
+            measured(&Measurement::throughput),
+            Finite(row.throughputTheory),
             Optional(row.kOpt, [](std::int32_t k) { return std::int64_t{k}; })};
 }
 
-// The shortest text that reads back as the same double; "inf", "-inf" or "nan" otherwise.
+// The columns that only a run fills, and the widest text each can take in the table: means
+// and throughputs of at most 11 characters ("4.65661e-10", "2147483647"), z of 12 with its sign.
+constexpr std::array<std::pair<std::size_t, std::size_t>, 4> kMeasuredWidths = {
+    {{7, 11}, {8, 11}, {11, 12}, {12, 11}}};
+
+// Whole numbers below 2^53 print as integers, which every reader takes for one.
+bool Whole(double value)
+{
+    return std::abs(value) < 0x1p53 && value == std::trunc(value);
+}
+
+// The shortest text that reads back as the same double; a whole number without an exponent.
 std::string Exact(double value)
 {
+    if (Whole(value))
+        return std::to_string(static_cast<std::int64_t>(value));
     std::array<char, 32> text{};
     return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr};
 }
@@ -62,7 +81,8 @@ std::string Exact(double value)
 std::string Rounded(double value)
 {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), std::isfinite(value) && std::abs(value) >= 1e5 ? "%.0f" : "%.6g", value);
+    const double size = std::abs(value);
+    std::snprintf(text.data(), text.size(), size >= 1e5 && size < 1e15 ? "%.0f" : "%.6g", value);
     return text.data();
 }
 
@@ -80,14 +100,135 @@ std::string Text(const Field& field, std::string (*number)(double), std::string_
     return std::visit(Visitor{number, none}, field);
 }
 
-// JSON has no infinity nor NaN: they become null, as a missing value does.
-std::string Json(const Field& field)
+std::string JsonString(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            std::array<char, 8> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u%04x", static_cast<unsigned>(c));
+            quoted += escape.data();
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+std::string JsonValue(const Field& field)
 {
     if (const auto* text = std::get_if<std::string>(&field))
-        return '"' + *text + '"';
-    if (const auto* value = std::get_if<double>(&field); value && !std::isfinite(*value))
-        return "null";
+        return JsonString(*text);
     return Text(field, &Exact, "null");
+}
+
+class TableRows final : public RowFormat {
+public:
+    explicit TableRows(const std::vector<SweepRow>& planned)
+    {
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            widths_[c] = kColumns[c].size();
+        for (const auto& [column, width] : kMeasuredWidths)
+            widths_[column] = std::max(widths_[column], width);
+        for (const SweepRow& row : planned) {
+            SweepRow theory = row;
+            theory.measured.reset(); // what a run gives is covered by kMeasuredWidths
+            const Fields fields = FieldsOf(theory);
+            for (std::size_t c = 0; c < fields.size(); ++c)
+                widths_[c] = std::max(widths_[c], TableText(fields[c]).size());
+        }
+    }
+
+    std::string Begin() override
+    {
+        std::array<std::string, kColumns.size()> names;
+        std::copy(kColumns.begin(), kColumns.end(), names.begin());
+        return Line(names);
+    }
+
+    std::string Row(const SweepRow& row) override
+    {
+        const Fields fields = FieldsOf(row);
+        std::array<std::string, kColumns.size()> texts;
+        std::transform(fields.begin(), fields.end(), texts.begin(), &TableText);
+        return Line(texts);
+    }
+
+    std::string End() override { return {}; }
+
+private:
+    static std::string TableText(const Field& field) { return Text(field, &Rounded, "-"); }
+
+    std::string Line(const std::array<std::string, kColumns.size()>& texts) const
+    {
+        std::string line;
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            if (c > 0)
+                line += "  ";
+            // The mode left-aligned, numbers right-aligned, so that their digits line up.
+            const std::string padding(widths_[c] - std::min(widths_[c], texts[c].size()), ' ');
+            line += c == 0 ? texts[c] + padding : padding + texts[c];
+        }
+        return line + '\n';
+    }
+
+    std::array<std::size_t, kColumns.size()> widths_{};
+};
+
+class CsvRows final : public RowFormat {
+public:
+    std::string Begin() override { return Line(kColumns); }
+
+    std::string Row(const SweepRow& row) override
+    {
+        const Fields fields = FieldsOf(row);
+        std::array<std::string, kColumns.size()> texts;
+        std::transform(fields.begin(), fields.end(), texts.begin(),
+                       [](const Field& field) { return Text(field, &Exact, ""); });
+        return Line(texts);
+    }
+
+    std::string End() override { return {}; }
+
+private:
+    template <typename Texts>
+    static std::string Line(const Texts& texts)
+    {
+        std::string line;
+        for (std::size_t c = 0; c < texts.size(); ++c)
+            (line += c > 0 ? "," : "") += texts[c];
+        return line + '\n';
+    }
+};
+
+class JsonRows final : public RowFormat {
+public:
+    std::string Begin() override { return "["; }
+
+    std::string Row(const SweepRow& row) override
+    {
+        std::string text = rows_++ > 0 ? ",\n {" : "\n {";
+        const Fields fields = FieldsOf(row);
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            text += (c > 0 ? ", " : "") + JsonString(kColumns[c]) + ": " + JsonValue(fields[c]);
+        return text + '}';
+    }
+
+    std::string End() override { return "\n]\n"; }
+
+private:
+    std::size_t rows_ = 0;
+};
+
+void WriteAll(RowFormat& format, const std::vector<SweepRow>& rows, std::ostream& out)
+{
+    out << format.Begin();
+    for (const SweepRow& row : rows)
+        out << format.Row(row);
+    out << format.End();
 }
 
 } // namespace
@@ -110,137 +251,59 @@ std::optional<PlotFormat> PlotFormatOf(std::string_view path)
     return std::nullopt;
 }
 
+std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned)
+{
+    return std::make_unique<TableRows>(planned);
+}
+
+std::unique_ptr<RowFormat> CsvFormat()
+{
+    return std::make_unique<CsvRows>();
+}
+
+std::unique_ptr<RowFormat> JsonFormat()
+{
+    return std::make_unique<JsonRows>();
+}
+
 void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out)
 {
-    std::vector<std::array<std::string, kColumns.size()>> cells(1);
-    std::copy(kColumns.begin(), kColumns.end(), cells.front().begin());
-    for (const SweepRow& row : rows) {
-        const auto fields = Fields(row);
-        auto& line = cells.emplace_back();
-        std::transform(fields.begin(), fields.end(), line.begin(),
-                       [](const Field& field) { return Text(field, &Rounded, "-"); });
-    }
-    std::array<std::size_t, kColumns.size()> widths{};
-    for (const auto& line : cells) {
-        for (std::size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], line[c].size());
-    }
-    for (const auto& line : cells) {
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            if (c > 0)
-                out << "  ";
-            // The mode left-aligned, numbers right-aligned, so that their digits line up.
-            const std::string padding(widths[c] - line[c].size(), ' ');
-            out << (c == 0 ? line[c] + padding : padding + line[c]);
-        }
-        out << '\n';
-    }
+    TableRows format(rows);
+    WriteAll(format, rows, out);
 }
 
 void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out)
 {
-    const auto writeLine = [&out](const auto& texts) {
-        for (std::size_t c = 0; c < texts.size(); ++c)
-            out << (c > 0 ? "," : "") << texts[c];
-        out << '\n';
-    };
-    writeLine(kColumns);
-    for (const SweepRow& row : rows) {
-        std::array<std::string, kColumns.size()> texts;
-        const auto fields = Fields(row);
-        std::transform(fields.begin(), fields.end(), texts.begin(),
-                       [](const Field& field) { return Text(field, &Exact, ""); });
-        writeLine(texts);
-    }
+    CsvRows format;
+    WriteAll(format, rows, out);
 }
 
 void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out)
 {
-    out << '[';
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        out << (r > 0 ? ",\n " : "\n ") << '{';
-        const auto fields = Fields(rows[r]);
-        for (std::size_t c = 0; c < fields.size(); ++c)
-            out << (c > 0 ? ", " : "") << '"' << kColumns[c] << "\": " << Json(fields[c]);
-        out << '}';
-    }
-    out << "\n]\n";
+    JsonRows format;
+    WriteAll(format, rows, out);
 }
 
-OutputFile::OutputFile(std::string option, std::string path) : option_(std::move(option)), path_(std::move(path))
-{
-    if (path_ == "-")
-        return;
-    struct stat status {};
-    const bool exists = stat(path_.c_str(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode))
-        Fail("it is a directory");
-    if (exists && !S_ISREG(status.st_mode)) {
-        // A device or a pipe such as /dev/null is written in place: renaming over it would replace it.
-        descriptor_ = open(path_.c_str(), O_WRONLY);
-        if (descriptor_ < 0)
-            Fail(std::strerror(errno));
-        return;
-    }
-    temporary_ = path_ + ".XXXXXX";
-    descriptor_ = mkstemp(temporary_.data());
-    if (descriptor_ < 0) {
-        temporary_.clear();
-        Fail(std::strerror(errno));
-    }
-    // mkstemp makes the file private; the result should get the permissions any new file gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor_, 0666 & ~mask);
-}
-
-OutputFile::~OutputFile()
-{
-    if (descriptor_ >= 0)
-        close(descriptor_);
-    if (!temporary_.empty())
-        unlink(temporary_.c_str());
-}
-
-void OutputFile::Commit(std::string_view contents)
-{
-    if (path_ == "-") {
-        std::cout << contents << std::flush;
-        return;
-    }
-    for (std::size_t written = 0; written < contents.size();) {
-        const ssize_t n = write(descriptor_, contents.data() + written, contents.size() - written);
-        if (n < 0 && errno != EINTR)
-            Fail(std::strerror(errno));
-        written += static_cast<std::size_t>(std::max<ssize_t>(n, 0));
-    }
-    const int closed = close(descriptor_);
-    descriptor_ = -1;
-    if (closed != 0 || (!temporary_.empty() && rename(temporary_.c_str(), path_.c_str()) != 0))
-        Fail(std::strerror(errno));
-    temporary_.clear();
-}
-
-void OutputFile::Fail(const std::string& what) const
-{
-    throw OutputError(option_ + ": cannot write '" + path_ + "': " + what);
-}
-
-TerminalProgress::TerminalProgress(std::ostream& out) : out_(out), start_(std::chrono::steady_clock::now()) {}
+TerminalProgress::TerminalProgress(std::ostream& out) : out_(out) {}
 
 void TerminalProgress::operator()(std::int64_t done, std::int64_t inAll)
 {
     if (done == inAll) {
-        out_ << "\r\033[K" << std::flush; // the finished sweep leaves no progress line behind
+        Clear(); // the finished sweep leaves no progress line behind
         return;
     }
-    out_ << "\rruns " << done << " of " << inAll << " done";
-    if (done > 0) {
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
-        const double left = elapsed.count() * static_cast<double>(inAll - done) / static_cast<double>(done);
-        out_ << ", about " << std::llround(std::ceil(left)) << " s left";
-    }
-    out_ << "\033[K" << std::flush;
+    out_ << "\rruns " << done << " of " << inAll << " done\033[K" << std::flush;
+    open_ = true;
+    cleanup::SetLineOpen(true);
+}
+
+void TerminalProgress::Clear()
+{
+    if (!open_)
+        return;
+    out_ << "\r\033[K" << std::flush;
+    open_ = false;
+    cleanup::SetLineOpen(false);
 }
 
 } // namespace batch

@@ -1,205 +1,39 @@
-// rosoj-batch: runs the simulator without windows. The command line is read here; the run is
-// BatchRun's, the sweep Sweep's. Every error exits with 2 after a message on stderr that names the option.
+// rosoj-batch: runs the simulator without windows. The command line is CommandLine's, the run
+// BatchRun's, the sweep Sweep's; here the sweep's outputs are opened, fed and committed. A refused input or an output that cannot be written exits with
+// 2 after a message on stderr that names the option; any other failure exits with 1 after a
+// message. A signal that ends the program removes its temporary files first.
 
 #include "tools/batch/BatchRun.h"
+#include "tools/batch/CommandLine.h"
+#include "tools/batch/SignalCleanup.h"
 #include "tools/batch/Sweep.h"
 #include "tools/batch/SweepOutput.h"
 #ifdef ROSOJ_WITH_PLOT
+#include "tools/batch/PlotMessages.h"
 #include "tools/batch/SweepPlot.h"
 #endif
-
-#include "sim/Random.h"
 
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
-#include <charconv>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
-#include <limits>
-#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kUsageError = 2;
-
-// A transform that reads the option's text with `read`, which throws the message for a bad text,
-// and hands CLI11 the plain decimal form of the value: CLI11's own conversion guesses the base
-// ("010" is 8 to it) and saturates out-of-range values, so it must see nothing else.
-template <typename Read>
-CLI::Validator DecimalFrom(Read read, std::string name)
-{
-    return CLI::Validator(
-        [read](std::string& text) {
-            try {
-                text = std::to_string(read(text));
-                return std::string();
-            } catch (const std::exception& error) {
-                return std::string(error.what());
-            }
-        },
-        "", std::move(name));
-}
-
-// --seed and --max-steps take plain decimal 64-bit integers.
-CLI::Validator PlainInteger(std::int64_t minimum)
-{
-    return DecimalFrom(
-        [minimum](const std::string& text) {
-            std::int64_t value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (error != std::errc() || stop != end || value < minimum)
-                throw std::invalid_argument("'" + text + "' is not an integer from " + std::to_string(minimum) +
-                                            " to " + std::to_string(std::numeric_limits<std::int64_t>::max()));
-            return value;
-        },
-        "PLAIN_INTEGER");
-}
-
-const std::map<std::string, sim::Mode> kModes = {{"demo", sim::Mode::Demonstration},
-                                                 {"experiment", sim::Mode::Experiment}};
-
-void AddModeOption(CLI::App& command, sim::Mode& mode)
-{
-    command
-        .add_option_function<std::string>(
-            "--mode", [&mode](const std::string& name) { mode = kModes.at(name); },
-            "demo: the draws of the demonstration's ticks (Rand15 mod (p + 1) against p - 7); experiment: the "
-            "worker's (RandomN(p + 1) against p - 8)")
-        ->required()
-        ->type_name("MODE")
-        ->check(CLI::IsMember(kModes));
-}
-
-void AddRunCommand(CLI::App& app, batch::RunOptions& options)
-{
-    CLI::App* run = app.add_subcommand("run", "Make one whole run, as Start does, and report its counts");
-    AddModeOption(*run, options.mode);
-    run->add_option("--k", options.k,
-                    "Data field length in characters, read as the window reads kEdit; at most 1000000")
-        ->required()
-        ->type_name("INT")
-        ->transform(DecimalFrom(&batch::ReadDataLength, "DATA_LENGTH"));
-    run->add_option("--blocks", options.blocks, "Number N of blocks to deliver, read as the window reads NEdit")
-        ->required()
-        ->type_name("INT")
-        ->transform(DecimalFrom(&batch::ReadParameter, "PARAMETER"));
-    run->add_option("--p", options.p,
-                    "Error parameter, read as the window reads pComboBox (its list: 99 to 99999)")
-        ->required()
-        ->type_name("INT")
-        ->transform(DecimalFrom(&batch::ReadParameter, "PARAMETER"));
-    options.seed = sim::ClockSeconds();
-    run->add_option("--seed", options.seed,
-                    "Seed the generator as if the clock read T seconds (only the low 32 bits count); default: now")
-        ->type_name("T")
-        ->transform(PlainInteger(std::numeric_limits<std::int64_t>::min()));
-    run->add_option("--max-steps", options.maxSteps,
-                    "Stop after S exchange steps, even with fewer than N blocks delivered; default: no limit")
-        ->type_name("S")
-        ->transform(PlainInteger(0));
-    run->add_flag("--trace", options.trace,
-                  "Then print column 1 of both station grids as the last step left them, one line per row: "
-                  "row, SenderGrid, RecieverGrid; default: off");
-    run->footer("Examples:\n"
-                "  rosoj-batch run --mode experiment --k 5 --blocks 3000 --p 99 --seed 1\n"
-                "  rosoj-batch run --mode demo --k 5 --blocks 10 --p 99 --seed 1700000000 --trace");
-}
-
-// A parameter that a sweep needs to be at least 1.
-std::int32_t ReadPositive(std::string_view text)
-{
-    const std::int32_t value = batch::ReadParameter(text);
-    if (value < 1)
-        throw std::invalid_argument("'" + std::string(text) + "' is below 1, and a sweep needs at least 1");
-    return value;
-}
-
-// A list option's check, which keeps the values it reads in `values`.
-CLI::Validator ListInto(std::vector<std::int32_t>& values, std::int32_t (*read)(std::string_view))
-{
-    return CLI::Validator(
-        [&values, read](std::string& text) {
-            try {
-                values = batch::ParseList(text, read);
-                return std::string();
-            } catch (const std::exception& error) {
-                return std::string(error.what());
-            }
-        },
-        "", "LIST");
-}
-
-struct SweepCommand {
-    batch::SweepPlan plan;
-    std::string kList;
-    std::string pList;
-    std::optional<std::string> csv;
-    std::optional<std::string> json;
-    std::optional<std::string> plot;
-    bool seedGiven = false;
-};
-
-CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
-{
-    batch::SweepPlan& plan = command.plan;
-    CLI::App* sweep =
-        app.add_subcommand("sweep", "Make series of runs over lists of k and p and set them beside the theory");
-    AddModeOption(*sweep, plan.mode);
-    const char* list = "a,b,c or from:to[:step], mixed as you like; ";
-    sweep->add_option("--k", command.kList, std::string(list) + "each value read as the window reads kEdit")
-        ->required()
-        ->type_name("LIST")
-        ->check(ListInto(plan.ks, &batch::ReadDataLength));
-    sweep->add_option("--p", command.pList, std::string(list) + "each value read as the window reads pComboBox")
-        ->required()
-        ->type_name("LIST")
-        ->check(ListInto(plan.ps, &batch::ReadParameter));
-    sweep->add_option("--blocks", plan.blocks, "Number N of blocks every run delivers, at least 1")
-        ->required()
-        ->type_name("N")
-        ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
-    sweep->add_option("--runs", plan.runs, "Runs R of every (k, p), seeded T, T + 1, ..., T + R - 1; default 1")
-        ->type_name("R")
-        ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
-    plan.seed = sim::ClockSeconds();
-    sweep->add_option("--seed", plan.seed, "The first run's seed, as for run; default: now, and printed on stderr")
-        ->type_name("T")
-        ->transform(PlainInteger(std::numeric_limits<std::int64_t>::min()))
-        ->each([&command](const std::string&) { command.seedGiven = true; });
-    plan.jobs = std::max(1u, std::thread::hardware_concurrency());
-    sweep->add_option("--jobs", plan.jobs, "Threads that share the runs; the results are the same for any J; "
-                                           "default: one per core")
-        ->type_name("J")
-        ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
-    sweep->add_option("--max-steps", plan.maxSteps,
-                      "Stop every run after S exchange steps; also runs the (k, p) that can never complete; "
-                      "default: no limit")
-        ->type_name("S")
-        ->transform(PlainInteger(0));
-    sweep->add_option("--csv", command.csv,
-                      "Write the rows as CSV to FILE (-: stdout) instead of the table; default: none")
-        ->type_name("FILE");
-    sweep->add_option("--json", command.json,
-                      "Write the rows as JSON to FILE (-: stdout) instead of the table; default: none")
-        ->type_name("FILE");
-    sweep->add_option("--plot", command.plot, "Draw throughput against k to FILE, .svg or .png; default: no plot")
-        ->type_name("FILE");
-    sweep->footer("Example:\n"
-                  "  rosoj-batch sweep --mode experiment --k 5:50:5 --p 99,999 --blocks 3000 --runs 4 --seed 1 "
-                  "--csv sweep.csv");
-    return sweep;
-}
+using batch::kUsageError;
+using batch::SweepCommand;
 
 // The outputs are opened before the first run, so that a path that cannot be written stops the
 // sweep before it starts.
@@ -214,6 +48,22 @@ void Open(std::optional<batch::OutputFile>& file, const char* option, const std:
 {
     if (path)
         file.emplace(option, *path);
+}
+
+// Two outputs that are one file would leave only the last writer's contents.
+void RefuseSharedFiles(const SweepCommand& command)
+{
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--csv", &command.csv}, {"--json", &command.json}, {"--plot", &command.plot}};
+    for (std::size_t i = 0; i < std::size(named); ++i) {
+        for (std::size_t j = i + 1; j < std::size(named); ++j) {
+            const auto& [first, a] = named[i];
+            const auto& [second, b] = named[j];
+            if (*a && *b && batch::SameFile(**a, **b))
+                throw std::invalid_argument(std::string(first) + ", " + second + ": '" + **a + "' and '" + **b +
+                                            "' are the same file, and one output would overwrite the other");
+        }
+    }
 }
 
 void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
@@ -234,19 +84,47 @@ void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
 #endif
         outputs.plotFormat = *format;
     }
+    RefuseSharedFiles(command);
     Open(outputs.csv, "--csv", command.csv);
     Open(outputs.json, "--json", command.json);
     Open(outputs.plot, "--plot", command.plot);
 }
 
-template <typename Write>
-void Commit(std::optional<batch::OutputFile>& file, const std::vector<batch::SweepRow>& rows, Write write)
+// A format and where its text goes, written row by row as the sweep finishes them.
+struct RowStream {
+    std::unique_ptr<batch::RowFormat> format;
+    batch::OutputFile* file = nullptr; // none: standard output
+};
+
+std::vector<RowStream> RowStreams(SweepOutputs& outputs, const std::vector<batch::SweepRow>& planned)
 {
-    if (!file)
+    std::vector<RowStream> streams;
+    if (outputs.csv)
+        streams.push_back({batch::CsvFormat(), &*outputs.csv});
+    if (outputs.json)
+        streams.push_back({batch::JsonFormat(), &*outputs.json});
+    if (streams.empty())
+        streams.push_back({batch::TableFormat(planned), nullptr});
+    return streams;
+}
+
+void Write(const RowStream& stream, const std::string& text)
+{
+    if (stream.file)
+        stream.file->Write(text);
+    else
+        batch::WriteStandardOutput(text);
+}
+
+void ListRowsNotRun(const batch::SweepPlan& plan, const std::vector<batch::SweepRow>& planned)
+{
+    if (plan.maxSteps)
         return;
-    std::ostringstream text;
-    write(rows, text);
-    file->Commit(text.str());
+    for (const batch::SweepRow& row : planned) {
+        if (const auto why = batch::WhyNotRun(plan.mode, row.k, row.p, plan.blocks))
+            std::cerr << "k " << row.k << ", p " << row.p << ": " << *why
+                      << ", so it is not run; bound it with --max-steps\n";
+    }
 }
 
 int Sweep(const SweepCommand& command)
@@ -260,34 +138,48 @@ int Sweep(const SweepCommand& command)
     }
     if (!command.seedGiven)
         std::cerr << "seed " << command.plan.seed << '\n';
-    batch::SweepProgress progress = [](std::int64_t, std::int64_t) {};
+    const std::vector<batch::SweepRow> planned = batch::PlannedRows(command.plan);
+    ListRowsNotRun(command.plan, planned);
+    std::optional<batch::TerminalProgress> terminal;
     if (isatty(STDERR_FILENO))
-        progress = batch::TerminalProgress(std::cerr);
-    const std::vector<batch::SweepRow> rows = batch::RunSweep(command.plan, progress);
-    for (const batch::SweepRow& row : rows) {
-        if (!row.measured)
-            std::cerr << "k " << row.k << ", p " << row.p
-                      << ": no block can ever be delivered (P = 0), so it was not run; bound it with --max-steps\n";
-    }
-    if (!outputs.csv && !outputs.json)
-        batch::WriteTable(rows, std::cout);
+        terminal.emplace(std::cerr);
+    const auto progress = [&terminal](std::int64_t done, std::int64_t inAll) {
+        if (terminal)
+            (*terminal)(done, inAll);
+    };
     try {
-        Commit(outputs.csv, rows, &batch::WriteCsv);
-        Commit(outputs.json, rows, &batch::WriteJson);
+        const std::vector<RowStream> streams = RowStreams(outputs, planned);
+        for (const RowStream& stream : streams)
+            Write(stream, stream.format->Begin());
+        const std::vector<batch::SweepRow> rows =
+            batch::RunSweep(command.plan, progress, [&](const batch::SweepRow& row) {
+                if (terminal)
+                    terminal->Clear(); // the row goes where the progress line stood
+                for (const RowStream& stream : streams)
+                    Write(stream, stream.format->Row(row));
+            });
+        for (const RowStream& stream : streams) {
+            Write(stream, stream.format->End());
+            if (stream.file)
+                stream.file->Commit();
+        }
 #ifdef ROSOJ_WITH_PLOT
-        if (outputs.plot)
-            outputs.plot->Commit(batch::PlotSweep(rows, outputs.plotFormat));
+        if (outputs.plot) {
+            batch::QuietQtNotes(); // the plot is the only part that starts Qt
+            outputs.plot->Write(batch::PlotSweep(rows, outputs.plotFormat));
+            outputs.plot->Commit();
+        }
 #endif
     } catch (const batch::OutputError& error) {
+        if (terminal)
+            terminal->Clear();
         std::cerr << error.what() << '\n';
         return kUsageError;
     }
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     CLI::App app("Runs the РОС-ОЖ simulator without windows", "rosoj-batch");
     app.set_version_flag("--version", ROSOJ_VERSION, "Print the version and exit");
@@ -295,21 +187,64 @@ int main(int argc, char** argv)
     app.footer("Example:\n  rosoj-batch run --mode experiment --k 5 --blocks 3000 --p 99 --seed 1\n"
                "Each command's options: rosoj-batch run --help, rosoj-batch sweep --help");
     batch::RunOptions options;
-    AddRunCommand(app, options);
+    batch::AddRunCommand(app, options);
     SweepCommand sweep;
-    const CLI::App* sweepCommand = AddSweepCommand(app, sweep);
+    const CLI::App* sweepCommand = batch::AddSweepCommand(app, sweep);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
+        // The help and the version go to standard output through the same check as everything else.
+        std::ostringstream out;
+        const int code = app.exit(error, out, std::cerr);
+        batch::WriteStandardOutput(out.str());
         return code == 0 ? 0 : kUsageError;
     }
     if (sweepCommand->parsed())
         return Sweep(sweep);
     try {
-        batch::Run(options, std::cout);
+        std::ostringstream report;
+        batch::Run(options, report);
+        batch::WriteStandardOutput(report.str());
     } catch (const batch::RefusedRun& error) {
         std::cerr << error.what() << '\n';
+        return kUsageError;
+    }
+    return 0;
+}
+
+// Whatever went to standard output, the table, a run's counts, the help or the version, must
+// have arrived: a full disk or a closed pipe is an error like any file's. Gives the error's
+// text, empty when all arrived.
+std::optional<std::string> StandardOutputError()
+{
+    errno = 0;
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    const int error = errno; // before anything else can change it
+    if (!failed)
+        return std::nullopt;
+    return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    batch::cleanup::Install();
+    int code = 0;
+    try {
+        code = Main(argc, argv);
+    } catch (const batch::OutputError& error) {
+        std::cerr << error.what() << '\n';
+        code = kUsageError;
+    } catch (const std::exception& error) {
+        std::cerr << "rosoj-batch: " << error.what() << '\n';
+        code = 1;
+    }
+    if (code != 0)
+        return code; // whatever failed has been said
+    if (const auto error = StandardOutputError()) {
+        std::cerr << "cannot write standard output" << *error << '\n';
         return kUsageError;
     }
     return 0;

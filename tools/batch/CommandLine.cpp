@@ -1,0 +1,200 @@
+#include "tools/batch/CommandLine.h"
+
+#include "sim/Random.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace batch {
+namespace {
+
+// A transform that reads the option's text with `read`, which throws the message for a bad text,
+// and hands CLI11 the plain decimal form of the value: CLI11's own conversion guesses the base
+// ("010" is 8 to it) and saturates out-of-range values, so it must see nothing else.
+template <typename Read>
+CLI::Validator DecimalFrom(Read read, std::string name)
+{
+    return CLI::Validator(
+        [read](std::string& text) {
+            try {
+                text = std::to_string(read(text));
+                return std::string();
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+        },
+        "", std::move(name));
+}
+
+// --seed and --max-steps take plain decimal 64-bit integers.
+CLI::Validator PlainInteger(std::int64_t minimum)
+{
+    return DecimalFrom(
+        [minimum](const std::string& text) {
+            std::int64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || stop != end || value < minimum)
+                throw std::invalid_argument("'" + text + "' is not an integer from " + std::to_string(minimum) +
+                                            " to " + std::to_string(std::numeric_limits<std::int64_t>::max()));
+            return value;
+        },
+        "PLAIN_INTEGER");
+}
+
+const std::map<std::string, sim::Mode> kModes = {{"demo", sim::Mode::Demonstration},
+                                                 {"experiment", sim::Mode::Experiment}};
+
+void AddModeOption(CLI::App& command, sim::Mode& mode)
+{
+    command
+        .add_option_function<std::string>(
+            "--mode", [&mode](const std::string& name) { mode = kModes.at(name); },
+            "Which of the window's corruption rules the run follows. demo: the demonstration's, where each character "
+            "is corrupted when a random value from 0 to p (never above 32767) is p - 7 or more, 8 of the p + 1 "
+            "values; experiment: the experiment's, where it is corrupted when a random value from 0 to p is p - 8 "
+            "or more, 9 of the p + 1 values")
+        ->required()
+        ->type_name("MODE")
+        ->check(CLI::IsMember(kModes));
+}
+
+} // namespace
+
+void AddRunCommand(CLI::App& app, RunOptions& options)
+{
+    CLI::App* run = app.add_subcommand("run", "Make one whole run, as Start does, and report its counts");
+    AddModeOption(*run, options.mode);
+    run->add_option("--k", options.k,
+                    "Data field length k in characters, read as the window reads its field \"Длина поля данных "
+                    "(байт)\"; at most 1000000")
+        ->required()
+        ->type_name("INT")
+        ->transform(DecimalFrom(&ReadDataLength, "DATA_LENGTH"));
+    run->add_option("--blocks", options.blocks,
+                    "Number N of blocks to deliver, read as the window reads its field \"Кол-во передаваемых блоков\"")
+        ->required()
+        ->type_name("INT")
+        ->transform(DecimalFrom(&ReadParameter, "PARAMETER"));
+    run->add_option("--p", options.p,
+                    "Error parameter, read as the window reads its field \"Параметр, определяющий ошибку\" "
+                    "(its list: 99 to 99999)")
+        ->required()
+        ->type_name("INT")
+        ->transform(DecimalFrom(&ReadParameter, "PARAMETER"));
+    options.seed = sim::ClockSeconds();
+    run->add_option("--seed", options.seed,
+                    "Seed the generator as if the clock read T seconds (only the low 32 bits count); default: now")
+        ->type_name("T")
+        ->transform(PlainInteger(std::numeric_limits<std::int64_t>::min()));
+    run->add_option("--max-steps", options.maxSteps,
+                    "Stop after S exchange steps, even with fewer than N blocks delivered; without it a run that can "
+                    "never deliver N blocks, or is expected to take more than 10^11 steps, is refused; default: no "
+                    "limit")
+        ->type_name("S")
+        ->transform(PlainInteger(0));
+    run->add_flag("--trace", options.trace,
+                  "Then print the last four exchanges as the window's tables of Station A and Station B show them, "
+                  "one line per row: row, Station A, Station B; default: off");
+    run->footer("Examples:\n"
+                "  rosoj-batch run --mode experiment --k 5 --blocks 3000 --p 99 --seed 1\n"
+                "  rosoj-batch run --mode demo --k 5 --blocks 10 --p 99 --seed 1700000000 --trace");
+}
+
+namespace {
+
+// A parameter that a sweep needs to be at least 1.
+std::int32_t ReadPositive(std::string_view text)
+{
+    const std::int32_t value = ReadParameter(text);
+    if (value < 1)
+        throw std::invalid_argument("'" + std::string(text) + "' is below 1, and a sweep needs at least 1");
+    return value;
+}
+
+// A list option's check, which keeps the values it reads in `values`.
+CLI::Validator ListInto(std::vector<std::int32_t>& values, std::int32_t (*read)(std::string_view))
+{
+    return CLI::Validator(
+        [&values, read](std::string& text) {
+            try {
+                values = ParseList(text, read);
+                return std::string();
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+        },
+        "", "LIST");
+}
+
+
+} // namespace
+
+CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
+{
+    SweepPlan& plan = command.plan;
+    CLI::App* sweep =
+        app.add_subcommand("sweep", "Make series of runs over lists of k and p and set them beside the theory");
+    AddModeOption(*sweep, plan.mode);
+    const char* list = "a,b,c or from:to[:step], mixed as you like; ";
+    sweep->add_option("--k", command.kList,
+                      std::string(list) + "data field lengths, each read as the window reads its field \"Длина поля "
+                                          "данных (байт)\"")
+        ->required()
+        ->type_name("LIST")
+        ->check(ListInto(plan.ks, &ReadDataLength));
+    sweep->add_option("--p", command.pList,
+                      std::string(list) + "error parameters, each read as the window reads its field \"Параметр, "
+                                          "определяющий ошибку\"")
+        ->required()
+        ->type_name("LIST")
+        ->check(ListInto(plan.ps, &ReadParameter));
+    sweep->add_option("--blocks", plan.blocks, "Number N of blocks every run delivers, at least 1")
+        ->required()
+        ->type_name("N")
+        ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
+    sweep->add_option("--runs", plan.runs, "Runs R of every (k, p), seeded T, T + 1, ..., T + R - 1; default 1")
+        ->type_name("R")
+        ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
+    plan.seed = sim::ClockSeconds();
+    sweep->add_option("--seed", plan.seed, "The first run's seed, as for run; default: now, and printed on stderr")
+        ->type_name("T")
+        ->transform(PlainInteger(std::numeric_limits<std::int64_t>::min()))
+        ->each([&command](const std::string&) { command.seedGiven = true; });
+    plan.jobs = std::max(1u, std::thread::hardware_concurrency());
+    sweep->add_option("--jobs", plan.jobs, "Threads that share the runs, at most one per core and one per run; "
+                                           "the results are the same for any J; default: one per core")
+        ->type_name("J")
+        ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
+    sweep->add_option("--max-steps", plan.maxSteps,
+                      "Stop every run after S exchange steps; also runs the (k, p) that are otherwise listed as not "
+                      "run, those that can never deliver N blocks or are expected to take more than 10^11 steps; "
+                      "default: no limit")
+        ->type_name("S")
+        ->transform(PlainInteger(0));
+    sweep->add_option("--csv", command.csv,
+                      "Write the rows as CSV to FILE (-: stdout) instead of the table; default: none")
+        ->type_name("FILE");
+    sweep->add_option("--json", command.json,
+                      "Write the rows as JSON to FILE (-: stdout) instead of the table; default: none")
+        ->type_name("FILE");
+    sweep->add_option("--plot", command.plot, "Draw throughput against k to FILE, .svg or .png; default: no plot")
+        ->type_name("FILE");
+    sweep->footer("Example:\n"
+                  "  rosoj-batch sweep --mode experiment --k 5:50:5 --p 99,999 --blocks 3000 --runs 4 --seed 1 "
+                  "--csv sweep.csv");
+    return sweep;
+}
+
+} // namespace batch

@@ -1,0 +1,174 @@
+#include "tools/batch/OutputFile.h"
+
+#include "tools/batch/SignalCleanup.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a path leads to: each symbolic link replaced by its target, relative to the link's
+// folder. A loop of links ends at the limit, and opening the path then reports it.
+fs::path FollowLinks(fs::path path)
+{
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+std::string LastError()
+{
+    return std::strerror(errno);
+}
+
+// A name beside `target` that no file has yet, created empty with the permissions any new file
+// gets; "wx" makes the creation fail rather than open a file that appeared meanwhile.
+std::FILE* CreateBeside(const fs::path& target, fs::path& name)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix = ".";
+        for (int i = 0; i < 6; ++i)
+            suffix += kLetters[letter(random)];
+        name = target;
+        name += suffix;
+        if (std::FILE* file = std::fopen(name.c_str(), "wbx"))
+            return file;
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == "-" || b == "-")
+        return a == b;
+    const fs::path first = FollowLinks(a);
+    const fs::path second = FollowLinks(b);
+    std::error_code error;
+    if (fs::equivalent(first, second, error))
+        return true;
+    const fs::path firstWhole = fs::weakly_canonical(fs::absolute(first, error), error);
+    const fs::path secondWhole = fs::weakly_canonical(fs::absolute(second, error), error);
+    return !error && firstWhole == secondWhole;
+}
+
+OutputFile::OutputFile(std::string option, std::string path) : option_(std::move(option)), path_(std::move(path))
+{
+    if (path_ == "-") {
+        file_ = stdout;
+        return;
+    }
+    const fs::path target = FollowLinks(path_);
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (fs::is_directory(status))
+        Fail("it is a directory");
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A device or a pipe such as /dev/null is written in place: renaming over it would replace it.
+        file_ = std::fopen(target.c_str(), "wb");
+        if (!file_)
+            Fail(LastError());
+        return;
+    }
+    if (fs::exists(status)) {
+        // Appending nothing changes nothing, but fails as writing would for a file the user may not write.
+        std::FILE* probe = std::fopen(target.c_str(), "ab");
+        if (!probe)
+            Fail(LastError());
+        std::fclose(probe);
+    }
+    file_ = CreateBeside(target, temporary_);
+    if (!file_)
+        Fail(LastError());
+    try {
+        slot_ = cleanup::Keep(temporary_.string());
+    } catch (const std::length_error& tooLong) {
+        Close();
+        Fail(tooLong.what());
+    }
+    if (fs::exists(status)) {
+        fs::permissions(temporary_, status.permissions(), error);
+        if (error) {
+            Close();
+            Fail(error.message());
+        }
+    }
+}
+
+OutputFile::~OutputFile()
+{
+    Close();
+}
+
+void OutputFile::Close()
+{
+    if (file_ && file_ != stdout)
+        std::fclose(file_);
+    file_ = nullptr;
+    if (!temporary_.empty()) {
+        std::error_code ignored; // nothing more can be done about a file that will not go
+        fs::remove(temporary_, ignored);
+        temporary_.clear();
+    }
+    if (slot_ >= 0)
+        cleanup::Forget(slot_);
+    slot_ = -1;
+}
+
+void OutputFile::Write(std::string_view text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        Fail(LastError());
+}
+
+void OutputFile::Commit()
+{
+    if (file_ == stdout) {
+        if (std::fflush(stdout) != 0)
+            Fail(LastError());
+        return;
+    }
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0)
+        Fail(LastError());
+    if (temporary_.empty())
+        return;
+    std::error_code error;
+    fs::rename(temporary_, FollowLinks(path_), error);
+    if (error)
+        Fail(error.message());
+    temporary_.clear();
+}
+
+void OutputFile::Fail(const std::string& what) const
+{
+    throw OutputError(option_ + ": cannot write " + (path_ == "-" ? "standard output" : "'" + path_ + "'") + ": " +
+                      what);
+}
+
+void WriteStandardOutput(std::string_view text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw OutputError("cannot write standard output: " + LastError());
+}
+
+} // namespace batch

@@ -1,0 +1,53 @@
+#pragma once
+// A file that rosoj-batch writes: it appears under its name only whole, never half-written, and
+// nothing of it is left behind when the program fails or a signal ends it.
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+// A file that cannot be written; the message names the option and the path.
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// True when two output paths name the same file: "-" (standard output) both, the same path
+// once links are followed and the path made absolute, or one file under two names (a hard link).
+bool SameFile(const std::string& a, const std::string& b);
+
+// An output named by an option. "-" is standard output. Any other path is followed through its
+// symbolic links to the file they lead to, and gets a temporary file beside that one as soon as
+// this is made, so that a path that cannot be written is found before the sweep runs; Commit
+// renames it over the file, which keeps its permissions. An existing file that the user may not
+// write is refused, as cp refuses it. A device or pipe that exists already is written in place.
+class OutputFile {
+public:
+    OutputFile(std::string option, std::string path);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile(); // removes the temporary file unless committed
+
+    // Appends `text` and flushes it, so that a reader of a pipe or of the temporary file sees it.
+    void Write(std::string_view text);
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const std::string& what) const;
+    void Close();
+
+    std::string option_;
+    std::string path_;
+    std::filesystem::path temporary_; // empty when written in place
+    std::FILE* file_ = nullptr;       // stdout for "-"
+    int slot_ = -1;                   // the temporary file's place in the signal cleanup
+};
+
+// Writes `text` to standard output and flushes it; throws OutputError when either fails.
+void WriteStandardOutput(std::string_view text);
+
+} // namespace batch

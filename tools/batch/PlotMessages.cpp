@@ -1,0 +1,23 @@
+#include "tools/batch/PlotMessages.h"
+
+#include <QtGlobal>
+
+namespace batch {
+namespace {
+
+QtMessageHandler qtDefault = nullptr;
+
+void DropNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtDefault)
+        qtDefault(type, context, message);
+}
+
+} // namespace
+
+void QuietQtNotes()
+{
+    qtDefault = qInstallMessageHandler(&DropNotes);
+}
+
+} // namespace batch

@@ -1,0 +1,83 @@
+#include "tools/batch/SignalCleanup.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+namespace batch::cleanup {
+namespace {
+
+// A sweep has at most three outputs; the rest is room to spare.
+constexpr std::size_t kSlots = 8;
+
+struct Slot {
+    std::atomic<bool> used{false};
+    std::atomic<bool> armed{false}; // the path is complete and is to be removed
+    char path[PATH_MAX] = {};
+};
+
+std::array<Slot, kSlots> slots;
+std::atomic<bool> lineOpen{false};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads these flags");
+
+extern "C" void OnSignal(int signal)
+{
+    for (Slot& slot : slots) {
+        if (slot.armed.load())
+            unlink(slot.path);
+    }
+    if (lineOpen.load()) {
+        const char newline = '\n';
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, &newline, 1);
+    }
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+} // namespace
+
+void Install()
+{
+    struct sigaction action {};
+    action.sa_handler = &OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        sigaddset(&action.sa_mask, signal); // one cleanup at a time
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        sigaction(signal, &action, nullptr);
+}
+
+int Keep(const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        throw std::length_error("the path is too long");
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        Slot& slot = slots[i];
+        if (slot.used.exchange(true))
+            continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.armed.store(true);
+        return static_cast<int>(i);
+    }
+    throw std::length_error("too many temporary files at once");
+}
+
+void Forget(int slot) noexcept
+{
+    Slot& kept = slots[static_cast<std::size_t>(slot)];
+    kept.armed.store(false);
+    kept.used.store(false);
+}
+
+void SetLineOpen(bool open) noexcept
+{
+    lineOpen.store(open);
+}
+
+} // namespace batch::cleanup

@@ -1,0 +1,23 @@
+#pragma once
+// What a signal that ends rosoj-batch must tidy up before the process goes: the temporary
+// files that would otherwise stay beside the outputs, and a progress line left open on the
+// terminal. The handler may only use async-signal-safe calls, so it works from a fixed table
+// of paths that the outputs fill and empty, and then dies by the same signal, so that the
+// shell sees what ended the program.
+
+#include <string>
+
+namespace batch::cleanup {
+
+// Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE. Call once, before any output exists.
+void Install();
+
+// Keeps `path` to be removed if a signal ends the process; returns its slot. Throws
+// std::length_error when the table is full or the path is longer than a slot.
+int Keep(const std::string& path);
+void Forget(int slot) noexcept;
+
+// Whether a progress line is open on standard error, one that a signal should end with a newline.
+void SetLineOpen(bool open) noexcept;
+
+} // namespace batch::cleanup
