@@ -96,6 +96,12 @@ struct BlockTrace {
     friend bool operator==(const BlockTrace&, const BlockTrace&) = default;
 };
 
+// The exchange that follows `delivered` receipts of the run in `record`: its sequence digit is
+// (delivered mod 3) + 1, so a repeat, which follows the same receipts, carries its block's digit.
+// `repeat` is the verdict on the block before; `draws` the generator state before its draws.
+BlockTrace MakeBlockTrace(Mode mode, const RunRecord& record, std::int64_t delivered, bool repeat, RandomState draws,
+                          bool corrupted);
+
 class TraceSink {
 public:
     // The exchange shown in row group `group` (0 to 3) of both station grids.
