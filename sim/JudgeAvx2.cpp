@@ -32,10 +32,15 @@ struct Avx2Block {
         const __m256i width = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<long long>(tables.width)), sign);
 
         std::uint64_t base = start;
-        for (std::int64_t first = 0; first < tables.positions; first += JudgeTables::kTable) {
+        bool corrupted = false;
+        // The loop tests the position count first: a block of up to kTable positions leaves it
+        // without a branch on its verdict.
+        for (std::int64_t first = 0; first < tables.positions && !corrupted; first += JudgeTables::kTable) {
             const __m256i baseLow = _mm256_set1_epi64x(static_cast<long long>(base));
             const __m256i baseHigh = _mm256_set1_epi64x(static_cast<long long>(base >> 32));
             const int inTable = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
+            // One test for a table's group of positions, as on the AVX-512 path (JudgeAvx512.h).
+            int hits = 0;
             for (int lane = 0; lane < inTable; lane += kLanes) {
                 const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.multiplier[static_cast<std::size_t>(lane)]));
                 const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.addend[static_cast<std::size_t>(lane)]));
@@ -47,15 +52,15 @@ struct Avx2Block {
                 const __m256i fraction = _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal),
                                                           _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh), 32));
                 const __m256i offset = _mm256_xor_si256(_mm256_sub_epi64(fraction, low), sign);
-                int hits = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(width, offset)));
+                int laneHits = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(width, offset)));
                 if (inTable - lane < kLanes)
-                    hits &= (1 << (inTable - lane)) - 1; // the lanes past the block's end
-                if (hits != 0)
-                    return true;
+                    laneHits &= (1 << (inTable - lane)) - 1; // the lanes past the block's end
+                hits |= laneHits;
             }
+            corrupted = hits != 0;
             base = tables.table(base);
         }
-        return false;
+        return corrupted;
     }
 };
 

@@ -20,9 +20,16 @@ struct Avx512Block {
         const __m512i width = _mm512_set1_epi64(static_cast<long long>(Ifma ? tables.width52 : tables.width));
 
         std::uint64_t base = start;
-        for (std::int64_t first = 0; first < tables.positions; first += JudgeTables::kTable) {
+        bool corrupted = false;
+        // The loop tests the position count first: a block of up to kTable positions leaves it
+        // without a branch on its verdict.
+        for (std::int64_t first = 0; first < tables.positions && !corrupted; first += JudgeTables::kTable) {
             const __m512i baseState = _mm512_set1_epi64(static_cast<long long>(base));
             const int inTable = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
+            // All the positions of a table's group are judged before one test of their hits: a
+            // test after each register would branch where the first corrupted character falls,
+            // which the processor cannot predict, and a wrong guess costs more than the work saved.
+            __mmask8 hits = 0;
             for (int lane = 0; lane < inTable; lane += kLanes) {
                 const __m512i a = _mm512_load_si512(&tables.multiplier[static_cast<std::size_t>(lane)]);
                 const __m512i c = _mm512_load_si512(&tables.addend[static_cast<std::size_t>(lane)]);
@@ -37,12 +44,12 @@ struct Avx512Block {
                     fraction = _mm512_mullo_epi64(value, reciprocal);
                 // Lanes past the block's end are masked off the comparison.
                 const auto inBlock = static_cast<__mmask8>(inTable - lane >= kLanes ? 0xFF : (1u << (inTable - lane)) - 1);
-                if (_mm512_mask_cmplt_epu64_mask(inBlock, _mm512_sub_epi64(fraction, low), width) != 0)
-                    return true;
+                hits |= _mm512_mask_cmplt_epu64_mask(inBlock, _mm512_sub_epi64(fraction, low), width);
             }
+            corrupted = hits != 0;
             base = tables.table(base);
         }
-        return false;
+        return corrupted;
     }
 };
 

@@ -17,8 +17,8 @@ inline std::uint64_t JudgeBlocks(const JudgeTables& tables, std::uint64_t& state
     std::uint64_t delivered = 0;
     std::uint64_t start = state;
     for (int i = 0; i < count; ++i) {
-        if (!corrupted(tables, start))
-            delivered |= std::uint64_t{1} << i;
+        // Without a branch: a verdict the processor cannot predict would cost more than the test.
+        delivered |= std::uint64_t{!corrupted(tables, start)} << i;
         start = tables.block(start);
     }
     state = start;
