@@ -39,14 +39,14 @@ public:
     }
 
     // Oldest first, as the plain loop would have written them.
-    void ShowTo(EngineDisplay& display) const
+    void ShowTo(TraceSink& trace) const
     {
-        for (std::int64_t step = std::max(first_, latest_ - 3); step <= latest_; ++step)
-            display.Show(RowGroup(step), groups_[static_cast<std::size_t>(RowGroup(step))]);
+        for (std::int64_t step = std::max(first_, latest_ - (kRowGroups - 1)); step <= latest_; ++step)
+            trace.Show(RowGroup(step), groups_[static_cast<std::size_t>(RowGroup(step))]);
     }
 
 private:
-    std::array<BlockTrace, 4> groups_;
+    std::array<BlockTrace, kRowGroups> groups_;
     std::int64_t first_;  // the first step of this call: earlier ones were shown already
     std::int64_t latest_;
 };
@@ -78,12 +78,12 @@ Taken CountInOrder(const Crew& round, std::int64_t needed, std::int64_t stepsLef
     return taken;
 }
 
-// Remember the last (up to four) blocks taken, as the step would have shown them: their
+// Remember the last (up to kRowGroups) blocks taken, as the step would have shown them: their
 // digits follow from the receipts before each, their repeats from the verdict before each.
 void RememberLastBlocks(RecentBlocks& recent, const Crew& round, const Taken& taken, const RunRecord& record,
                         const BlockJudge& judge, std::uint64_t roundStart)
 {
-    const std::int64_t first = std::max<std::int64_t>(0, taken.blocks - 4);
+    const std::int64_t first = std::max<std::int64_t>(0, taken.blocks - kRowGroups);
     std::int64_t deliveredBefore = record.Nrec.load(std::memory_order_relaxed) + taken.delivered;
     for (std::int64_t b = first; b < taken.blocks; ++b)
         deliveredBefore -= round.Delivered(b);
@@ -114,7 +114,7 @@ std::uint64_t Commit(RunRecord& record, const Crew& round, const Taken& taken, c
 
 } // namespace
 
-EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptions& options)
+EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options)
 {
     const BlockJudge judge(record.k, record.p, options.path);
     const unsigned threads = std::min(ThreadsFor(options), Crew::kMaxThreads);
@@ -127,8 +127,9 @@ EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptio
     std::int64_t chunks = 1;
     RecentBlocks recent(record.StepNo);
     const auto show = [&] {
-        recent.ShowTo(display);
-        display.Flush(record);
+        recent.ShowTo(trace);
+        if (options.shown)
+            options.shown(record);
     };
 
     for (;;) {
@@ -149,7 +150,7 @@ EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptio
             record.StopRequest.store(false, std::memory_order_relaxed);
             return EngineEnd::Stopped;
         }
-        if (display.Wanted())
+        if (options.wanted && options.wanted())
             show();
     }
 }

@@ -46,13 +46,10 @@ void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink)
     record.ErrorFlag = corrupted;
     const BlockTrace block = MakeBlockTrace(mode, record, delivered, repeat, before, corrupted);
 
-    if (corrupted) {
+    if (corrupted)
         record.AddCounts(0, 1);
-    } else {
+    else
         record.AddCounts(1, 0);
-        if (mode == Mode::Experiment)
-            sink.Advance();
-    }
     sink.Show(group, block);
     ++record.StepNo;
 }
