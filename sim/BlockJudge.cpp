@@ -90,6 +90,7 @@ WordJudge WordJudgeFor(JudgePath path, const JudgeTables& tables)
         return &JudgeWordScalar;
     case JudgePath::Scalar:
         return &JudgeWordScalar;
+#if defined(__x86_64__)
     case JudgePath::Avx2:
         return &JudgeWordAvx2;
     case JudgePath::Avx512:
@@ -97,6 +98,10 @@ WordJudge WordJudgeFor(JudgePath path, const JudgeTables& tables)
     case JudgePath::Avx512Ifma:
         // Divisors from 2^21 on need all 64 fraction bits, which IFMA does not multiply.
         return tables.narrow ? &JudgeWordAvx512Ifma : &JudgeWordAvx512;
+#else
+    default:
+        break; // Supported keeps the vector paths from being asked for here
+#endif
     }
     return &JudgeWordScalar;
 }

@@ -79,7 +79,8 @@ private:
     WordJudge judge_;
 };
 
-// The vector paths, in their own translation unit; each may run only where Supported says so.
+// The vector paths, each in its own file (built for x86-64 only); each may run only where
+// Supported says so.
 std::uint64_t JudgeWordAvx2(const JudgeTables& tables, std::uint64_t& state, int count);
 std::uint64_t JudgeWordAvx512(const JudgeTables& tables, std::uint64_t& state, int count);
 std::uint64_t JudgeWordAvx512Ifma(const JudgeTables& tables, std::uint64_t& state, int count);

@@ -4,15 +4,12 @@
 
 #include "sim/BlockJudge.h"
 
-#if defined(__x86_64__)
-
 // Everything from outside comes in before the target pragma, so that no shared inline function
 // is compiled for instructions that other callers' processors may lack.
 #include <immintrin.h>
 
 #include <algorithm>
 
-#pragma GCC push_options
 #pragma GCC target("avx2")
 
 #include "sim/JudgeLoop.h"
@@ -72,18 +69,3 @@ std::uint64_t JudgeWordAvx2(const JudgeTables& tables, std::uint64_t& state, int
 }
 
 } // namespace sim
-
-#pragma GCC pop_options
-
-#else
-
-namespace sim {
-
-std::uint64_t JudgeWordAvx2(const JudgeTables&, std::uint64_t&, int)
-{
-    return 0; // never chosen: Supported(JudgePath::Avx2) is false here
-}
-
-} // namespace sim
-
-#endif

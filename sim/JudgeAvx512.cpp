@@ -2,40 +2,18 @@
 
 #include "sim/BlockJudge.h"
 
-#if defined(__x86_64__)
-
 // Everything from outside comes in before the target pragma, so that no shared inline function
 // is compiled for instructions that other callers' processors may lack.
 #include <immintrin.h>
 
 #include <algorithm>
 
-#pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512vl")
 
 #include "sim/JudgeAvx512.h"
 #include "sim/JudgeLoop.h"
 
-namespace sim {
-
-std::uint64_t JudgeWordAvx512(const JudgeTables& tables, std::uint64_t& state, int count)
+std::uint64_t sim::JudgeWordAvx512(const JudgeTables& tables, std::uint64_t& state, int count)
 {
     return JudgeBlocks(tables, state, count, Avx512Block<false>{});
 }
-
-} // namespace sim
-
-#pragma GCC pop_options
-
-#else
-
-namespace sim {
-
-std::uint64_t JudgeWordAvx512(const JudgeTables&, std::uint64_t&, int)
-{
-    return 0; // never chosen: Supported(JudgePath::Avx512) is false here
-}
-
-} // namespace sim
-
-#endif

@@ -1,9 +1,7 @@
-// The judging path for AVX-512 F, DQ, VL and IFMA: the remainders of divisors below
-// 2^21 come from 52-bit fused multiplications, cheaper than the 64-bit ones.
+// The judging path for AVX-512 F, DQ, VL and IFMA: the remainders of divisors below 2^21 come
+// from 52-bit fused multiplications, cheaper than the 64-bit ones.
 
 #include "sim/BlockJudge.h"
-
-#if defined(__x86_64__)
 
 // Everything from outside comes in before the target pragma, so that no shared inline function
 // is compiled for instructions that other callers' processors may lack.
@@ -11,32 +9,12 @@
 
 #include <algorithm>
 
-#pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512vl,avx512ifma")
 
 #include "sim/JudgeAvx512.h"
 #include "sim/JudgeLoop.h"
 
-namespace sim {
-
-std::uint64_t JudgeWordAvx512Ifma(const JudgeTables& tables, std::uint64_t& state, int count)
+std::uint64_t sim::JudgeWordAvx512Ifma(const JudgeTables& tables, std::uint64_t& state, int count)
 {
     return JudgeBlocks(tables, state, count, Avx512Block<true>{});
 }
-
-} // namespace sim
-
-#pragma GCC pop_options
-
-#else
-
-namespace sim {
-
-std::uint64_t JudgeWordAvx512Ifma(const JudgeTables&, std::uint64_t&, int)
-{
-    return 0; // never chosen: Supported(JudgePath::Avx512Ifma) is false here
-}
-
-} // namespace sim
-
-#endif
