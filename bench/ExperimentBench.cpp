@@ -1,7 +1,8 @@
 // How many characters per second an experiment gets through, against the bare one-thread draw
 // loop of its definition. BM_Experiment is the window's whole path (engine, trace state and the
 // hand-over of display changes to a draining UI); BM_Engine is the engine alone on every core,
-// BM_EngineOneThread on one. Characters count as drawn when the plain loop would draw them,
+// BM_EngineOneThread on one; the Contended families run them beside one busy thread, as on a
+// laptop with a browser open. Characters count as drawn when the plain loop would draw them,
 // StepNo x (k + 6), whether or not the engine needed to compute them.
 
 #include "sim/DisplayBuffer.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -179,6 +181,29 @@ void RunWhole(benchmark::State& state, Runner runner)
     sim::SetClock(nullptr);
 }
 
+// A thread that keeps one core busy from its construction to its destruction.
+class BusyThread {
+public:
+    BusyThread()
+        : thread_([this] {
+              while (!done_.load(std::memory_order_relaxed)) {
+              }
+          })
+    {
+    }
+    ~BusyThread()
+    {
+        done_ = true;
+        thread_.join();
+    }
+    BusyThread(const BusyThread&) = delete;
+    BusyThread& operator=(const BusyThread&) = delete;
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 void BM_Experiment(benchmark::State& state)
 {
     RunWhole(state, &RunOnce);
@@ -194,6 +219,18 @@ void BM_EngineOneThread(benchmark::State& state)
     RunWhole(state, &EngineOnce<1>);
 }
 
+void BM_EngineContended(benchmark::State& state)
+{
+    const BusyThread busy;
+    RunWhole(state, &EngineOnce<0>);
+}
+
+void BM_EngineOneThreadContended(benchmark::State& state)
+{
+    const BusyThread busy;
+    RunWhole(state, &EngineOnce<1>);
+}
+
 void Parameters(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"k", "p"});
@@ -206,6 +243,8 @@ BENCHMARK(BM_BareDraws)->Apply(Parameters);
 BENCHMARK(BM_Experiment)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOneThread)->Apply(Parameters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineContended)->Apply(Parameters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOneThreadContended)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

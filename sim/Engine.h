@@ -6,14 +6,18 @@
 // 0), so block i's draws start at a known distance from the seed and the generator can jump
 // there. A block's verdict is known at its first corrupted character: the rest of its draws
 // only move the generator, which the jump does at once. And the blocks are independent, so
-// they are judged out of order, in rounds spread over several threads, then counted in order:
-// the run ends at the block that brings the N-th receipt, and nothing after it counts.
+// they are judged out of order, the draws of a block side by side in vector registers
+// (BlockJudge.h), in rounds spread over several threads that never wait for a descheduled one
+// (Crew.h), then counted in order: the run ends at the block that brings the N-th receipt, and
+// nothing after it counts.
 //
-// The calling thread stays the only one that writes the run record. Between rounds it commits
-// the judged prefix (counts, StepNo, ErrorFlag, the generator's state), looks at the stop
-// request, and offers the last blocks to the display. A round is sized to take well under
-// a millisecond, so a stop is honoured that fast.
+// The calling thread stays the only one that writes the run record. Each round it judges a
+// round, counts in order, remembers the last blocks for the trace and commits the counted
+// prefix (counts, StepNo, ErrorFlag, the generator's state); then it looks at the stop request
+// and offers the last blocks to the display. A round is sized to take well under a
+// millisecond, so a stop is honoured that fast.
 
+#include "sim/BlockJudge.h"
 #include "sim/Exchange.h"
 #include "sim/RunRecord.h"
 
@@ -24,8 +28,12 @@
 namespace sim {
 
 struct EngineOptions {
-    unsigned threads = 0;                                           // 0: one per core
+    unsigned threads = 0;                                           // 0: the cores' share, below
     std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(); // steps this call may make
+    // Engines that run at once in this process (a sweep's jobs): with threads 0 each takes
+    // cores / runsAtOnce threads, at least one, so that together they stay within the cores.
+    unsigned runsAtOnce = 1;
+    JudgePath path = JudgePath::Best; // tests force each path; Best is the widest the processor has
     // A display that follows the run: between rounds while `wanted` says so, and at the end of
     // a run that was not stopped, the engine reports its last exchanges to the trace sink and
     // then calls `shown` with the record as they left it. Without `wanted`, only at the end.

@@ -14,30 +14,39 @@ bool DrawBlock(Generator& generator, CorruptionRule rule, std::int64_t draws) no
 
 } // namespace
 
+BlockTrace MakeBlockTrace(Mode mode, const RunRecord& record, std::int64_t delivered, bool repeat, RandomState draws,
+                          bool corrupted)
+{
+    BlockTrace block;
+    block.mode = mode;
+    block.k = record.k;
+    block.p = record.p;
+    block.repeat = repeat;
+    block.digit = static_cast<char16_t>(u'1' + delivered % 3);
+    block.corrupted = corrupted;
+    block.draws = draws;
+    return block;
+}
+
 void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink)
 {
     const int group = RowGroup(record.StepNo);
     const std::int32_t delivered = record.Nrec.load(std::memory_order_relaxed);
     Generator& threadGenerator = ThreadGenerator();
     Generator generator = threadGenerator; // a local copy keeps the state in registers
-
-    BlockTrace block;
-    block.mode = mode;
-    block.k = record.k;
-    block.p = record.p;
-    block.repeat = record.ErrorFlag;
-    block.digit = static_cast<char16_t>(u'1' + delivered % 3);
-    block.draws = generator.State();
+    const RandomState before = generator.State();
+    const bool repeat = record.ErrorFlag;
 
     record.ErrorFlag = false;
     const CorruptionRule rule = CorruptionRule::For(mode, record.p);
     const std::int64_t draws = DrawCount(record.k);
-    block.corrupted = mode == Mode::Demonstration ? DrawBlock<Mode::Demonstration>(generator, rule, draws)
-                                                  : DrawBlock<Mode::Experiment>(generator, rule, draws);
+    const bool corrupted = mode == Mode::Demonstration ? DrawBlock<Mode::Demonstration>(generator, rule, draws)
+                                                       : DrawBlock<Mode::Experiment>(generator, rule, draws);
     threadGenerator = generator;
-    record.ErrorFlag = block.corrupted;
+    record.ErrorFlag = corrupted;
+    const BlockTrace block = MakeBlockTrace(mode, record, delivered, repeat, before, corrupted);
 
-    if (block.corrupted)
+    if (corrupted)
         record.AddCounts(0, 1);
     else
         record.AddCounts(1, 0);

@@ -116,6 +116,12 @@ struct BlockTrace {
     friend bool operator==(const BlockTrace&, const BlockTrace&) = default;
 };
 
+// The exchange that follows `delivered` receipts of the run in `record`: its sequence digit is
+// (delivered mod 3) + 1, so a repeat, which follows the same receipts, carries its block's digit.
+// `repeat` is the verdict on the block before; `draws` the generator state before its draws.
+BlockTrace MakeBlockTrace(Mode mode, const RunRecord& record, std::int64_t delivered, bool repeat, RandomState draws,
+                          bool corrupted);
+
 // The trace shows the last four exchanges, one in each row group of the station grids.
 inline constexpr int kRowGroups = 4;
 

@@ -18,7 +18,7 @@ struct Affine {
     constexpr Affine Then(Affine next) const noexcept { return {next.a * a, next.a * c + next.c}; }
 };
 
-inline constexpr Affine kRand31Step{0x0000015A00004E35ull, 1};
+inline constexpr Affine kRand31Step{kRand31Multiplier, 1};
 
 constexpr Affine Power(Affine step, std::uint64_t n) noexcept
 {
@@ -30,16 +30,6 @@ constexpr Affine Power(Affine step, std::uint64_t n) noexcept
         n >>= 1;
     }
     return result;
-}
-
-constexpr std::uint64_t Pack(RandomState state) noexcept
-{
-    return std::uint64_t{state.h} << 32 | state.s;
-}
-
-constexpr RandomState Unpack(std::uint64_t full) noexcept
-{
-    return {static_cast<std::uint32_t>(full), static_cast<std::uint32_t>(full >> 32)};
 }
 
 } // namespace sim

@@ -16,6 +16,19 @@ struct RandomState {
     friend bool operator==(const RandomState&, const RandomState&) = default;
 };
 
+// Rand31's step is S -> S * kRand31Multiplier + 1 on the 64-bit value S = h * 2^32 + s.
+inline constexpr std::uint64_t kRand31Multiplier = 0x0000015A00004E35ull;
+
+constexpr std::uint64_t Pack(RandomState state) noexcept
+{
+    return std::uint64_t{state.h} << 32 | state.s;
+}
+
+constexpr RandomState Unpack(std::uint64_t full) noexcept
+{
+    return {static_cast<std::uint32_t>(full), static_cast<std::uint32_t>(full >> 32)};
+}
+
 // A value type so that a block's draws can be replayed from a saved state.
 class Generator {
 public:
@@ -38,10 +51,7 @@ public:
 
     std::int32_t Rand31() noexcept
     {
-        constexpr std::uint64_t kMultiplier = 0x0000015A00004E35ull;
-        std::uint64_t full = (std::uint64_t{state_.h} << 32 | state_.s) * kMultiplier + 1u;
-        state_.s = static_cast<std::uint32_t>(full);
-        state_.h = static_cast<std::uint32_t>(full >> 32);
+        state_ = Unpack(Pack(state_) * kRand31Multiplier + 1u);
         return static_cast<std::int32_t>(state_.h & 0x7FFFFFFFu);
     }
 

@@ -1,6 +1,8 @@
 // The experiment engine against the plain step-by-step loop: the same counts, the same final
-// trace and the same generator state, for parameters across their whole range.
+// trace and the same generator state, for parameters across their whole range, on every judging
+// path the processor offers, on one thread and several, on a quiet machine and a busy one.
 
+#include "sim/BlockJudge.h"
 #include "sim/Engine.h"
 #include "sim/Exchange.h"
 #include "sim/Random.h"
@@ -9,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -20,7 +24,7 @@ using reference::PlainExperiment;
 using reference::RunOutcome;
 
 RunOutcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed, std::int64_t maxSteps,
-                  unsigned threads, bool wanted)
+                  unsigned threads, bool wanted, sim::JudgePath path = sim::JudgePath::Best)
 {
     sim::RunRecord r;
     reference::Prepare(r, n, k, p, seed);
@@ -29,14 +33,55 @@ RunOutcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t s
     options.threads = threads;
     options.maxSteps = maxSteps;
     options.wanted = [wanted] { return wanted; };
+    options.path = path;
     sim::RunEngine(r, trace, options);
     return reference::OutcomeOf(r, trace);
 }
 
+// Every judging path this processor can run.
+std::vector<sim::JudgePath> Paths()
+{
+    std::vector<sim::JudgePath> paths;
+    for (const auto path : {sim::JudgePath::Best, sim::JudgePath::Scalar, sim::JudgePath::Avx2, sim::JudgePath::Avx512,
+                            sim::JudgePath::Avx512Ifma})
+        if (sim::Supported(path))
+            paths.push_back(path);
+    return paths;
+}
+
+// Busy threads beside the engine for their lifetime, more than the cores can run at once, so
+// that the engine's threads are descheduled in the middle of rounds and their chunks judged
+// again by the others.
+class BusyMachine {
+public:
+    explicit BusyMachine(unsigned threads)
+    {
+        for (unsigned i = 0; i < threads; ++i)
+            threads_.emplace_back([this] {
+                while (!done_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyMachine()
+    {
+        done_ = true;
+        for (auto& thread : threads_)
+            thread.join();
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+private:
+    std::atomic<bool> done_{false};
+    std::vector<std::thread> threads_;
+};
+
 std::int32_t PickP(std::mt19937_64& random)
 {
     static constexpr std::int32_t kTable[] = {99, 199, 499, 999, 1999, 4999, 9999, 19999, 49999, 99999};
-    static constexpr std::int32_t kExtremes[] = {INT32_MAX, INT32_MIN, INT32_MIN + 1, INT32_MAX - 8, -2, -9, 32767, 32768};
+    // The last three put |p + 1| on either side of 2^21, where the 52-bit remainders stop.
+    static constexpr std::int32_t kExtremes[] = {INT32_MAX, INT32_MIN, INT32_MIN + 1, INT32_MAX - 8, -2, -9,
+                                                 32767, 32768, (1 << 21) - 2, (1 << 21) - 1, -(1 << 21) - 2};
     switch (random() % 4) {
     case 0:
         return static_cast<std::int32_t>(random() % 11) - 1; // -1 .. 9
@@ -73,17 +118,63 @@ TEST(Engine, AgreesWithThePlainLoopAcrossTheRange)
         // Bound the work of a case (and the runs that can never complete) by a draw budget.
         const std::int64_t budget = 200000 / (std::max(k, 0) + 6);
         const std::int64_t maxSteps = std::max<std::int64_t>(1, static_cast<std::int64_t>(random() % 3 == 0 ? random() % 50 : budget));
-        const unsigned threads = 1 + static_cast<unsigned>(random() % 3);
-        SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " seed " << seed << " max "
-                                        << maxSteps << " threads " << threads);
         const RunOutcome plain = PlainExperiment(n, k, p, seed, maxSteps);
-        const RunOutcome engine = Engine(n, k, p, seed, maxSteps, threads, random() % 2 == 0);
-        ASSERT_EQ(engine.delivered, plain.delivered);
-        ASSERT_EQ(engine.rerequests, plain.rerequests);
-        ASSERT_EQ(engine.steps, plain.steps);
-        ASSERT_EQ(engine.errorFlag, plain.errorFlag);
-        ASSERT_EQ(engine.generator, plain.generator);
-        ASSERT_EQ(engine.trace, plain.trace);
+        for (const sim::JudgePath path : Paths()) {
+            const unsigned threads = 1 + static_cast<unsigned>(random() % 3);
+            SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " seed " << seed << " max "
+                                            << maxSteps << " threads " << threads << " path " << int(path));
+            const RunOutcome engine = Engine(n, k, p, seed, maxSteps, threads, random() % 2 == 0, path);
+            ASSERT_EQ(engine.delivered, plain.delivered);
+            ASSERT_EQ(engine.rerequests, plain.rerequests);
+            ASSERT_EQ(engine.steps, plain.steps);
+            ASSERT_EQ(engine.errorFlag, plain.errorFlag);
+            ASSERT_EQ(engine.generator, plain.generator);
+            ASSERT_EQ(engine.trace, plain.trace);
+        }
+    }
+}
+
+// Each path's verdicts, block by block, against the blocks drawn one character at a time.
+TEST(Engine, EveryPathJudgesEachBlockAsTheStepDoes)
+{
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 400; ++i) {
+        const std::int32_t k = PickK(random);
+        const std::int32_t p = PickP(random);
+        const std::uint64_t start = random();
+        const int count = 1 + static_cast<int>(random() % 64);
+        const sim::CorruptionRule rule = sim::CorruptionRule::For(sim::Mode::Experiment, p);
+        sim::Generator generator(sim::Unpack(start));
+        std::uint64_t expected = 0;
+        for (int b = 0; b < count; ++b) {
+            bool corrupted = false;
+            for (std::int64_t j = 0; j < sim::DrawCount(k); ++j)
+                corrupted |= rule.Corrupts(generator);
+            expected |= std::uint64_t{!corrupted} << b;
+        }
+        for (const sim::JudgePath path : Paths()) {
+            SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " start " << start << " path " << int(path));
+            const sim::BlockJudge judge(k, p, path);
+            std::uint64_t state = start;
+            EXPECT_EQ(judge.JudgeWord(state, count), expected);
+            EXPECT_EQ(sim::Unpack(state), generator.State());
+        }
+    }
+}
+
+// More engine threads than cores beside busy threads: whichever thread runs judges the chunks
+// of those that do not, and the outcome stays the plain loop's.
+TEST(Engine, AgreesWithThePlainLoopOnABusyMachine)
+{
+    const BusyMachine busy(std::max(2u, std::thread::hardware_concurrency()));
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 60; ++i) {
+        const std::int32_t k = static_cast<std::int32_t>(random() % 30);
+        const std::int32_t p = i % 3 == 0 ? 9999 : 99;
+        const auto n = static_cast<std::int32_t>(random() % 3000);
+        const sim::JudgePath path = Paths()[random() % Paths().size()];
+        SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " path " << int(path));
+        EXPECT_EQ(Engine(n, k, p, i, INT64_MAX, 4, random() % 2 == 0, path), PlainExperiment(n, k, p, i, INT64_MAX));
     }
 }
 
@@ -95,15 +186,21 @@ TEST(Engine, CompletesLongRunsExactly)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " " << c.k << " " << c.p);
         const RunOutcome plain = PlainExperiment(c.n, c.k, c.p, 1, INT64_MAX);
-        EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 2, true), plain);
-        EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 1, false), plain);
+        for (const sim::JudgePath path : Paths()) {
+            SCOPED_TRACE(int(path));
+            EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 2, true, path), plain);
+            EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 1, false, path), plain);
+        }
     }
 }
 
 TEST(Engine, StopAtRandomMomentsLeavesWholeBlocksInOrder)
 {
     std::mt19937_64 random(7);
+    const std::vector<sim::JudgePath> paths = Paths();
     for (int i = 0; i < 20; ++i) {
+        const sim::JudgePath path = paths[static_cast<std::size_t>(i) % paths.size()];
+        SCOPED_TRACE(int(path));
         const std::int32_t k = static_cast<std::int32_t>(random() % 60);
         const std::int32_t p = i % 2 == 0 ? 99 : -1; // -1: never completes
         sim::RunRecord r;
@@ -117,6 +214,7 @@ TEST(Engine, StopAtRandomMomentsLeavesWholeBlocksInOrder)
             sim::ThreadGenerator().Seed(i);
             sim::EngineOptions options;
             options.threads = 2;
+            options.path = path;
             end = sim::RunEngine(r, trace, options);
             after = sim::ThreadGenerator().State();
         });

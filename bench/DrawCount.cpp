@@ -1,0 +1,72 @@
+// Draws a fixed amount of characters, so that an instruction counter (valgrind --tool=callgrind,
+// perf stat) can give the instructions per character drawn, which are steady where wall time on
+// a shared machine is not:
+//   rosoj-draw-count bare K P BLOCKS          the bare loop of BM_BareDraws, BLOCKS x (K + 6) draws
+//   rosoj-draw-count engine K P N [PATH]      the engine on one thread until N blocks are delivered
+// PATH is scalar, avx2, avx512 or avx512ifma (default: the widest the processor offers). Prints
+// the characters drawn, counted as the plain loop draws them.
+
+#include "sim/BlockJudge.h"
+#include "sim/Engine.h"
+#include "sim/Random.h"
+#include "sim/RunRecord.h"
+#include "sim/Trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+sim::JudgePath PathNamed(std::string_view name)
+{
+    if (name == "scalar")
+        return sim::JudgePath::Scalar;
+    if (name == "avx2")
+        return sim::JudgePath::Avx2;
+    if (name == "avx512")
+        return sim::JudgePath::Avx512;
+    if (name == "avx512ifma")
+        return sim::JudgePath::Avx512Ifma;
+    return sim::JudgePath::Best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s bare|engine K P COUNT [PATH]\n", argv[0]);
+        return 2;
+    }
+    const auto k = static_cast<std::int32_t>(std::atoi(argv[2]));
+    const auto p = static_cast<std::int32_t>(std::atoi(argv[3]));
+    const long long count = std::atoll(argv[4]);
+    sim::Generator generator;
+    generator.Seed(1);
+    if (std::strcmp(argv[1], "bare") == 0) {
+        int corruptedBlocks = 0;
+        for (long long block = 0; block < count; ++block) {
+            bool corrupted = false;
+            for (std::int32_t j = 0; j < k + 6; ++j)
+                corrupted |= generator.RandomN(p + 1) >= p - 8;
+            corruptedBlocks += corrupted;
+        }
+        std::printf("chars=%lld corrupted=%d\n", count * (k + 6), corruptedBlocks);
+        return 0;
+    }
+    sim::RunRecord record;
+    record.N = static_cast<std::int32_t>(count);
+    record.k = k;
+    record.p = p;
+    sim::ThreadGenerator() = generator;
+    sim::LastExchanges trace;
+    sim::EngineOptions options;
+    options.threads = 1;
+    options.path = PathNamed(argc > 5 ? argv[5] : "");
+    sim::RunEngine(record, trace, options);
+    std::printf("chars=%lld steps=%lld\n", static_cast<long long>(record.StepNo) * (k + 6),
+                static_cast<long long>(record.StepNo));
+    return 0;
+}

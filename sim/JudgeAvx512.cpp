@@ -1,0 +1,19 @@
+// The judging path for AVX-512 F, DQ and VL: eight 64-bit multiplications to an instruction.
+
+#include "sim/BlockJudge.h"
+
+// Everything from outside comes in before the target pragma, so that no shared inline function
+// is compiled for instructions that other callers' processors may lack.
+#include <immintrin.h>
+
+#include <algorithm>
+
+#pragma GCC target("avx512f,avx512dq,avx512vl")
+
+#include "sim/JudgeAvx512.h"
+#include "sim/JudgeLoop.h"
+
+std::uint64_t sim::JudgeWordAvx512(const JudgeTables& tables, std::uint64_t& state, int count)
+{
+    return JudgeBlocks(tables, state, count, Avx512Block<false>{});
+}

@@ -1,0 +1,20 @@
+// The judging path for AVX-512 F, DQ, VL and IFMA: the remainders of divisors below 2^21 come
+// from 52-bit fused multiplications, cheaper than the 64-bit ones.
+
+#include "sim/BlockJudge.h"
+
+// Everything from outside comes in before the target pragma, so that no shared inline function
+// is compiled for instructions that other callers' processors may lack.
+#include <immintrin.h>
+
+#include <algorithm>
+
+#pragma GCC target("avx512f,avx512dq,avx512vl,avx512ifma")
+
+#include "sim/JudgeAvx512.h"
+#include "sim/JudgeLoop.h"
+
+std::uint64_t sim::JudgeWordAvx512Ifma(const JudgeTables& tables, std::uint64_t& state, int count)
+{
+    return JudgeBlocks(tables, state, count, Avx512Block<true>{});
+}
