@@ -11,9 +11,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("rosoj")); // ties the window to rosoj.desktop
-    forms::Guard([] {
+    gui::guard([] {
         const ApplicationForms forms;
-        forms.MainForm().show();
+        forms.mainForm().show();
         QApplication::exec();
     });
     return 0;

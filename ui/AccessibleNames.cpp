@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace forms {
+namespace gui {
 namespace {
 
 // A combo box named as other widgets are: by its accessible name, else by its caption. Its value
@@ -53,7 +53,7 @@ QAccessibleInterface* ComboBoxFactory(const QString& className, QObject* object)
 
 } // namespace
 
-void NameAfterCaptions(QWidget& window)
+void nameAfterCaptions(QWidget& window)
 {
     [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(&ComboBoxFactory), true);
     for (const QLabel* caption : window.findChildren<QLabel*>()) {
@@ -63,4 +63,4 @@ void NameAfterCaptions(QWidget& window)
     }
 }
 
-} // namespace forms
+} // namespace gui

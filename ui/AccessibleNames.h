@@ -2,13 +2,13 @@
 // Screen readers read each control by its caption, the label whose buddy it is. Qt names most
 // widgets after their buddy by itself, but not item views, and on Linux not a combo box either:
 // there it names the box after its text and leaves the caption to the label relation, which
-// not every screen reader follows. NameAfterCaptions gives every control that has a caption the
+// not every screen reader follows. nameAfterCaptions gives every control that has a caption the
 // caption as its accessible name, and makes combo boxes use that name.
 
 class QWidget;
 
-namespace forms {
+namespace gui {
 
-void NameAfterCaptions(QWidget& window);
+void nameAfterCaptions(QWidget& window);
 
-} // namespace forms
+} // namespace gui

@@ -5,23 +5,25 @@
 
 #include <utility>
 
-namespace forms {
+namespace gui {
 
-GridDelegate::GridDelegate(QTableWidget* grid, DrawCell onDrawCell)
-    : QStyledItemDelegate(grid), grid_(grid), onDrawCell_(std::move(onDrawCell))
+GridDelegate::GridDelegate(DrawCell onDrawCell, QObject* parent)
+    : QStyledItemDelegate(parent), onDrawCell_(std::move(onDrawCell))
 {
-    grid->setItemDelegate(this);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    CellCanvas canvas{*painter, *grid_};
+    const auto* grid = qobject_cast<const QTableWidget*>(option.widget);
+    if (!grid)
+        return;
+    CellCanvas canvas{*painter, *grid};
     painter->save();
     onDrawCell_(canvas, index.column(), index.row(), option.rect, option.state);
     painter->restore();
 }
 
-void DrawCellText(CellCanvas& canvas, int column, int row, const QRect& rect, Qt::AlignmentFlag horizontal)
+void drawCellText(CellCanvas& canvas, int column, int row, const QRect& rect, Qt::AlignmentFlag horizontal)
 {
     const QTableWidgetItem* item = canvas.grid.item(row, column);
     const QPalette& palette = canvas.grid.palette();
@@ -35,7 +37,7 @@ void DrawCellText(CellCanvas& canvas, int column, int row, const QRect& rect, Qt
                      item ? item->text() : QString());
 }
 
-void SetCellText(QTableWidget& grid, int column, int row, const QString& text)
+void setCellText(QTableWidget& grid, int column, int row, const QString& text)
 {
     if (QTableWidgetItem* item = grid.item(row, column))
         item->setText(text);
@@ -43,4 +45,4 @@ void SetCellText(QTableWidget& grid, int column, int row, const QString& text)
         grid.setItem(row, column, new QTableWidgetItem(text));
 }
 
-} // namespace forms
+} // namespace gui

@@ -26,10 +26,10 @@ class QTableWidget;
 class QWidget;
 class TROSOJForm;
 
-namespace forms {
+namespace gui {
 class StatusPanels;
-class VclTimer;
-} // namespace forms
+class PacedTimer;
+} // namespace gui
 
 struct MainControls {
     explicit MainControls(TROSOJForm& window);
@@ -49,8 +49,8 @@ struct MainControls {
     QRadioButton* ExpRB;
     QSlider* TrackBar;
     QProgressBar* ProgressBar1;
-    forms::StatusPanels* StatusBar1;
-    forms::VclTimer* Timer;
+    gui::StatusPanels* StatusBar1;
+    gui::PacedTimer* Timer;
     QAction* Exit1;
 
     QTableWidget* Grid(sim::Station station) const;

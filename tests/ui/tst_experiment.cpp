@@ -5,7 +5,7 @@
 
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
 
 #include "sim/Exchange.h"
 #include "sim/Random.h"
@@ -149,7 +149,7 @@ void ExperimentTest::stopEndsTheExperimentWithOneReport()
         const StopControls dialog(modal);
         delivered = dialog.NrecEdit->text();
         rerequests = dialog.NrepEdit->text();
-        panel1 = c_->StatusBar1->PanelText(1);
+        panel1 = c_->StatusBar1->panelText(1);
     });
     QTest::mouseClick(c_->Stop, Qt::LeftButton);
     QCOMPARE(watcher.Closed(), 1);
@@ -163,7 +163,7 @@ void ExperimentTest::stopEndsTheExperimentWithOneReport()
     QVERIFY(c_->TraceEmpty());
     QCOMPARE(c_->ProgressBar1->value(), 0);
     QVERIFY(!c_->Stop->isEnabled());
-    QVERIFY(!c_->Timer->Enabled());
+    QVERIFY(!c_->Timer->isEnabled());
 }
 
 void ExperimentTest::closingTheWindowEndsTheWorker()
@@ -178,7 +178,7 @@ void ExperimentTest::closingTheWindowEndsTheWorker()
     QTest::qWait(200);
     QCOMPARE(c_->Trace(sim::Station::Sender), sender);
     QCOMPARE(watcher.Closed(), 0);
-    QVERIFY(!c_->Timer->Enabled());
+    QVERIFY(!c_->Timer->isEnabled());
 }
 
 QTEST_MAIN(ExperimentTest)

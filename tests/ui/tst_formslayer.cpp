@@ -4,7 +4,7 @@
 #include "FormDriver.h"
 
 #include "ui/ErrorBox.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
 
 #include "sim/Exception.h"
 
@@ -49,16 +49,16 @@ void FormsLayerTest::timerTicksOnlyWhenEnabledWithAnInterval()
     QFETCH(bool, enabled);
     QFETCH(int, interval);
     QFETCH(bool, ticks);
-    forms::VclTimer timer;
-    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
+    gui::PacedTimer timer;
+    QSignalSpy spy(&timer, &gui::PacedTimer::timeout);
     // Either order of setting the two properties arms the timer alike.
-    timer.SetEnabled(enabled);
-    timer.SetInterval(interval);
-    QCOMPARE(timer.Enabled(), enabled);
-    QCOMPARE(timer.Interval(), interval);
+    timer.setEnabled(enabled);
+    timer.setInterval(interval);
+    QCOMPARE(timer.isEnabled(), enabled);
+    QCOMPARE(timer.interval(), interval);
     if (ticks) {
         QTRY_VERIFY(spy.size() >= 2);
-        timer.SetEnabled(false);
+        timer.setEnabled(false);
         spy.clear();
     }
     QTest::qWait(60);
@@ -69,13 +69,13 @@ void FormsLayerTest::timerChangeRestartsThePeriod()
 {
     // Each change of the interval starts a new full period: changes that come faster than the
     // period never let it end.
-    forms::VclTimer timer;
-    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
-    timer.SetInterval(1000);
-    timer.SetEnabled(true);
+    gui::PacedTimer timer;
+    QSignalSpy spy(&timer, &gui::PacedTimer::timeout);
+    timer.setInterval(1000);
+    timer.setEnabled(true);
     for (int i = 0; i < 10; ++i) {
         QTest::qWait(20);
-        timer.SetInterval(i % 2 == 0 ? 1001 : 1000);
+        timer.setInterval(i % 2 == 0 ? 1001 : 1000);
     }
     QCOMPARE(spy.size(), 0);
 }
@@ -83,14 +83,14 @@ void FormsLayerTest::timerChangeRestartsThePeriod()
 void FormsLayerTest::timerSameValueKeepsThePeriod()
 {
     // Assigning the values the timer holds changes nothing: the period under way ends on time.
-    forms::VclTimer timer;
-    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
-    timer.SetInterval(100);
-    timer.SetEnabled(true);
+    gui::PacedTimer timer;
+    QSignalSpy spy(&timer, &gui::PacedTimer::timeout);
+    timer.setInterval(100);
+    timer.setEnabled(true);
     for (int i = 0; i < 250 && spy.isEmpty(); ++i) {
         QTest::qWait(20);
-        timer.SetInterval(100);
-        timer.SetEnabled(true);
+        timer.setInterval(100);
+        timer.setEnabled(true);
     }
     QVERIFY(!spy.isEmpty());
 }
@@ -123,7 +123,7 @@ void FormsLayerTest::guardShowsTheErrorBox()
             seenText = box.text();
             seenIcon = box.icon();
         });
-        forms::Guard([&] {
+        gui::guard([&] {
             failure();
             after = true;
         });
@@ -139,7 +139,7 @@ void FormsLayerTest::guardPassesQuietly()
 {
     ModalWatcher watcher;
     int runs = 0;
-    forms::Guard([&] { ++runs; });
+    gui::guard([&] { ++runs; });
     QCOMPARE(runs, 1);
     QTest::qWait(20);
     QCOMPARE(watcher.Closed(), 0);
