@@ -6,6 +6,7 @@
 #include "ui/QtText.h"
 #include "ui/StopUnit.h"
 #include "ui/PacedTimer.h"
+#include "ui/WindowPlace.h"
 
 #include "ui_Unit1.h"
 
@@ -72,6 +73,7 @@ TROSOJForm::TROSOJForm(QWidget* parent)
     ui->ClientArea->setFixedSize(kClientArea);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(kDesignedPlace);
+    installEventFilter(new gui::WindowPlace(kDesignedPlace, this));
 
     ui->PGrid->setItemDelegate(new gui::GridDelegate(std::bind_front(&TROSOJForm::PGridDrawCell, this), ui->PGrid));
     ui->SenderGrid->setItemDelegate(

@@ -1,10 +1,11 @@
-// The layer beside the windows: the timer's Enabled/Interval rules, and the guard with its
-// error box.
+// The layer beside the windows: the timer's Enabled/Interval rules, the guard with its error
+// box, and where a window's frame goes on a screen.
 
 #include "FormDriver.h"
 
 #include "ui/ErrorBox.h"
 #include "ui/PacedTimer.h"
+#include "ui/WindowPlace.h"
 
 #include "sim/Exception.h"
 
@@ -32,6 +33,8 @@ private slots:
     void guardShowsTheErrorBox_data();
     void guardShowsTheErrorBox();
     void guardPassesQuietly();
+    void windowPlacedInside_data();
+    void windowPlacedInside();
 };
 
 void FormsLayerTest::timerTicksOnlyWhenEnabledWithAnInterval_data()
@@ -143,6 +146,30 @@ void FormsLayerTest::guardPassesQuietly()
     QCOMPARE(runs, 1);
     QTest::qWait(20);
     QCOMPARE(watcher.Closed(), 0);
+}
+
+void FormsLayerTest::windowPlacedInside_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QPoint>("corner");
+    const QSize frame(551, 654);
+    QTest::newRow("fits: the designed place") << QRect(0, 0, 1024, 768) << frame << QPoint(323, 8);
+    QTest::newRow("fits exactly") << QRect(0, 0, 874, 662) << frame << QPoint(323, 8);
+    QTest::newRow("too narrow: moved left") << QRect(0, 0, 800, 768) << frame << QPoint(249, 8);
+    QTest::newRow("too low: moved up") << QRect(0, 0, 1024, 658) << frame << QPoint(323, 4);
+    QTest::newRow("a panel above: below it") << QRect(0, 30, 1024, 738) << frame << QPoint(323, 30);
+    QTest::newRow("a panel left: right of it") << QRect(400, 0, 624, 768) << frame << QPoint(400, 8);
+    QTest::newRow("scaled 1280 wide screen") << QRect(0, 0, 853, 682) << QSize(551, 647) << QPoint(302, 8);
+    QTest::newRow("larger than the area: its top left") << QRect(10, 20, 500, 600) << frame << QPoint(10, 20);
+}
+
+void FormsLayerTest::windowPlacedInside()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, corner);
+    QCOMPARE(gui::placeInside(available, frame, QPoint(323, 8)), corner);
 }
 
 QTEST_MAIN(FormsLayerTest)
