@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace gui {
 
@@ -23,6 +26,19 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
+namespace {
+
+// The part of a text that can show in `room` pixels from where it is placed, in its reading
+// direction. No character the grids show is narrower than a pixel, so that is at most one
+// character a pixel: a block of a million characters costs no more to draw than one of ten.
+QString visiblePart(const QString& text, int room, Qt::AlignmentFlag horizontal)
+{
+    const qsizetype shown = std::min<qsizetype>(text.size(), std::max(room, 0) + 1);
+    return (horizontal == Qt::AlignRight ? QStringView(text).last(shown) : QStringView(text).first(shown)).toString();
+}
+
+} // namespace
+
 void drawCellText(CellCanvas& canvas, int column, int row, const QRect& rect, Qt::AlignmentFlag horizontal)
 {
     const QTableWidgetItem* item = canvas.grid.item(row, column);
@@ -31,10 +47,24 @@ void drawCellText(CellCanvas& canvas, int column, int row, const QRect& rect, Qt
     painter.setFont(canvas.grid.font());
     painter.setPen(palette.color(QPalette::Text));
     painter.fillRect(rect, palette.color(QPalette::Base));
-    // Written at a point, as text output on a canvas is: nothing is clipped to the cell here.
+    // Written at a point, as text output on a canvas is: nothing is clipped to the cell here, so
+    // a text shows as far as the grid's edge.
     const QRect textArea = rect.adjusted(2, 2, -2, 0);
+    const int room = horizontal == Qt::AlignRight ? textArea.right() + 1
+                                                  : canvas.grid.viewport()->width() - textArea.left();
     painter.drawText(textArea, horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                     item ? item->text() : QString());
+                     item ? visiblePart(item->text(), room, horizontal) : QString());
+}
+
+QString wholeTextTip(const QString& text)
+{
+    const QStringView shown = QStringView(text).first(std::min(text.size(), kTipLength));
+    QStringList lines;
+    for (qsizetype at = 0; at < shown.size(); at += kTipLineLength)
+        lines << shown.mid(at, kTipLineLength).toString();
+    if (shown.size() < text.size())
+        lines << u"… всего символов: %1"_s.arg(text.size());
+    return lines.join(u'\n');
 }
 
 void setCellText(QTableWidget& grid, int column, int row, const QString& text)

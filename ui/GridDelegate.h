@@ -41,6 +41,12 @@ private:
 // either starting 2 px right of the left edge or ending 2 px left of the right edge.
 void drawCellText(CellCanvas& canvas, int column, int row, const QRect& rect, Qt::AlignmentFlag horizontal);
 
+// A cell's whole text as its tooltip shows it, in lines of kTipLineLength characters; a text
+// longer than kTipLength characters shows that many and its length. Empty for an empty text.
+inline constexpr qsizetype kTipLineLength = 60;
+inline constexpr qsizetype kTipLength = 300;
+QString wholeTextTip(const QString& text);
+
 // Sets a cell's text, creating its item on first use.
 void setCellText(QTableWidget& grid, int column, int row, const QString& text);
 
