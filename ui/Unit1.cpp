@@ -274,7 +274,11 @@ void TROSOJForm::SetProgressPosition(std::int64_t position)
 
 void TROSOJForm::SetTraceCell(sim::Station station, int row, std::u16string_view text)
 {
-    gui::setCellText(stationGrid(station), 1, row, gui::toQString(text));
+    // The text column shows about 21 characters; the tooltip and a screen reader have them all.
+    QTableWidget& grid = stationGrid(station);
+    const QString whole = gui::toQString(text);
+    gui::setCellText(grid, 1, row, whole);
+    grid.item(row, 1)->setToolTip(gui::wholeTextTip(whole));
 }
 
 void TROSOJForm::Report(const sim::ReportTexts& texts)
