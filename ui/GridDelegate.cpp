@@ -1,6 +1,7 @@
 #include "ui/GridDelegate.h"
 
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -24,6 +25,19 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->save();
     onDrawCell_(canvas, index.column(), index.row(), option.rect, option.state);
     painter->restore();
+    if (option.state & QStyle::State_HasFocus)
+        drawFocusFrame(*painter, option, *grid);
+}
+
+void GridDelegate::drawFocusFrame(QPainter& painter, const QStyleOptionViewItem& cell, const QTableWidget& grid)
+{
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(cell);
+    frame.backgroundColor = grid.palette().color(QPalette::Base);
+    // Some styles frame the focus only after the keyboard has moved it; a grid takes the focus
+    // from a click alone, and its current cell is framed all the same.
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    grid.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, &grid);
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // Owner-drawn cells for a QTableWidget, the way a string grid's draw-cell event has them; the
 // window that owns the grid sets it as the grid's item delegate. Every cell is painted by a handler that gets the cell's column, row, rectangle (grid lines
 // excluded) and draw state, and paints on the grid's canvas. Nothing else is painted for the
-// cell: no selection highlight, no focus frame, unless the handler draws one.
+// cell, no selection highlight, but for the style's focus frame: while the grid has the focus,
+// its current cell is framed after the handler has painted it.
 
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -33,6 +34,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    static void drawFocusFrame(QPainter& painter, const QStyleOptionViewItem& cell, const QTableWidget& grid);
+
     DrawCell onDrawCell_;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <QComboBox>
@@ -31,6 +32,7 @@ private slots:
     void cellTextPlacement_data();
     void cellTextPlacement();
     void clickedCellKeepsItsColours();
+    void focusFramesTheCurrentCell();
     void traceCellsTellTheirWholeText_data();
     void traceCellsTellTheirWholeText();
 
@@ -141,8 +143,27 @@ void GridsTest::clickedCellKeepsItsColours()
     const QImage before = grid.viewport()->grab(cell).toImage();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(grid.currentRow(), 4);
+    // Without the focus frame, which marks the current cell only while the grid has the focus.
+    c_->kEdit->setFocus();
+    QTRY_VERIFY(!grid.hasFocus());
     QCOMPARE(grid.viewport()->grab(cell).toImage(), before);
     QCOMPARE(before.pixelColor(1, 1), grid.palette().color(QPalette::Base));
+}
+
+void GridsTest::focusFramesTheCurrentCell()
+{
+    QTableWidget& grid = *c_->PGrid;
+    const auto image = [&grid](int row) {
+        return grid.viewport()->grab(grid.visualRect(grid.model()->index(row, 1))).toImage();
+    };
+    const QImage current = image(4);
+    const QImage other = image(5);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(4, 1)).center());
+    QVERIFY(grid.hasFocus());
+    QVERIFY(image(4) != current); // framed
+    QCOMPARE(image(5), other);     // only the current cell
+    c_->kEdit->setFocus();
+    QTRY_COMPARE(image(4), current);
 }
 
 void GridsTest::traceCellsTellTheirWholeText_data()
