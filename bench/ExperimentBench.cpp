@@ -136,11 +136,9 @@ ExperimentResult RunOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
     });
 }
 
-class NoDisplay final : public sim::EngineDisplay {
+class NoDisplay final : public sim::TraceSink {
 public:
-    bool Wanted() override { return false; }
     void Show(int, const sim::BlockTrace&) override {}
-    void Flush(const sim::RunRecord&) override {}
 };
 
 template <unsigned Threads>

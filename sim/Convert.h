@@ -12,4 +12,11 @@ namespace sim {
 
 std::int32_t StrToInt(std::u16string_view text);
 
+enum class Input : std::uint8_t { BlockCount, ErrorParameter, DataLength }; // NEdit, pComboBox, kEdit
+
+inline constexpr std::int32_t kMaxDataLength = 1000000;
+
+// An input's text as a value: StrToInt, and for k the upper bound of 1000000.
+std::int32_t ConvertInput(Input input, std::u16string_view text);
+
 } // namespace sim

@@ -20,7 +20,7 @@ namespace sim {
 
 struct DisplayState {
     std::uint64_t run = 0;
-    std::array<std::optional<BlockTrace>, 4> groups; // row groups changed since the last hand-over
+    std::array<std::optional<BlockTrace>, kRowGroups> groups; // row groups changed since the last hand-over
     std::optional<std::int32_t> progressMaximum;
     std::optional<std::int64_t> progressPosition;
 

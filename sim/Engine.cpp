@@ -218,21 +218,21 @@ public:
     }
 
     // Oldest first, as the plain loop would have written them.
-    void ShowTo(EngineDisplay& display) const
+    void ShowTo(TraceSink& trace) const
     {
-        for (std::int64_t step = std::max(first_, latest_ - 3); step <= latest_; ++step)
-            display.Show(RowGroup(step), groups_[static_cast<std::size_t>(RowGroup(step))]);
+        for (std::int64_t step = std::max(first_, latest_ - (kRowGroups - 1)); step <= latest_; ++step)
+            trace.Show(RowGroup(step), groups_[static_cast<std::size_t>(RowGroup(step))]);
     }
 
 private:
-    std::array<BlockTrace, 4> groups_;
+    std::array<BlockTrace, kRowGroups> groups_;
     std::int64_t first_;  // the first step of this call: earlier ones were shown already
     std::int64_t latest_;
 };
 
 } // namespace
 
-EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptions& options)
+EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options)
 {
     const BlockJudge judge(record.k, record.p);
     const unsigned threads = std::max(1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
@@ -250,9 +250,13 @@ EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptio
     std::uint64_t state = Pack(ThreadGenerator().State());
     std::int64_t stepsLeft = options.maxSteps;
     RecentBlocks recent(record.StepNo);
+    const auto showRecent = [&] {
+        recent.ShowTo(trace);
+        if (options.shown)
+            options.shown(record);
+    };
     const auto finish = [&](EngineEnd end) {
-        recent.ShowTo(display);
-        display.Flush(record);
+        showRecent();
         return end;
     };
 
@@ -292,9 +296,9 @@ EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptio
         }
 
         // The last few blocks taken, for the trace.
-        const std::int64_t firstShown = std::max<std::int64_t>(0, taken - 4);
+        const std::int64_t firstShown = std::max<std::int64_t>(0, taken - kRowGroups);
         std::int64_t deliveredBefore = record.Nrec.load(std::memory_order_relaxed) + delivered;
-        std::array<bool, 4> shownDelivered{};
+        std::array<bool, kRowGroups> shownDelivered{};
         for (std::int64_t b = taken - 1; b >= firstShown; --b) {
             const bool ok = chunks[static_cast<std::size_t>(b / perChunk)].Delivered(b % perChunk);
             shownDelivered[static_cast<std::size_t>(b - firstShown)] = ok;
@@ -330,10 +334,8 @@ EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptio
             record.StopRequest.store(false, std::memory_order_relaxed);
             return EngineEnd::Stopped;
         }
-        if (display.Wanted()) {
-            recent.ShowTo(display);
-            display.Flush(record);
-        }
+        if (options.wanted && options.wanted())
+            showRecent();
     }
 }
 

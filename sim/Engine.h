@@ -11,32 +11,26 @@
 //
 // The calling thread stays the only one that writes the run record. Between rounds it commits
 // the judged prefix (counts, StepNo, ErrorFlag, the generator's state), looks at the stop
-// request, and offers the last four blocks to the display. A round is sized to take well under
+// request, and offers the last blocks to the display. A round is sized to take well under
 // a millisecond, so a stop is honoured that fast.
 
 #include "sim/Exchange.h"
 #include "sim/RunRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace sim {
 
-// The display side of a run: it sees the last exchanges at the end of a round.
-class EngineDisplay {
-public:
-    virtual bool Wanted() = 0;
-    // group is the row group; called for the last (up to four) blocks, oldest first, then Flush.
-    virtual void Show(int group, const BlockTrace& block) = 0;
-    virtual void Flush(const RunRecord& record) = 0;
-
-protected:
-    ~EngineDisplay() = default;
-};
-
 struct EngineOptions {
     unsigned threads = 0;                                           // 0: one per core
     std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(); // steps this call may make
+    // A display that follows the run: between rounds while `wanted` says so, and at the end of
+    // a run that was not stopped, the engine reports its last exchanges to the trace sink and
+    // then calls `shown` with the record as they left it. Without `wanted`, only at the end.
+    std::function<bool()> wanted;
+    std::function<void(const RunRecord&)> shown;
 };
 
 enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };
@@ -44,6 +38,6 @@ enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };
 // Continues the run in `record` in experiment mode from the calling thread's generator state
 // until Nrec reaches N, a stop is requested (cleared then) or maxSteps steps were made. Leaves
 // the record and the generator exactly as the plain loop would after the same steps.
-EngineEnd RunEngine(RunRecord& record, EngineDisplay& display, const EngineOptions& options = {});
+EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options = {});
 
 } // namespace sim

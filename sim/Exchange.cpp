@@ -37,13 +37,10 @@ void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink)
     threadGenerator = generator;
     record.ErrorFlag = block.corrupted;
 
-    if (block.corrupted) {
+    if (block.corrupted)
         record.AddCounts(0, 1);
-    } else {
+    else
         record.AddCounts(1, 0);
-        if (mode == Mode::Experiment)
-            sink.Advance();
-    }
     sink.Show(group, block);
     ++record.StepNo;
 }

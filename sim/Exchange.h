@@ -63,6 +63,15 @@ struct CorruptionRule {
         return {0, std::min<std::int64_t>(largest, std::int64_t{INT32_MAX} + threshold)};
     }
 
+    // The largest value a draw can take; it takes every value from 0 up to it, since both
+    // generators run through all their states. Demonstration draws are Rand15 remainders, so
+    // they stay below 32768 whatever the divisor.
+    constexpr std::int64_t LargestDraw() const noexcept
+    {
+        const std::int64_t largestRandom = mode == Mode::Demonstration ? 32767 : 2147483647;
+        return std::min(Remainders() - 1, largestRandom);
+    }
+
     template <Mode M>
     bool Corrupts(Generator& generator) const noexcept
     {
@@ -83,6 +92,17 @@ constexpr std::int64_t DrawCount(std::int32_t k) noexcept
     return n > 0 ? n : 0;
 }
 
+// True when no block can ever arrive intact, so that a run never ends: every block gets draws
+// and every value that a draw can take corrupts its character.
+constexpr bool NeverDelivers(Mode mode, std::int32_t k, std::int32_t p) noexcept
+{
+    if (DrawCount(k) == 0)
+        return false; // no draw, so every block is acknowledged
+    const CorruptionRule rule = CorruptionRule::For(mode, p);
+    const std::int64_t largest = rule.LargestDraw();
+    return rule.HitsAmong(largest).Count() == largest + 1;
+}
+
 // Everything a row group shows of one exchange.
 struct BlockTrace {
     Mode mode = Mode::Demonstration;
@@ -96,12 +116,21 @@ struct BlockTrace {
     friend bool operator==(const BlockTrace&, const BlockTrace&) = default;
 };
 
+// The trace shows the last four exchanges, one in each row group of the station grids.
+inline constexpr int kRowGroups = 4;
+
+// The row group that step number `step` writes; StepNo never goes negative.
+constexpr int RowGroup(std::int64_t step) noexcept
+{
+    return static_cast<int>(step % kRowGroups);
+}
+
+// Where the step and the engine report the exchanges that the station grids show.
 class TraceSink {
 public:
-    // The exchange shown in row group `group` (0 to 3) of both station grids.
+    // The exchange for row group `group` of both grids. The step reports every exchange it
+    // makes; the engine reports only its last ones (up to kRowGroups, oldest first).
     virtual void Show(int group, const BlockTrace& block) = 0;
-    // An experiment's receipt advances the progress bar by one.
-    virtual void Advance() = 0;
 
 protected:
     ~TraceSink() = default;
@@ -109,11 +138,5 @@ protected:
 
 // Precondition: the caller has found Nrec < N. Draws from the calling thread's generator.
 void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink);
-
-// The row group that step number `step` writes; StepNo never goes negative.
-constexpr int RowGroup(std::int64_t step) noexcept
-{
-    return static_cast<int>(step % 4);
-}
 
 } // namespace sim

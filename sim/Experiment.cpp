@@ -9,16 +9,17 @@ namespace sim {
 namespace {
 
 // Keeps the latest display state on the worker and hands it over when the UI wants it.
-class BufferedTrace final : public EngineDisplay {
+class BufferedTrace final : public TraceSink {
 public:
     BufferedTrace(DisplayBuffer& buffer, const ExperimentRun& run) : buffer_(buffer), run_(run) { state_.run = run.id; }
 
     void SetMaximum(std::int32_t maximum) { state_.progressMaximum = maximum; }
 
-    bool Wanted() override { return buffer_.Wanted(); }
     void Show(int group, const BlockTrace& block) override { state_.groups[static_cast<std::size_t>(group)] = block; }
 
-    void Flush(const RunRecord& record) override
+    bool Wanted() const noexcept { return buffer_.Wanted(); }
+
+    void HandOver(const RunRecord& record)
     {
         state_.progressPosition = run_.progressBase + record.Nrec.load(std::memory_order_relaxed);
         if (buffer_.Publish(state_) && run_.notify)
@@ -41,6 +42,8 @@ ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const Expe
     trace.SetMaximum(std::max(record.N, 0));
     EngineOptions options;
     options.threads = run.threads;
+    options.wanted = [&trace] { return trace.Wanted(); };
+    options.shown = [&trace](const RunRecord& shown) { trace.HandOver(shown); };
     return RunEngine(record, trace, options) == EngineEnd::Stopped ? ExperimentEnd::Stopped : ExperimentEnd::Completed;
 }
 

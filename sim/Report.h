@@ -2,17 +2,11 @@
 // The results of a run as the report shows them: in the results dialog's two fields and in
 // the first two panels of the status bar.
 
-#include <cstdint>
+#include "sim/RunRecord.h"
+
 #include <string>
 
 namespace sim {
-
-struct RunResults {
-    std::int32_t delivered = 0;  // Nrec
-    std::int64_t rerequests = 0; // Nrep
-
-    friend bool operator==(const RunResults&, const RunResults&) = default;
-};
 
 struct ReportTexts {
     std::u16string delivered;       // the dialog's NrecEdit

@@ -1,6 +1,5 @@
 #include "sim/RunControl.h"
 
-#include "sim/Convert.h"
 #include "sim/Exception.h"
 #include "sim/Experiment.h"
 #include "sim/Random.h"
@@ -14,12 +13,11 @@ namespace {
 // The demonstration's step writes the grids itself.
 class DirectTrace final : public TraceSink {
 public:
-    explicit DirectTrace(TraceCells& cells) : cells_(cells) {}
-    void Show(int group, const BlockTrace& block) override { WriteGroup(cells_, group, RenderBlock(block)); }
-    void Advance() override {}
+    explicit DirectTrace(RunWindow& window) : window_(window) {}
+    void Show(int group, const BlockTrace& block) override { WriteGroup(window_, group, RenderBlock(block)); }
 
 private:
-    TraceCells& cells_;
+    RunWindow& window_;
 };
 
 } // namespace
@@ -29,14 +27,6 @@ RunControl::RunControl(RunWindow& window) : window_(window) {}
 RunControl::~RunControl()
 {
     Shutdown();
-}
-
-std::int32_t ConvertInput(Input input, std::u16string_view text)
-{
-    const std::int32_t value = StrToInt(text);
-    if (input == Input::DataLength && value > kMaxDataLength)
-        throw Exception(u"'" + std::u16string(text) + u"' is out of range: the data field length may be at most 1000000");
-    return value;
 }
 
 std::int32_t RunControl::ReadInput(Input input) const

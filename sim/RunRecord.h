@@ -8,12 +8,18 @@
 // blocks (ReadCounts). Nrep and StepNo are 64-bit: a run whose every block is re-requested
 // makes 2^31 steps within minutes at full speed, and a 32-bit count would wrap.
 
-#include "sim/Report.h"
-
 #include <atomic>
 #include <cstdint>
 
 namespace sim {
+
+// The two counts of a run, as one read gives them.
+struct RunResults {
+    std::int32_t delivered = 0;  // Nrec
+    std::int64_t rerequests = 0; // Nrep
+
+    friend bool operator==(const RunResults&, const RunResults&) = default;
+};
 
 struct RunRecord {
     std::int32_t N = 0;                 // blocks to deliver

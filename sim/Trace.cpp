@@ -7,9 +7,9 @@ std::u16string_view RoleLabel(Station station, int row)
     static constexpr std::array<std::u16string_view, kGroupRows> kSender = {u"ИСТОЧНИК", u"ПЕРЕДАТЧИК", u"ПРИЕМНИК"};
     static constexpr std::array<std::u16string_view, kGroupRows> kReceiver = {u"ПРИЕМНИК", u"ПЕРЕДАТЧИК",
                                                                              u"ПОЛУЧАТЕЛЬ"};
-    if (row < 0 || row >= kTraceRows || row % 4 == 3)
+    if (row < 0 || row >= kTraceRows || row % kGroupStride == kGroupRows)
         return {};
-    return (station == Station::Sender ? kSender : kReceiver)[static_cast<std::size_t>(row % 4)];
+    return (station == Station::Sender ? kSender : kReceiver)[static_cast<std::size_t>(row % kGroupStride)];
 }
 
 GroupTexts RenderBlock(const BlockTrace& block)
@@ -42,23 +42,25 @@ GroupTexts RenderBlock(const BlockTrace& block)
     return texts;
 }
 
-void WriteGroup(TraceCells& cells, int group, const GroupTexts& texts)
+bool TraceTable::Empty() const noexcept
 {
-    const int row = FirstRow(group);
-    cells.SetTraceCell(Station::Sender, row, texts.sender[0]);
-    cells.SetTraceCell(Station::Sender, row + 1, texts.sender[1]);
-    cells.SetTraceCell(Station::Receiver, row, texts.receiver[0]);
-    cells.SetTraceCell(Station::Receiver, row + 1, texts.receiver[1]);
-    cells.SetTraceCell(Station::Sender, row + 2, texts.sender[2]);
-    cells.SetTraceCell(Station::Receiver, row + 2, texts.receiver[2]);
+    for (const auto& column : cells_) {
+        for (const auto& cell : column) {
+            if (!cell.empty())
+                return false;
+        }
+    }
+    return true;
 }
 
-void ClearTrace(TraceCells& cells)
+TraceTable LastExchanges::Table() const
 {
-    for (int row = 0; row < kTraceRows; ++row) {
-        cells.SetTraceCell(Station::Sender, row, {});
-        cells.SetTraceCell(Station::Receiver, row, {});
+    TraceTable table;
+    for (int group = 0; group < kRowGroups; ++group) {
+        if (const auto& block = groups_[static_cast<std::size_t>(group)])
+            WriteGroup(table, group, RenderBlock(*block));
     }
+    return table;
 }
 
 } // namespace sim

@@ -5,10 +5,10 @@
 #include "sim/Exchange.h"
 #include "sim/Random.h"
 #include "sim/Trace.h"
+#include "tests/support/PlainExperiment.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <climits>
 #include <random>
@@ -16,75 +16,21 @@
 
 namespace {
 
-using Trace = std::array<std::array<std::u16string, sim::kTraceRows>, 2>;
+using reference::PlainExperiment;
+using reference::RunOutcome;
 
-class TraceGrids final : public sim::TraceCells {
-public:
-    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override
-    {
-        trace[static_cast<std::size_t>(station)][static_cast<std::size_t>(row)] = text;
-    }
-    Trace trace;
-};
-
-class PlainSink final : public sim::TraceSink {
-public:
-    void Show(int group, const sim::BlockTrace& block) override { sim::WriteGroup(grids, group, sim::RenderBlock(block)); }
-    void Advance() override {}
-    TraceGrids grids;
-};
-
-class EngineGrids final : public sim::EngineDisplay {
-public:
-    bool Wanted() override { return wanted; }
-    void Show(int group, const sim::BlockTrace& block) override { sim::WriteGroup(grids, group, sim::RenderBlock(block)); }
-    void Flush(const sim::RunRecord&) override { ++flushes; }
-    bool wanted = false;
-    int flushes = 0;
-    TraceGrids grids;
-};
-
-struct Outcome {
-    std::int32_t nrec;
-    std::int64_t nrep;
-    std::int64_t steps;
-    bool errorFlag;
-    sim::RandomState generator;
-    Trace trace;
-
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-void Prepare(sim::RunRecord& r, std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed)
-{
-    r.N = n;
-    r.k = k;
-    r.p = p;
-    sim::ThreadGenerator().Seed(seed);
-}
-
-Outcome Plain(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed, std::int64_t maxSteps)
+RunOutcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed, std::int64_t maxSteps,
+                  unsigned threads, bool wanted)
 {
     sim::RunRecord r;
-    Prepare(r, n, k, p, seed);
-    PlainSink sink;
-    while (r.Nrec < r.N && r.StepNo < maxSteps)
-        sim::ExchangeStep(r, sim::Mode::Experiment, sink);
-    return {r.Nrec, r.Nrep, r.StepNo, r.ErrorFlag, sim::ThreadGenerator().State(), sink.grids.trace};
-}
-
-Outcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed, std::int64_t maxSteps,
-               unsigned threads, bool wanted)
-{
-    sim::RunRecord r;
-    Prepare(r, n, k, p, seed);
-    EngineGrids display;
-    display.wanted = wanted;
+    reference::Prepare(r, n, k, p, seed);
+    sim::LastExchanges trace;
     sim::EngineOptions options;
     options.threads = threads;
     options.maxSteps = maxSteps;
-    sim::RunEngine(r, display, options);
-    return {r.Nrec, r.Nrep, r.StepNo, r.ErrorFlag, sim::ThreadGenerator().State(), display.grids.trace};
+    options.wanted = [wanted] { return wanted; };
+    sim::RunEngine(r, trace, options);
+    return reference::OutcomeOf(r, trace);
 }
 
 std::int32_t PickP(std::mt19937_64& random)
@@ -130,10 +76,10 @@ TEST(Engine, AgreesWithThePlainLoopAcrossTheRange)
         const unsigned threads = 1 + static_cast<unsigned>(random() % 3);
         SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " seed " << seed << " max "
                                         << maxSteps << " threads " << threads);
-        const Outcome plain = Plain(n, k, p, seed, maxSteps);
-        const Outcome engine = Engine(n, k, p, seed, maxSteps, threads, random() % 2 == 0);
-        ASSERT_EQ(engine.nrec, plain.nrec);
-        ASSERT_EQ(engine.nrep, plain.nrep);
+        const RunOutcome plain = PlainExperiment(n, k, p, seed, maxSteps);
+        const RunOutcome engine = Engine(n, k, p, seed, maxSteps, threads, random() % 2 == 0);
+        ASSERT_EQ(engine.delivered, plain.delivered);
+        ASSERT_EQ(engine.rerequests, plain.rerequests);
         ASSERT_EQ(engine.steps, plain.steps);
         ASSERT_EQ(engine.errorFlag, plain.errorFlag);
         ASSERT_EQ(engine.generator, plain.generator);
@@ -148,7 +94,7 @@ TEST(Engine, CompletesLongRunsExactly)
     } cases[] = {{2000, 50, 99}, {300000, 5, 99}, {100000, 50, 9999}, {50000, 0, 29}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " " << c.k << " " << c.p);
-        const Outcome plain = Plain(c.n, c.k, c.p, 1, INT64_MAX);
+        const RunOutcome plain = PlainExperiment(c.n, c.k, c.p, 1, INT64_MAX);
         EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 2, true), plain);
         EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 1, false), plain);
     }
@@ -164,14 +110,14 @@ TEST(Engine, StopAtRandomMomentsLeavesWholeBlocksInOrder)
         r.N = 2000000000;
         r.k = k;
         r.p = p;
-        EngineGrids display;
+        sim::LastExchanges trace;
         sim::RandomState after;
         sim::EngineEnd end{};
         std::thread worker([&] {
             sim::ThreadGenerator().Seed(i);
             sim::EngineOptions options;
             options.threads = 2;
-            end = sim::RunEngine(r, display, options);
+            end = sim::RunEngine(r, trace, options);
             after = sim::ThreadGenerator().State();
         });
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
@@ -183,9 +129,9 @@ TEST(Engine, StopAtRandomMomentsLeavesWholeBlocksInOrder)
         EXPECT_LE(seen.delivered, r.Nrec);
         EXPECT_LE(seen.rerequests, r.Nrep);
 
-        const Outcome plain = Plain(r.N, k, p, i, r.StepNo);
-        EXPECT_EQ(r.Nrec, plain.nrec);
-        EXPECT_EQ(r.Nrep, plain.nrep);
+        const RunOutcome plain = PlainExperiment(r.N, k, p, i, r.StepNo);
+        EXPECT_EQ(r.Nrec, plain.delivered);
+        EXPECT_EQ(r.Nrep, plain.rerequests);
         EXPECT_EQ(r.ErrorFlag, plain.errorFlag);
         EXPECT_EQ(after, plain.generator);
     }

@@ -1,8 +1,10 @@
 #include "sim/Exchange.h"
 #include "sim/Trace.h"
+#include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <set>
@@ -20,10 +22,13 @@ struct Shown {
 class RecordingSink final : public sim::TraceSink {
 public:
     void Show(int group, const sim::BlockTrace& block) override { shown.push_back({group, block}); }
-    void Advance() override { ++advances; }
+
+    std::int64_t Receipts() const
+    {
+        return std::count_if(shown.begin(), shown.end(), [](const Shown& s) { return !s.block.corrupted; });
+    }
 
     std::vector<Shown> shown;
-    int advances = 0;
 };
 
 // A run record ready for the first step of a run.
@@ -38,15 +43,13 @@ void Reset(sim::RunRecord& r, std::int32_t k, std::int32_t p, std::int32_t n = 1
     r.ErrorFlag = false;
 }
 
-// The positions (from 1) that a block's draws corrupt, computed straight from the rule's words.
+// The positions (from 1) that a block's draws corrupt, by the rule's words.
 std::set<int> CorruptedPositions(sim::Generator g, Mode mode, std::int32_t k, std::int32_t p)
 {
     std::set<int> positions;
     for (int j = 1; j <= k + 6; ++j) {
-        const std::int64_t value = mode == Mode::Demonstration
-                                       ? (std::int64_t{p} + 1 == 0 ? 0 : g.Rand15() % (std::int64_t{p} + 1))
-                                       : (std::int64_t{p} + 1 == 0 ? 0 : g.Rand31() % (std::int64_t{p} + 1));
-        if (value >= std::int64_t{p} - (mode == Mode::Demonstration ? 7 : 8))
+        const std::int64_t random = mode == Mode::Demonstration ? g.Rand15() : g.Rand31();
+        if (reference::Corrupted(mode, p, random))
             positions.insert(j);
     }
     return positions;
@@ -79,7 +82,6 @@ TEST(Exchange, FirstStepOfARun)
     EXPECT_EQ(sim::ThreadGenerator().State(), expected.State());
     EXPECT_EQ(r.StepNo, 1);
     EXPECT_EQ(r.Nrec + r.Nrep, 1);
-    EXPECT_EQ(sink.advances, 0); // a demonstration never moves the progress bar
 }
 
 TEST(Exchange, CorruptedBlockIsReRequestedAndRepeatedWithTheSameDigit)
@@ -143,7 +145,8 @@ TEST(Exchange, IntactBlocksCountDigitsAndRowGroups)
     }
 }
 
-TEST(Exchange, ExperimentAdvancesTheProgressOnEachReceipt)
+// The experiment's progress bar shows Nrec: it must count exactly the receipts shown.
+TEST(Exchange, ExperimentCountsEachReceiptItShows)
 {
     sim::RunRecord r;
     Reset(r, 50, 99);
@@ -151,7 +154,8 @@ TEST(Exchange, ExperimentAdvancesTheProgressOnEachReceipt)
     RecordingSink sink;
     for (int i = 0; i < 200; ++i)
         sim::ExchangeStep(r, Mode::Experiment, sink);
-    EXPECT_EQ(sink.advances, r.Nrec);
+    EXPECT_EQ(sink.Receipts(), r.Nrec);
+    EXPECT_EQ(sink.shown.size(), 200u);
     EXPECT_EQ(r.Nrec + r.Nrep, 200);
     EXPECT_GT(r.Nrep, 0);
     EXPECT_GT(r.Nrec, 0);

@@ -9,10 +9,12 @@
 #include "sim/Random.h"
 #include "sim/RunControl.h"
 #include "sim/Text.h"
+#include "sim/Trace.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/PlainExperiment.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <thread>
 
@@ -22,43 +24,10 @@ using sim::Station;
 
 constexpr std::int64_t kSecond = 1234567;
 
-std::int64_t FixedClock()
+// The experiment as the plain loop from the same second.
+reference::RunOutcome PlainExperiment(std::int32_t n, std::int32_t k, std::int32_t p)
 {
-    return kSecond;
-}
-
-using Trace = std::array<std::array<std::u16string, sim::kTraceRows>, 2>;
-
-struct PlainRun {
-    std::int32_t delivered = 0;
-    std::int64_t rerequests = 0;
-    std::int64_t steps = 0;
-    Trace trace;
-};
-
-// The experiment as a plain step-by-step loop on this thread.
-PlainRun PlainExperiment(std::int32_t n, std::int32_t k, std::int32_t p)
-{
-    struct Cells final : sim::TraceSink, sim::TraceCells {
-        void Show(int group, const sim::BlockTrace& block) override
-        {
-            sim::WriteGroup(*this, group, sim::RenderBlock(block));
-        }
-        void Advance() override {}
-        void SetTraceCell(Station station, int row, std::u16string_view text) override
-        {
-            trace[static_cast<std::size_t>(station)][static_cast<std::size_t>(row)] = text;
-        }
-        Trace trace;
-    } cells;
-    sim::RunRecord r;
-    r.N = n;
-    r.k = k;
-    r.p = p;
-    sim::ThreadGenerator().Seed(kSecond);
-    while (r.Nrec < r.N)
-        sim::ExchangeStep(r, sim::Mode::Experiment, cells);
-    return {r.Nrec, r.Nrep, r.StepNo, cells.trace};
+    return reference::PlainExperiment(n, k, p, kSecond);
 }
 
 // Waits for another thread to make `done` true; false if it has not within half a minute.
@@ -76,16 +45,11 @@ bool WaitFor(Condition done)
 
 class ExperimentRun : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        sim::SetClock(&FixedClock);
-        window.demo = false;
-    }
+    void SetUp() override { window.demo = false; }
     void TearDown() override
     {
         control.Shutdown();
         window.DropPending();
-        sim::SetClock(nullptr);
     }
 
     void Start(const char16_t* n, const char16_t* k, const char16_t* p)
@@ -103,14 +67,15 @@ protected:
         control.Tick();
     }
 
+    const FixedClock clock{kSecond};
     FakeWindow window;
     sim::RunControl control{window};
 };
 
 TEST_F(ExperimentRun, CompletedRunEqualsThePlainLoopAndShowsItUntilTheDialogCloses)
 {
-    const PlainRun plain = PlainExperiment(3000, 5, 99);
-    Trace traceAtReport;
+    const reference::RunOutcome plain = PlainExperiment(3000, 5, 99);
+    sim::TraceTable traceAtReport;
     std::int64_t progressAtReport = -1;
     std::int32_t maximumAtReport = -1;
     window.duringReport = [&] {
@@ -149,7 +114,7 @@ TEST_F(ExperimentRun, SameSecondSameCountsForSeveralParameters)
                  {u"100", u"-6", u"-1", 100, -6, -1},
                  {u"400", u"7", u"2147483647", 400, 7, 2147483647}};
     for (const auto& c : cases) {
-        const PlainRun plain = PlainExperiment(c.N, c.K, c.P);
+        const reference::RunOutcome plain = PlainExperiment(c.N, c.K, c.P);
         Start(c.n, c.k, c.p);
         CompleteAndTick();
         ASSERT_FALSE(window.reports.empty());
@@ -234,7 +199,7 @@ TEST_F(ExperimentRun, RestartDuringAnExperimentAbandonsItWithoutAReport)
 {
     Start(u"2000000000", u"5", u"-1");
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Cell(Station::Sender, 1).empty(); }));
-    const PlainRun plain = PlainExperiment(50, 3, 999);
+    const reference::RunOutcome plain = PlainExperiment(50, 3, 999);
     Start(u"50", u"3", u"999");
     CompleteAndTick();
     ASSERT_EQ(window.reports.size(), 1u);

@@ -29,11 +29,6 @@ void FakeWindow::SetTimerInterval(int milliseconds)
     timerInterval = milliseconds;
 }
 
-void FakeWindow::SetTraceCell(sim::Station station, int row, std::u16string_view text)
-{
-    trace[static_cast<std::size_t>(station)][static_cast<std::size_t>(row)] = text;
-}
-
 void FakeWindow::Report(const sim::ReportTexts& texts)
 {
     reports.push_back(texts);
@@ -92,15 +87,4 @@ void FakeWindow::DropPending()
 {
     std::lock_guard lock(mutex_);
     tasks_.clear();
-}
-
-bool FakeWindow::TraceEmpty() const
-{
-    for (const auto& grid : trace) {
-        for (const auto& cell : grid) {
-            if (!cell.empty())
-                return false;
-        }
-    }
-    return true;
 }

@@ -3,8 +3,8 @@
 // worker posts to the "UI thread" (the test's thread), and lets the test pump that queue.
 
 #include "sim/RunControl.h"
+#include "sim/Trace.h"
 
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -28,7 +28,7 @@ public:
     bool stopEnabled = false;
     std::int32_t progressMaximum = 100;
     std::int64_t progressPosition = 0;
-    std::array<std::array<std::u16string, sim::kTraceRows>, 2> trace;
+    sim::TraceTable trace;
 
     std::vector<sim::ReportTexts> reports;
     std::vector<std::u16string> errors;
@@ -46,7 +46,10 @@ public:
     std::int64_t ProgressPosition() const override { return progressPosition; }
     void SetProgressMaximum(std::int32_t maximum) override { progressMaximum = maximum; }
     void SetProgressPosition(std::int64_t position) override { progressPosition = position; }
-    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override;
+    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override
+    {
+        trace.SetTraceCell(station, row, text);
+    }
     void Report(const sim::ReportTexts& texts) override;
     void ShowError(std::u16string_view message) override { errors.emplace_back(message); }
     void PostToUi(std::function<void()> task) override;
@@ -60,11 +63,8 @@ public:
     // Forgets queued tasks (they may refer to a run control that is gone).
     void DropPending();
 
-    const std::u16string& Cell(sim::Station station, int row) const
-    {
-        return trace[static_cast<std::size_t>(station)][static_cast<std::size_t>(row)];
-    }
-    bool TraceEmpty() const;
+    const std::u16string& Cell(sim::Station station, int row) const { return trace.Cell(station, row); }
+    bool TraceEmpty() const { return trace.Empty(); }
 
 private:
     std::mutex mutex_;

@@ -1,4 +1,5 @@
 #include "sim/Random.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,6 @@
 #include <vector>
 
 namespace {
-
-std::int64_t ClockAtOne()
-{
-    return 1;
-}
 
 TEST(Random, SeedingAtOneSecond)
 {
@@ -84,7 +80,7 @@ TEST(Random, RandomNRangesAndZero)
 
 TEST(Random, EachThreadHasItsOwnStateSeededFromTheClock)
 {
-    sim::SetClock(&ClockAtOne);
+    const FixedClock clock(1);
     sim::SeedRandom();
     const sim::RandomState mine = sim::ThreadGenerator().State();
     EXPECT_EQ(mine, (sim::RandomState{22695478u, 0u}));
@@ -97,7 +93,6 @@ TEST(Random, EachThreadHasItsOwnStateSeededFromTheClock)
             sim::Rand31();
         seeded = sim::ThreadGenerator().State();
     }).join();
-    sim::SetClock(nullptr);
 
     EXPECT_EQ(fresh, (sim::RandomState{1u, 0u}));
     EXPECT_NE(seeded, mine);

@@ -7,6 +7,7 @@
 #include "sim/Random.h"
 #include "sim/RunControl.h"
 #include "sim/Text.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,10 @@ namespace {
 
 using sim::Station;
 
-std::int64_t FixedClock()
-{
-    return 1700000000;
-}
+constexpr std::int64_t kSecond = 1700000000;
 
 class DemoRun : public testing::Test {
 protected:
-    void SetUp() override { sim::SetClock(&FixedClock); }
-    void TearDown() override { sim::SetClock(nullptr); }
-
     // Ticks while the timer runs, as the window's timer would, at most `limit` times.
     int TickWhileEnabled(int limit = 100000)
     {
@@ -35,6 +30,7 @@ protected:
         return ticks;
     }
 
+    const FixedClock clock{kSecond};
     FakeWindow window;
     sim::RunControl control{window};
 };
@@ -55,7 +51,7 @@ TEST_F(DemoRun, StartArmsTheTimerAndTheButtons)
     EXPECT_EQ(r.Nrep, 0);
     EXPECT_EQ(r.StepNo, 0);
     sim::Generator seeded;
-    seeded.Seed(FixedClock());
+    seeded.Seed(kSecond);
     EXPECT_EQ(sim::ThreadGenerator().State(), seeded.State());
 }
 
@@ -63,17 +59,22 @@ TEST_F(DemoRun, RunDeliversNThenTheNextTickStops)
 {
     window.n = u"6";
     window.p = u"49999"; // nothing is ever corrupted in a demonstration
-    std::array<std::array<std::u16string, sim::kTraceRows>, 2> traceAtReport;
-    window.duringReport = [&] { traceAtReport = window.trace; };
+    sim::TraceTable traceAtReport;
+    std::int64_t progressAtReport = -1;
+    window.duringReport = [&] {
+        traceAtReport = window.trace;
+        progressAtReport = window.progressPosition;
+    };
     control.Start();
     EXPECT_EQ(TickWhileEnabled(), 7); // six exchanges and the tick that stops
+    EXPECT_EQ(progressAtReport, 0);   // a demonstration never moves the progress bar
     ASSERT_EQ(window.reports.size(), 1u);
     EXPECT_EQ(window.reports[0].deliveredPanel, u"Всего переданно: 6");
     EXPECT_EQ(window.reports[0].rerequestsPanel, u"Перезапросов: 0");
 
     // The last exchange was on view while the dialog was open; afterwards the trace is clear.
-    EXPECT_EQ(traceAtReport[0][4 * 1 + 1], u"ФАА3ИИИИИКК"); // the sixth block, in row group 1
-    EXPECT_EQ(traceAtReport[1][4 * 1 + 2], u"ИИИИИ");
+    EXPECT_EQ(traceAtReport.Cell(Station::Sender, sim::FirstRow(1) + 1), u"ФАА3ИИИИИКК"); // the sixth block
+    EXPECT_EQ(traceAtReport.Cell(Station::Receiver, sim::FirstRow(1) + 2), u"ИИИИИ");
     EXPECT_TRUE(window.TraceEmpty());
     EXPECT_FALSE(window.timerEnabled);
     EXPECT_FALSE(window.pauseEnabled);
@@ -241,7 +242,7 @@ TEST_F(DemoRun, SameClockSecondGivesTheSameRun)
     window.n = u"30";
     window.p = u"199";
     window.k = u"20";
-    std::vector<decltype(window.trace)> traces;
+    std::vector<sim::TraceTable> traces;
     window.duringReport = [&] { traces.push_back(window.trace); };
     control.Start();
     TickWhileEnabled();

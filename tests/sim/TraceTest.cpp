@@ -11,9 +11,9 @@ namespace {
 
 using sim::Station;
 
-class RecordingCells final : public sim::TraceCells {
+class RecordingCells {
 public:
-    void SetTraceCell(Station station, int row, std::u16string_view text) override
+    void SetTraceCell(Station station, int row, std::u16string_view text)
     {
         writes.push_back({station, row});
         cells[{station, row}] = std::u16string(text);
@@ -93,6 +93,37 @@ TEST(Trace, RenderWithEveryCharacterCorrupted)
     EXPECT_EQ(texts.receiver[0], u"****КК"); // only k + 6 = 4 positions are drawn
     EXPECT_EQ(texts.receiver[1], u"Запрос");
     EXPECT_EQ(texts.receiver[2], u"");
+}
+
+TEST(Trace, LastExchangesDrawTheLatestBlockOfEachGroupOnly)
+{
+    sim::BlockTrace first;
+    first.k = 2;
+    first.p = 99999; // demonstration: never corrupted
+    sim::BlockTrace second = first;
+    second.digit = u'2';
+    sim::BlockTrace third = first;
+    third.k = 1;
+    third.digit = u'3';
+
+    sim::LastExchanges exchanges;
+    EXPECT_TRUE(exchanges.Table().Empty());
+    exchanges.Show(0, first);
+    exchanges.Show(2, second);
+    exchanges.Show(0, third); // replaces the first
+
+    sim::TraceTable expected;
+    sim::WriteGroup(expected, 0, sim::RenderBlock(third));
+    sim::WriteGroup(expected, 2, sim::RenderBlock(second));
+    const sim::TraceTable table = exchanges.Table();
+    EXPECT_EQ(table, expected);
+    EXPECT_EQ(table.Cell(Station::Sender, 1), u"ФАА3ИКК");
+    EXPECT_EQ(table.Cell(Station::Sender, 9), u"ФАА2ИИКК");
+    for (int row : {4, 5, 6, 12, 13, 14}) {
+        EXPECT_EQ(table.Cell(Station::Sender, row), u"") << row;
+        EXPECT_EQ(table.Cell(Station::Receiver, row), u"") << row;
+    }
+    EXPECT_FALSE(table.Empty());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "tools/batch/BatchRun.h"
 
-#include "tests/tools/BatchProcess.h"
+#include "BatchProcess.h"
 
 #include <gtest/gtest.h>
 

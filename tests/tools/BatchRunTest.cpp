@@ -6,7 +6,7 @@
 
 #include "sim/Random.h"
 #include "sim/Text.h"
-#include "tests/tools/RuleReference.h"
+#include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tools/batch/Sweep.h"
 #include "tools/batch/SweepPlot.h"
 
-#include "tests/tools/BatchProcess.h"
+#include "BatchProcess.h"
 
 #include <QApplication>
 #include <QByteArray>

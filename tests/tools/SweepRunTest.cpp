@@ -144,6 +144,23 @@ TEST(SweepRuns, ACombinationThatNeverCompletesRunsOnlyWithAStepLimit)
     EXPECT_FALSE(bounded[0].measured->z); // short of N blocks: nothing to compare
 }
 
+// Blocks do arrive intact at k = 1000000, p = 99, but with a P below any double: no run of
+// N blocks would end, so the sweep leaves the row unrun as for a run that never delivers.
+TEST(SweepRuns, ACombinationWhoseIntactShareRoundsToZeroRunsOnlyWithAStepLimit)
+{
+    ASSERT_FALSE(sim::NeverDelivers(Mode::Experiment, 1000000, 99));
+    auto plan = Plan(Mode::Experiment, {1000000}, {99}, 10, 1, 3);
+    const auto unrun = Sweep(plan);
+    ASSERT_EQ(unrun.size(), 1u);
+    EXPECT_FALSE(unrun[0].measured);
+    EXPECT_EQ(unrun[0].rerequestsTheory, HUGE_VAL);
+
+    plan.maxSteps = 3;
+    const auto bounded = Sweep(plan);
+    ASSERT_TRUE(bounded[0].measured);
+    EXPECT_EQ(bounded[0].measured->delivered + bounded[0].measured->rerequests, 3.0);
+}
+
 TEST(SweepOutput, CsvAndJsonHoldTheSameFields)
 {
     const auto rows = Sweep(Plan(Mode::Demonstration, {5}, {7, 49999}, 10, 2, 3));

@@ -4,7 +4,7 @@
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/Sweep.h"
 
-#include "tests/tools/RuleReference.h"
+#include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>
 

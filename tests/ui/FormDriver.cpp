@@ -1,10 +1,9 @@
 #include "FormDriver.h"
 
+#include "ui/QtText.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
 #include "ui/PacedTimer.h"
-
-#include "sim/Random.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -20,7 +19,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,8 +33,6 @@ T* Find(const QObject& parent, const QString& name)
         qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return child;
 }
-
-std::atomic<std::int64_t> fixedSeconds{0};
 
 } // namespace
 
@@ -74,6 +70,14 @@ QStringList MainControls::Trace(sim::Station station) const
         const QTableWidgetItem* item = Grid(station)->item(row, 1);
         texts << (item ? item->text() : QString());
     }
+    return texts;
+}
+
+QStringList TraceColumn(const sim::TraceTable& table, sim::Station station)
+{
+    QStringList texts;
+    for (int row = 0; row < sim::kTraceRows; ++row)
+        texts << forms::ToQString(table.Cell(station, row));
     return texts;
 }
 
@@ -121,17 +125,6 @@ StopControls::StopControls(QWidget& window)
       NrepEdit(Find<QLineEdit>(window, u"NrepEdit"_s)),
       OK(Find<QPushButton>(window, u"OK"_s))
 {
-}
-
-FixedClock::FixedClock(std::int64_t seconds)
-{
-    fixedSeconds.store(seconds);
-    sim::SetClock([] { return fixedSeconds.load(); });
-}
-
-FixedClock::~FixedClock()
-{
-    sim::SetClock(nullptr);
 }
 
 ModalWatcher::ModalWatcher(WhileOpen whileOpen) : whileOpen_(std::move(whileOpen))

@@ -6,6 +6,7 @@
 #include "ui/Forms.h"
 
 #include "sim/Trace.h"
+#include "tests/support/FixedClock.h"
 
 #include <QObject>
 #include <QStringList>
@@ -30,6 +31,9 @@ namespace gui {
 class StatusPanels;
 class PacedTimer;
 } // namespace gui
+
+// Column 1 of a station grid in a trace worked out without the window, rows 0 to 14.
+QStringList TraceColumn(const sim::TraceTable& table, sim::Station station);
 
 struct MainControls {
     explicit MainControls(TROSOJForm& window);
@@ -80,15 +84,6 @@ struct OpenWindows {
 
     ApplicationForms forms;
     MainControls controls;
-};
-
-// Seeds every generator as if the clock read `seconds`, for the life of the object.
-class FixedClock {
-public:
-    explicit FixedClock(std::int64_t seconds);
-    ~FixedClock();
-    FixedClock(const FixedClock&) = delete;
-    FixedClock& operator=(const FixedClock&) = delete;
 };
 
 // While it lives, every modal window that comes up (the results dialog, an error box) is shown

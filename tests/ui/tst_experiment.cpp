@@ -7,10 +7,8 @@
 #include "ui/Unit1.h"
 #include "ui/PacedTimer.h"
 
-#include "sim/Exchange.h"
-#include "sim/Random.h"
-#include "sim/RunRecord.h"
 #include "sim/Trace.h"
+#include "tests/support/PlainExperiment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,33 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr std::int64_t kSeed = 1700000000;
-
-// The trace an experiment leaves, worked out by the core on this thread: the same steps from
-// the same seed, each row group's last exchange rendered.
-struct ExpectedTrace final : sim::TraceSink, sim::TraceCells {
-    QStringList sender = QStringList(sim::kTraceRows, QString());
-    QStringList receiver = QStringList(sim::kTraceRows, QString());
-    void Show(int group, const sim::BlockTrace& block) override { sim::WriteGroup(*this, group, sim::RenderBlock(block)); }
-    void Advance() override {}
-    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override
-    {
-        (station == sim::Station::Sender ? sender : receiver)[row] =
-            QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    }
-};
-
-ExpectedTrace ExperimentOf(std::int32_t n, std::int32_t k, std::int32_t p)
-{
-    ExpectedTrace trace;
-    sim::RunRecord record;
-    record.N = n;
-    record.k = k;
-    record.p = p;
-    sim::SeedRandom();
-    while (record.Nrec.load() < record.N)
-        sim::ExchangeStep(record, sim::Mode::Experiment, trace);
-    return trace;
-}
 
 } // namespace
 
@@ -127,12 +98,13 @@ void ExperimentTest::completedExperimentShowsItsEndUntilReported()
     QVERIFY(c_->Stop->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(watcher.Closed(), 1, 20000);
 
-    const ExpectedTrace expected = ExperimentOf(2000, 5, 99);
+    // The trace the same steps from the same seed leave, worked out by the core on this thread.
+    const sim::TraceTable expected = reference::PlainExperiment(2000, 5, 99, kSeed).trace;
     QCOMPARE(seen.delivered, u"2000"_s);
     QCOMPARE(seen.maximum, 2000);
     QCOMPARE(seen.progress, 2000);
-    QCOMPARE(seen.sender, expected.sender);
-    QCOMPARE(seen.receiver, expected.receiver);
+    QCOMPARE(seen.sender, TraceColumn(expected, sim::Station::Sender));
+    QCOMPARE(seen.receiver, TraceColumn(expected, sim::Station::Receiver));
     QVERIFY(!seen.pauseEnabled);
 
     QVERIFY(c_->TraceEmpty());

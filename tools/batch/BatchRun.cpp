@@ -4,79 +4,22 @@
 #include "sim/Engine.h"
 #include "sim/Exception.h"
 #include "sim/Random.h"
-#include "sim/RunControl.h"
 #include "sim/RunRecord.h"
 #include "sim/Text.h"
 #include "sim/Trace.h"
 
-#include <algorithm>
-#include <array>
 #include <limits>
 #include <string>
 
 namespace batch {
 namespace {
 
-// The largest value a draw can take; it takes every value from 0 up to it, since both
-// generators run through all their states. Demonstration draws are Rand15 remainders, so they
-// stay below 32768 whatever the divisor.
-std::int64_t LargestDraw(const sim::CorruptionRule& rule)
+void PrintTrace(const sim::TraceTable& table, std::ostream& out)
 {
-    const std::int64_t largestRandom = rule.mode == sim::Mode::Demonstration ? 32767 : 2147483647;
-    return std::min(rule.Remainders() - 1, largestRandom);
-}
-
-// Keeps the last exchange shown in each row group: the step writes all six cells of its group,
-// so these four make the whole trace. Nothing is rendered unless the trace is printed.
-// The engine hands over the last exchanges at its end; the plain step hands over each one.
-class LastExchanges final : public RunDisplay {
-public:
-    void Show(int group, const sim::BlockTrace& block) override
-    {
-        groups_[static_cast<std::size_t>(group)] = block;
+    for (int row = 0; row < sim::kTraceRows; ++row) {
+        out << row << '\t' << sim::ToUtf8(table.Cell(sim::Station::Sender, row)) << '\t'
+            << sim::ToUtf8(table.Cell(sim::Station::Receiver, row)) << '\n';
     }
-    void Advance() override {}
-    bool Wanted() override { return false; }
-    void Flush(const sim::RunRecord&) override {}
-
-    const std::array<std::optional<sim::BlockTrace>, 4>& Groups() const noexcept { return groups_; }
-
-private:
-    std::array<std::optional<sim::BlockTrace>, 4> groups_;
-};
-
-// Column 1 of both station grids.
-class GridColumns final : public sim::TraceCells {
-public:
-    void SetTraceCell(sim::Station station, int row, std::u16string_view text) override
-    {
-        Column(station)[static_cast<std::size_t>(row)] = text;
-    }
-
-    void Print(std::ostream& out) const
-    {
-        for (int row = 0; row < sim::kTraceRows; ++row) {
-            const auto r = static_cast<std::size_t>(row);
-            out << row << '\t' << sim::ToUtf8(sender_[r]) << '\t' << sim::ToUtf8(receiver_[r]) << '\n';
-        }
-    }
-
-private:
-    using Rows = std::array<std::u16string, sim::kTraceRows>;
-    Rows& Column(sim::Station station) { return station == sim::Station::Sender ? sender_ : receiver_; }
-
-    Rows sender_;
-    Rows receiver_;
-};
-
-void PrintTrace(const LastExchanges& exchanges, std::ostream& out)
-{
-    GridColumns columns;
-    for (int group = 0; group < 4; ++group) {
-        if (const auto& block = exchanges.Groups()[static_cast<std::size_t>(group)])
-            sim::WriteGroup(columns, group, sim::RenderBlock(*block));
-    }
-    columns.Print(out);
 }
 
 } // namespace
@@ -91,30 +34,24 @@ std::int32_t ReadDataLength(std::string_view text)
     return sim::ConvertInput(sim::Input::DataLength, sim::FromUtf8(text));
 }
 
-bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p)
-{
-    if (sim::DrawCount(k) == 0)
-        return false; // no draw, so every block is acknowledged
-    const auto rule = sim::CorruptionRule::For(mode, p);
-    const std::int64_t largest = LargestDraw(rule);
-    return rule.HitsAmong(largest).Count() == largest + 1;
-}
-
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
-             unsigned engineThreads, RunDisplay& display)
+             unsigned engineThreads, sim::TraceSink& trace)
 {
     sim::ThreadGenerator().Seed(seed);
     if (mode == sim::Mode::Experiment) {
-        sim::RunEngine(record, display, {engineThreads, maxSteps});
+        sim::EngineOptions options;
+        options.threads = engineThreads;
+        options.maxSteps = maxSteps;
+        sim::RunEngine(record, trace, options);
     } else {
         while (record.Nrec.load() < record.N && record.StepNo < maxSteps)
-            sim::ExchangeStep(record, mode, display);
+            sim::ExchangeStep(record, mode, trace);
     }
 }
 
 void Run(const RunOptions& options, std::ostream& out)
 {
-    if (!options.maxSteps && options.blocks > 0 && NeverDelivers(options.mode, options.k, options.p))
+    if (!options.maxSteps && options.blocks > 0 && sim::NeverDelivers(options.mode, options.k, options.p))
         throw RefusedRun("every character is corrupted with --k " + std::to_string(options.k) + " and --p " +
                          std::to_string(options.p) +
                          " in this --mode, so no block is ever delivered; bound the run with --max-steps");
@@ -123,14 +60,14 @@ void Run(const RunOptions& options, std::ostream& out)
     record.N = options.blocks;
     record.k = options.k;
     record.p = options.p;
-    LastExchanges exchanges;
+    sim::LastExchanges exchanges;
     MakeRun(record, options.mode, options.seed, options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()),
             0, exchanges);
 
     out << "delivered=" << record.Nrec.load() << " rerequests=" << record.Nrep.load() << " steps=" << record.StepNo
         << '\n';
     if (options.trace)
-        PrintTrace(exchanges, out);
+        PrintTrace(exchanges.Table(), out);
 }
 
 } // namespace batch

@@ -36,25 +36,16 @@ std::int32_t ReadParameter(std::string_view text);
 // The same for k, which the window also refuses above 1000000.
 std::int32_t ReadDataLength(std::string_view text);
 
-// True when no block can ever arrive intact: every block gets draws and every value that a draw
-// can take corrupts its character.
-bool NeverDelivers(sim::Mode mode, std::int32_t k, std::int32_t p);
-
-// What a run shows, in either mode: each exchange of the plain step, or the engine's last ones.
-class RunDisplay : public sim::TraceSink, public sim::EngineDisplay {
-protected:
-    ~RunDisplay() = default;
-};
-
 // Seeds the calling thread's generator with `seed` and continues `record` (N, k and p set) in
 // `mode` until N blocks are delivered or `maxSteps` steps were made: in experiment mode on the
 // engine with `engineThreads` threads (0: one per core), in demonstration mode step by step.
+// Either way the exchanges go to `trace`: each one of the step, the engine's last ones.
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
-             unsigned engineThreads, RunDisplay& display);
+             unsigned engineThreads, sim::TraceSink& trace);
 
 // Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
-// before anything is drawn, for a run that could never end: one that cannot deliver a block and
-// has no step limit.
+// before anything is drawn, for a run that could never end: one that cannot deliver a block
+// (sim::NeverDelivers) and has no step limit.
 void Run(const RunOptions& options, std::ostream& out);
 
 } // namespace batch

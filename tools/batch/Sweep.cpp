@@ -2,7 +2,7 @@
 
 #include "tools/batch/BatchRun.h"
 
-#include "sim/RunControl.h"
+#include "sim/Convert.h"
 #include "sim/RunRecord.h"
 
 #include <algorithm>
@@ -84,12 +84,9 @@ struct RunCounts {
     std::int64_t rerequests = 0;
 };
 
-class Unwatched final : public RunDisplay {
+class Unwatched final : public sim::TraceSink {
 public:
     void Show(int, const sim::BlockTrace&) override {}
-    void Advance() override {}
-    bool Wanted() override { return false; }
-    void Flush(const sim::RunRecord&) override {}
 };
 
 RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed)
@@ -246,7 +243,10 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progr
     for (std::int32_t k : plan.ks) {
         for (std::int32_t p : plan.ps) {
             rows.push_back(TheoryRow(plan, k, p));
-            if (plan.maxSteps || std::isfinite(rows.back().rerequestsTheory))
+            // Unbounded runs end only where blocks are delivered, and with a P that a double
+            // still holds: below about 1e-308 it rounds to 0, and no run would see a receipt.
+            const bool ends = !sim::NeverDelivers(plan.mode, k, p) && std::isfinite(rows.back().rerequestsTheory);
+            if (plan.maxSteps || ends)
                 measured.push_back(rows.size() - 1);
         }
     }

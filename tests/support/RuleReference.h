@@ -1,6 +1,7 @@
 #pragma once
-// The corruption rule worked out from its words, for the tests to check the runner against: the
-// mode's draw and threshold in 32-bit wrapping arithmetic, computed through 64-bit sums.
+// The corruption rule worked out from its words, for the tests to check the step, the runner and
+// the sweep against: the mode's draw and threshold in 32-bit wrapping arithmetic, computed
+// through 64-bit sums.
 
 #include "sim/Exchange.h"
 
