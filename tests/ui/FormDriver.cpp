@@ -77,7 +77,7 @@ QStringList TraceColumn(const sim::TraceTable& table, sim::Station station)
 {
     QStringList texts;
     for (int row = 0; row < sim::kTraceRows; ++row)
-        texts << forms::ToQString(table.Cell(station, row));
+        texts << gui::toQString(table.Cell(station, row));
     return texts;
 }
 
