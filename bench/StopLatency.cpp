@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     const int delay = argc > 2 ? std::atoi(argv[2]) : 200;
 
     ApplicationForms forms;
-    TROSOJForm& window = forms.MainForm();
+    TROSOJForm& window = forms.mainForm();
     window.show();
     window.findChild<QLineEdit*>(QStringLiteral("NEdit"))->setText(blocks);
     window.findChild<QRadioButton*>(QStringLiteral("ExpRB"))->setChecked(true);

@@ -4,10 +4,11 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace forms {
+namespace gui {
 namespace {
 
 // A combo box named as other widgets are: by its accessible name, else by its caption. Its value
@@ -53,14 +54,22 @@ QAccessibleInterface* ComboBoxFactory(const QString& className, QObject* object)
 
 } // namespace
 
-void NameAfterCaptions(QWidget& window)
+void installAccessibleComboBoxes()
 {
-    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(&ComboBoxFactory), true);
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&ComboBoxFactory), true);
+}
+
+void nameAfterCaptions(QWidget& window)
+{
     for (const QLabel* caption : window.findChildren<QLabel*>()) {
         QWidget* control = caption->buddy();
-        if (control && control->accessibleName().isEmpty())
-            control->setAccessibleName(caption->text());
+        if (!control || !control->accessibleName().isEmpty())
+            continue;
+        control->setAccessibleName(caption->text());
+        // An editable combo box's text entry is a control of its own to a screen reader.
+        if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit())
+            box->lineEdit()->setAccessibleName(caption->text());
     }
 }
 
-} // namespace forms
+} // namespace gui

@@ -11,13 +11,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace forms {
+namespace gui {
 
-void ShowErrorMessage(std::u16string_view message) noexcept
+void showErrorMessage(std::u16string_view message) noexcept
 {
     try {
         QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                        ToQString(sim::WithFullStop(message)), QMessageBox::Ok);
+                        toQString(sim::WithFullStop(message)), QMessageBox::Ok);
         box.setObjectName(u"ErrorBox"_s);
         box.exec();
     } catch (...) {
@@ -25,7 +25,7 @@ void ShowErrorMessage(std::u16string_view message) noexcept
     }
 }
 
-void ShowException(std::exception_ptr error) noexcept
+void showException(std::exception_ptr error) noexcept
 {
     std::u16string message;
     try {
@@ -33,7 +33,7 @@ void ShowException(std::exception_ptr error) noexcept
     } catch (...) {
         // Out of memory for the message itself: the box comes up empty.
     }
-    ShowErrorMessage(message);
+    showErrorMessage(message);
 }
 
-} // namespace forms
+} // namespace gui

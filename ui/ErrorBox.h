@@ -11,23 +11,23 @@
 #include <string_view>
 #include <utility>
 
-namespace forms {
+namespace gui {
 
 // The critical icon, the application's title (the executable's name unless the program sets
 // one, which it does not) and the message with a full stop appended by the usual rule.
-void ShowErrorMessage(std::u16string_view message) noexcept;
+void showErrorMessage(std::u16string_view message) noexcept;
 
 // The message of whatever was thrown: an empty box for something that is not an exception.
-void ShowException(std::exception_ptr error) noexcept;
+void showException(std::exception_ptr error) noexcept;
 
 template <typename Action>
-void Guard(Action&& action) noexcept
+void guard(Action&& action) noexcept
 {
     try {
         std::forward<Action>(action)();
     } catch (...) {
-        ShowException(std::current_exception());
+        showException(std::current_exception());
     }
 }
 
-} // namespace forms
+} // namespace gui

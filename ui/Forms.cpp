@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/StopUnit.h"
 #include "ui/Unit1.h"
 
@@ -11,6 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 ApplicationForms::ApplicationForms()
 {
     QApplication::setWindowIcon(QIcon(u":/rosoj/rosoj.png"_s));
+    gui::installAccessibleComboBoxes();
     main_ = std::make_unique<TROSOJForm>();
     ROSOJForm = main_.get();
     stop_ = std::make_unique<TStopForm>();

@@ -15,7 +15,7 @@ public:
     ApplicationForms(const ApplicationForms&) = delete;
     ApplicationForms& operator=(const ApplicationForms&) = delete;
 
-    TROSOJForm& MainForm() const { return *main_; }
+    TROSOJForm& mainForm() const { return *main_; }
 
 private:
     std::unique_ptr<TROSOJForm> main_;

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-namespace forms {
+namespace gui {
 
-inline QString ToQString(std::u16string_view text)
+inline QString toQString(std::u16string_view text)
 {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
 }
 
-inline std::u16string ToU16(const QString& text)
+inline std::u16string toU16(const QString& text)
 {
     return text.toStdU16String();
 }
 
-} // namespace forms
+} // namespace gui

@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace forms {
+namespace gui {
 namespace {
 
 constexpr int kPanelGap = 2; // between one panel's sunken frame and the next
@@ -18,7 +18,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent)
     setSizeGripEnabled(false);
 }
 
-void StatusPanels::SetPanelWidths(const std::vector<int>& widths)
+void StatusPanels::setPanelWidths(const std::vector<int>& widths)
 {
     qDeleteAll(panels_);
     panels_.clear();
@@ -30,20 +30,20 @@ void StatusPanels::SetPanelWidths(const std::vector<int>& widths)
         panel->setIndent(2);
         panels_.push_back(panel);
     }
-    LayOut();
+    layOutPanels();
 }
 
-void StatusPanels::SetPanelText(int panel, const QString& text)
+void StatusPanels::setPanelText(int panel, const QString& text)
 {
     panels_.at(static_cast<std::size_t>(panel))->setText(text);
 }
 
-QString StatusPanels::PanelText(int panel) const
+QString StatusPanels::panelText(int panel) const
 {
     return panels_.at(static_cast<std::size_t>(panel))->text();
 }
 
-QRect StatusPanels::PanelRect(int panel) const
+QRect StatusPanels::panelRect(int panel) const
 {
     int left = 0;
     for (int i = 0; i < panel; ++i)
@@ -56,13 +56,13 @@ QRect StatusPanels::PanelRect(int panel) const
 void StatusPanels::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    LayOut();
+    layOutPanels();
 }
 
-void StatusPanels::LayOut()
+void StatusPanels::layOutPanels()
 {
     for (std::size_t i = 0; i < panels_.size(); ++i)
-        panels_[i]->setGeometry(PanelRect(static_cast<int>(i)).adjusted(0, 0, -kPanelGap, 0));
+        panels_[i]->setGeometry(panelRect(static_cast<int>(i)).adjusted(0, 0, -kPanelGap, 0));
 }
 
-} // namespace forms
+} // namespace gui

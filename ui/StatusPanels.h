@@ -9,7 +9,7 @@
 
 class QLabel;
 
-namespace forms {
+namespace gui {
 
 class StatusPanels : public QStatusBar {
     Q_OBJECT
@@ -18,19 +18,19 @@ public:
     explicit StatusPanels(QWidget* parent = nullptr);
 
     // Replaces the panels by ones of these widths, all empty.
-    void SetPanelWidths(const std::vector<int>& widths);
-    void SetPanelText(int panel, const QString& text);
-    QString PanelText(int panel) const;
-    QRect PanelRect(int panel) const; // in the bar's coordinates
+    void setPanelWidths(const std::vector<int>& widths);
+    void setPanelText(int panel, const QString& text);
+    QString panelText(int panel) const;
+    QRect panelRect(int panel) const; // in the bar's coordinates
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void LayOut();
+    void layOutPanels();
 
     std::vector<int> widths_;
     std::vector<QLabel*> panels_;
 };
 
-} // namespace forms
+} // namespace gui

@@ -1,7 +1,7 @@
 #include "ui/StopUnit.h"
 
 #include "ui/AccessibleNames.h"
-#include "ui/FormKeys.h"
+#include "ui/DialogKeys.h"
 #include "ui/QtText.h"
 
 #include "ui_StopUnit.h"
@@ -17,7 +17,7 @@ constexpr QPoint kDesignedPlace{532, 361};
 TStopForm::TStopForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TStopForm>())
 {
     ui->setupUi(this);
-    forms::NameAfterCaptions(*this);
+    gui::nameAfterCaptions(*this);
     // A fixed single border with the usual title-bar buttons, and no "What's this?" button.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -25,14 +25,14 @@ TStopForm::TStopForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     // The designed place; since it is set explicitly, Qt does not centre the dialog on showing
     // it, and a place the user moves it to is kept between showings.
     move(kDesignedPlace);
-    new forms::FormKeys(this, nullptr, nullptr);
+    installEventFilter(new gui::DialogKeys(nullptr, nullptr, this));
     connect(ui->OK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TStopForm::~TStopForm() = default;
 
-void TStopForm::SetResults(const sim::ReportTexts& texts)
+void TStopForm::setResults(const sim::ReportTexts& texts)
 {
-    ui->NrecEdit->setText(forms::ToQString(texts.delivered));
-    ui->NrepEdit->setText(forms::ToQString(texts.rerequests));
+    ui->NrecEdit->setText(gui::toQString(texts.delivered));
+    ui->NrepEdit->setText(gui::toQString(texts.rerequests));
 }

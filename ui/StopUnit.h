@@ -29,7 +29,7 @@ public:
     ~TStopForm() override;
 
     // The dialog's part of a report: the counts into the two fields.
-    void SetResults(const sim::ReportTexts& texts);
+    void setResults(const sim::ReportTexts& texts);
 
 private:
     std::unique_ptr<Ui::TStopForm> ui;

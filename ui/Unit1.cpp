@@ -2,10 +2,11 @@
 
 #include "ui/AccessibleNames.h"
 #include "ui/ErrorBox.h"
-#include "ui/FormKeys.h"
+#include "ui/DialogKeys.h"
 #include "ui/QtText.h"
 #include "ui/StopUnit.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
+#include "ui/WindowPlace.h"
 
 #include "ui_Unit1.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <limits>
 #include <utility>
@@ -57,36 +59,33 @@ int ClampToInt(std::int64_t value)
 } // namespace
 
 TROSOJForm::TROSOJForm(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TROSOJForm>()), Timer(new forms::VclTimer(this)), run_(*this)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TROSOJForm>()), Timer(new gui::PacedTimer(this)), run_(*this)
 {
     ui->setupUi(this);
-    forms::NameAfterCaptions(*this);
+    gui::nameAfterCaptions(*this);
     Timer->setObjectName(u"Timer"_s);
     // The form description cannot say "no list entry chosen, text 99": uic chooses the entry
     // last, and choosing none empties the text.
     ui->pComboBox->setEditText(u"99"_s);
-    ui->StatusBar1->SetPanelWidths({std::begin(kPanelWidths), std::end(kPanelWidths)});
+    ui->StatusBar1->setPanelWidths({std::begin(kPanelWidths), std::end(kPanelWidths)});
 
     // The client area is fixed and the window around it follows the menu bar's height.
     ui->ClientArea->setFixedSize(kClientArea);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(kDesignedPlace);
+    installEventFilter(new gui::WindowPlace(kDesignedPlace, this));
 
-    new forms::GridDelegate(ui->PGrid, [this](forms::CellCanvas& canvas, int col, int row, const QRect& rect,
-                                              QStyle::State state) { PGridDrawCell(canvas, col, row, rect, state); });
-    new forms::GridDelegate(ui->SenderGrid, [this](forms::CellCanvas& canvas, int col, int row, const QRect& rect,
-                                                   QStyle::State state) {
-        SenderGridDrawCell(canvas, col, row, rect, state);
-    });
-    new forms::GridDelegate(ui->RecieverGrid, [this](forms::CellCanvas& canvas, int col, int row,
-                                                     const QRect& rect, QStyle::State state) {
-        RecieverGridDrawCell(canvas, col, row, rect, state);
-    });
-    new forms::TypedKeyFilter(ui->pComboBox, [this](QChar& key) { pComboBoxKeyPress(key); });
-    new forms::FormKeys(this, ui->Start, ui->Stop);
+    ui->PGrid->setItemDelegate(new gui::GridDelegate(std::bind_front(&TROSOJForm::PGridDrawCell, this), ui->PGrid));
+    ui->SenderGrid->setItemDelegate(
+        new gui::GridDelegate(std::bind_front(&TROSOJForm::SenderGridDrawCell, this), ui->SenderGrid));
+    ui->RecieverGrid->setItemDelegate(
+        new gui::GridDelegate(std::bind_front(&TROSOJForm::RecieverGridDrawCell, this), ui->RecieverGrid));
+    ui->pComboBox->installEventFilter(
+        new gui::TypedKeyFilter([this](QChar& key) { pComboBoxKeyPress(key); }, ui->pComboBox));
+    installEventFilter(new gui::DialogKeys(ui->Start, ui->Stop, this));
 
     connect(ui->Start, &QPushButton::clicked, this, &TROSOJForm::StartClick);
-    connect(Timer, &forms::VclTimer::Tick, this, &TROSOJForm::TimerTimer);
+    connect(Timer, &gui::PacedTimer::timeout, this, &TROSOJForm::TimerTimer);
     connect(ui->Pause, &QPushButton::clicked, this, &TROSOJForm::PauseClick);
     connect(ui->Stop, &QPushButton::clicked, this, &TROSOJForm::StopClick);
     connect(ui->TrackBar, &QSlider::valueChanged, this, &TROSOJForm::TrackBarChange);
@@ -99,89 +98,89 @@ TROSOJForm::~TROSOJForm() = default;
 
 void TROSOJForm::FormCreate()
 {
-    forms::Guard([this] {
+    gui::guard([this] {
         for (int row = 0; row < static_cast<int>(kCorrespondence.size()); ++row) {
             const Correspondence& entry = kCorrespondence[static_cast<std::size_t>(row)];
-            forms::SetCellText(*ui->PGrid, 0, row, QString::fromUtf16(entry.probability));
-            forms::SetCellText(*ui->PGrid, 1, row, QString::fromUtf16(entry.p));
+            gui::setCellText(*ui->PGrid, 0, row, QString::fromUtf16(entry.probability));
+            gui::setCellText(*ui->PGrid, 1, row, QString::fromUtf16(entry.p));
         }
-        PrepareStationGrid(*ui->SenderGrid, sim::Station::Sender);
-        PrepareStationGrid(*ui->RecieverGrid, sim::Station::Receiver);
+        prepareStationGrid(*ui->SenderGrid, sim::Station::Sender);
+        prepareStationGrid(*ui->RecieverGrid, sim::Station::Receiver);
     });
 }
 
-void TROSOJForm::PrepareStationGrid(QTableWidget& grid, sim::Station station)
+void TROSOJForm::prepareStationGrid(QTableWidget& grid, sim::Station station)
 {
     for (int row = 0; row < sim::kTraceRows; ++row) {
-        forms::SetCellText(grid, 0, row, forms::ToQString(sim::RoleLabel(station, row)));
-        forms::SetCellText(grid, 1, row, QString());
+        gui::setCellText(grid, 0, row, gui::toQString(sim::RoleLabel(station, row)));
+        gui::setCellText(grid, 1, row, QString());
     }
     // The text column takes the client width less column 0 and the two grid lines. Qt's column
     // widths count the grid line right of the column, so they are one more than a cell's width.
-    const int column0 = grid.columnWidth(0) - forms::kGridLine;
-    grid.setColumnWidth(1, grid.contentsRect().width() - column0 - 2 + forms::kGridLine);
+    const int column0 = grid.columnWidth(0) - gui::kGridLine;
+    grid.setColumnWidth(1, grid.contentsRect().width() - column0 - 2 + gui::kGridLine);
 }
 
-QTableWidget& TROSOJForm::StationGrid(sim::Station station) const
+QTableWidget& TROSOJForm::stationGrid(sim::Station station) const
 {
     return station == sim::Station::Sender ? *ui->SenderGrid : *ui->RecieverGrid;
 }
 
-void TROSOJForm::PGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
+void TROSOJForm::PGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
 {
-    forms::Guard([&] { forms::DrawCellText(Sender, ACol, ARow, Rect, Qt::AlignRight); });
+    gui::guard([&] { gui::drawCellText(Sender, ACol, ARow, Rect, Qt::AlignRight); });
 }
 
-void TROSOJForm::SenderGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
+void TROSOJForm::SenderGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
 {
-    forms::Guard([&] { forms::DrawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
+    gui::guard([&] { gui::drawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
 }
 
-void TROSOJForm::RecieverGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect,
+void TROSOJForm::RecieverGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect,
                                       QStyle::State)
 {
-    forms::Guard([&] { forms::DrawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
+    gui::guard([&] { gui::drawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
 }
 
 void TROSOJForm::StartClick()
 {
-    forms::Guard([this] { run_.Start(); });
+    gui::guard([this] { run_.Start(); });
 }
 
 void TROSOJForm::TimerTimer()
 {
-    forms::Guard([this] { run_.Tick(); });
+    gui::guard([this] { run_.Tick(); });
 }
 
 void TROSOJForm::pComboBoxKeyPress(QChar& Key)
 {
     // p is chosen from the list; nothing typed reaches the field, Backspace included.
-    forms::Guard([&] { Key = QChar(); });
+    gui::guard([&] { Key = QChar(); });
 }
 
 void TROSOJForm::PauseClick()
 {
-    forms::Guard([this] { run_.Pause(); });
+    gui::guard([this] { run_.Pause(); });
 }
 
 void TROSOJForm::StopClick()
 {
-    forms::Guard([this] { run_.StopAction(); });
+    gui::guard([this] { run_.StopAction(); });
 }
 
 void TROSOJForm::TrackBarChange()
 {
-    forms::Guard([this] { run_.SliderMoved(ui->TrackBar->value()); });
+    gui::guard([this] { run_.SliderMoved(ui->TrackBar->value()); });
 }
 
 void TROSOJForm::FormCanResize(int&, int&, bool& Resize)
 {
-    forms::Guard([&] { Resize = false; });
+    gui::guard([&] { Resize = false; });
 }
 
 void TROSOJForm::Exit1Click()
 {
-    forms::Guard([] { ROSOJForm->close(); });
+    gui::guard([] { ROSOJForm->close(); });
 }
 
 void TROSOJForm::changeEvent(QEvent* event)
@@ -212,11 +211,11 @@ std::u16string TROSOJForm::InputText(sim::Input input) const
 {
     switch (input) {
     case sim::Input::BlockCount:
-        return forms::ToU16(ui->NEdit->text());
+        return gui::toU16(ui->NEdit->text());
     case sim::Input::ErrorParameter:
-        return forms::ToU16(ui->pComboBox->currentText());
+        return gui::toU16(ui->pComboBox->currentText());
     case sim::Input::DataLength:
-        return forms::ToU16(ui->kEdit->text());
+        return gui::toU16(ui->kEdit->text());
     }
     return {};
 }
@@ -228,12 +227,12 @@ bool TROSOJForm::DemonstrationSelected() const
 
 void TROSOJForm::SetTimerEnabled(bool enabled)
 {
-    Timer->SetEnabled(enabled);
+    Timer->setEnabled(enabled);
 }
 
 void TROSOJForm::SetTimerInterval(int milliseconds)
 {
-    Timer->SetInterval(milliseconds);
+    Timer->setInterval(milliseconds);
 }
 
 void TROSOJForm::SetPauseEnabled(bool enabled)
@@ -243,12 +242,12 @@ void TROSOJForm::SetPauseEnabled(bool enabled)
 
 std::u16string TROSOJForm::PauseCaption() const
 {
-    return forms::ToU16(ui->Pause->text());
+    return gui::toU16(ui->Pause->text());
 }
 
 void TROSOJForm::SetPauseCaption(std::u16string_view caption)
 {
-    ui->Pause->setText(forms::ToQString(caption));
+    ui->Pause->setText(gui::toQString(caption));
 }
 
 void TROSOJForm::SetStopEnabled(bool enabled)
@@ -275,29 +274,33 @@ void TROSOJForm::SetProgressPosition(std::int64_t position)
 
 void TROSOJForm::SetTraceCell(sim::Station station, int row, std::u16string_view text)
 {
-    forms::SetCellText(StationGrid(station), 1, row, forms::ToQString(text));
+    // The text column shows about 21 characters; the tooltip and a screen reader have them all.
+    QTableWidget& grid = stationGrid(station);
+    const QString whole = gui::toQString(text);
+    gui::setCellText(grid, 1, row, whole);
+    grid.item(row, 1)->setToolTip(gui::wholeTextTip(whole));
 }
 
 void TROSOJForm::Report(const sim::ReportTexts& texts)
 {
-    StopForm->SetResults(texts);
-    ui->StatusBar1->SetPanelText(0, forms::ToQString(texts.deliveredPanel));
-    ui->StatusBar1->SetPanelText(1, forms::ToQString(texts.rerequestsPanel));
+    StopForm->setResults(texts);
+    ui->StatusBar1->setPanelText(0, gui::toQString(texts.deliveredPanel));
+    ui->StatusBar1->setPanelText(1, gui::toQString(texts.rerequestsPanel));
     StopForm->exec();
 }
 
 void TROSOJForm::ShowError(std::u16string_view message)
 {
-    forms::ShowErrorMessage(message);
+    gui::showErrorMessage(message);
 }
 
 void TROSOJForm::PostToUi(std::function<void()> task)
 {
     QMetaObject::invokeMethod(
-        this, [task = std::move(task)] { forms::Guard(task); }, Qt::QueuedConnection);
+        this, [task = std::move(task)] { gui::guard(task); }, Qt::QueuedConnection);
 }
 
 void TROSOJForm::PostToUiAfter(int milliseconds, std::function<void()> task)
 {
-    QTimer::singleShot(milliseconds, this, [task = std::move(task)] { forms::Guard(task); });
+    QTimer::singleShot(milliseconds, this, [task = std::move(task)] { gui::guard(task); });
 }

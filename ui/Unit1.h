@@ -15,7 +15,7 @@
 //
 // Run control (Start, the tick, Pause, the slider, the Stop action, the experiment worker) is
 // sim::RunControl's; the handlers forward to it, and it drives the window through
-// sim::RunWindow. Every handler runs inside forms::Guard, so a failure shows the error box and
+// sim::RunWindow. Every handler runs inside gui::Guard, so a failure shows the error box and
 // the window carries on. Enter clicks Start unless a push button has the focus; Esc clicks Stop
 // while Stop is enabled. The size is fixed: 549 x 615 pixels of client area under the menu bar.
 
@@ -34,8 +34,8 @@ namespace Ui {
 class TROSOJForm;
 }
 
-namespace forms {
-class VclTimer;
+namespace gui {
+class PacedTimer;
 }
 
 class TROSOJForm : public QMainWindow, private sim::RunWindow {
@@ -52,9 +52,9 @@ protected:
 private:
     // Handlers, bound in the constructor.
     void FormCreate();
-    void PGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State State);
-    void SenderGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State State);
-    void RecieverGridDrawCell(forms::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State State);
+    void PGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State State);
+    void SenderGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State State);
+    void RecieverGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State State);
     void StartClick();
     void TimerTimer();
     void pComboBoxKeyPress(QChar& Key);
@@ -64,8 +64,8 @@ private:
     void FormCanResize(int& NewWidth, int& NewHeight, bool& Resize);
     void Exit1Click();
 
-    void PrepareStationGrid(QTableWidget& grid, sim::Station station);
-    QTableWidget& StationGrid(sim::Station station) const;
+    void prepareStationGrid(QTableWidget& grid, sim::Station station);
+    QTableWidget& stationGrid(sim::Station station) const;
 
     // sim::RunWindow
     std::u16string InputText(sim::Input input) const override;
@@ -86,7 +86,7 @@ private:
     void PostToUiAfter(int milliseconds, std::function<void()> task) override;
 
     std::unique_ptr<Ui::TROSOJForm> ui;
-    forms::VclTimer* Timer;
+    gui::PacedTimer* Timer;
     // Last, so that it goes first: a running worker is stopped and joined while the window is whole.
     sim::RunControl run_;
 };

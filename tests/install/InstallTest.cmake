@@ -85,16 +85,14 @@ endforeach()
 if(key_Comment STREQUAL "")
     fail("the entry has no Comment")
 endif()
-# Categories is a ;-separated list, as CMake's lists are.
-foreach(category Education Science)
-    if(NOT category IN_LIST key_Categories)
-        fail("Categories=${key_Categories} lacks ${category}")
-    endif()
-endforeach()
+# One main category, so that a menu lists the program once, and an additional one within it.
+if(NOT key_Categories STREQUAL "Education;ComputerScience;")
+    fail("Categories=${key_Categories}, not Education;ComputerScience;")
+endif()
 
-# Hints are allowed (Education and Science are both main categories); errors and warnings not.
+# The validator has nothing to say: no error, no warning, not even a hint.
 execute_process(COMMAND "${VALIDATE}" "${entry}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0 OR output MATCHES "error:|warning:")
+if(NOT result EQUAL 0 OR output MATCHES "error:|warning:|hint:")
     fail("desktop-file-validate (${result}):\n${output}")
 endif()
 

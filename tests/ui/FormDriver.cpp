@@ -3,7 +3,7 @@
 #include "ui/QtText.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -52,8 +52,8 @@ MainControls::MainControls(TROSOJForm& window)
       ExpRB(Find<QRadioButton>(window, u"ExpRB"_s)),
       TrackBar(Find<QSlider>(window, u"TrackBar"_s)),
       ProgressBar1(Find<QProgressBar>(window, u"ProgressBar1"_s)),
-      StatusBar1(Find<forms::StatusPanels>(window, u"StatusBar1"_s)),
-      Timer(Find<forms::VclTimer>(window, u"Timer"_s)),
+      StatusBar1(Find<gui::StatusPanels>(window, u"StatusBar1"_s)),
+      Timer(Find<gui::PacedTimer>(window, u"Timer"_s)),
       Exit1(Find<QAction>(window, u"Exit1"_s))
 {
 }
@@ -77,7 +77,7 @@ QStringList TraceColumn(const sim::TraceTable& table, sim::Station station)
 {
     QStringList texts;
     for (int row = 0; row < sim::kTraceRows; ++row)
-        texts << forms::ToQString(table.Cell(station, row));
+        texts << gui::toQString(table.Cell(station, row));
     return texts;
 }
 
@@ -112,10 +112,10 @@ void MainControls::FullSpeed() const
     QTest::keyClick(TrackBar, Qt::Key_Home);
 }
 
-OpenWindows::OpenWindows() : controls(forms.MainForm())
+OpenWindows::OpenWindows() : controls(forms.mainForm())
 {
-    forms.MainForm().show();
-    if (!QTest::qWaitForWindowExposed(&forms.MainForm()))
+    forms.mainForm().show();
+    if (!QTest::qWaitForWindowExposed(&forms.mainForm()))
         qFatal("the main window did not come up");
 }
 

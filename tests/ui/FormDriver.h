@@ -27,10 +27,10 @@ class QTableWidget;
 class QWidget;
 class TROSOJForm;
 
-namespace forms {
+namespace gui {
 class StatusPanels;
-class VclTimer;
-} // namespace forms
+class PacedTimer;
+} // namespace gui
 
 // Column 1 of a station grid in a trace worked out without the window, rows 0 to 14.
 QStringList TraceColumn(const sim::TraceTable& table, sim::Station station);
@@ -53,8 +53,8 @@ struct MainControls {
     QRadioButton* ExpRB;
     QSlider* TrackBar;
     QProgressBar* ProgressBar1;
-    forms::StatusPanels* StatusBar1;
-    forms::VclTimer* Timer;
+    gui::StatusPanels* StatusBar1;
+    gui::PacedTimer* Timer;
     QAction* Exit1;
 
     QTableWidget* Grid(sim::Station station) const;

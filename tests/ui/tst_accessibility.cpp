@@ -55,7 +55,7 @@ QStringList TraceRead(QTableWidget* grid)
 }
 
 // The status bar's children that a screen reader reads, in order.
-QStringList PanelsRead(forms::StatusPanels* bar)
+QStringList PanelsRead(gui::StatusPanels* bar)
 {
     QStringList texts;
     QAccessibleInterface& accessible = Accessible(bar);
@@ -200,7 +200,7 @@ void AccessibilityTest::reportIsReadAsShown()
     } seen;
     ModalWatcher watcher([&](QWidget& modal) {
         const StopControls dialog(modal);
-        seen.panelsShown = {c_->StatusBar1->PanelText(0), c_->StatusBar1->PanelText(1), c_->StatusBar1->PanelText(2)};
+        seen.panelsShown = {c_->StatusBar1->panelText(0), c_->StatusBar1->panelText(1), c_->StatusBar1->panelText(2)};
         seen.panelsRead = PanelsRead(c_->StatusBar1);
         seen.delivered = Accessible(dialog.NrecEdit).text(QAccessible::Value);
         seen.rerequests = Accessible(dialog.NrepEdit).text(QAccessible::Value);

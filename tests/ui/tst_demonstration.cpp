@@ -5,7 +5,7 @@
 
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,14 +71,14 @@ ReportSeen DemonstrationTest::ReportOf(const std::function<void()>& act)
         const StopControls dialog(modal);
         seen.delivered = dialog.NrecEdit->text();
         seen.rerequests = dialog.NrepEdit->text();
-        seen.panel0 = c_->StatusBar1->PanelText(0);
-        seen.panel1 = c_->StatusBar1->PanelText(1);
-        seen.panel2 = c_->StatusBar1->PanelText(2);
+        seen.panel0 = c_->StatusBar1->panelText(0);
+        seen.panel1 = c_->StatusBar1->panelText(1);
+        seen.panel2 = c_->StatusBar1->panelText(2);
         seen.sender = c_->Trace(sim::Station::Sender);
         seen.receiver = c_->Trace(sim::Station::Receiver);
         seen.stopEnabled = c_->Stop->isEnabled();
         seen.pauseEnabled = c_->Pause->isEnabled();
-        seen.timerEnabled = c_->Timer->Enabled();
+        seen.timerEnabled = c_->Timer->isEnabled();
         seen.place = modal.pos();
     });
     act();
@@ -141,8 +141,8 @@ void DemonstrationTest::completedRunIsReportedThenCleared()
     QCOMPARE(c_->SenderGrid->item(0, 0)->text(), u"ИСТОЧНИК"_s);
     // The report's texts stay until the next report, a new Start included.
     QTest::mouseClick(c_->Start, Qt::LeftButton);
-    QCOMPARE(c_->StatusBar1->PanelText(0), u"Всего переданно: 6"_s);
-    QCOMPARE(c_->StatusBar1->PanelText(1), u"Перезапросов: 0"_s);
+    QCOMPARE(c_->StatusBar1->panelText(0), u"Всего переданно: 6"_s);
+    QCOMPARE(c_->StatusBar1->panelText(1), u"Перезапросов: 0"_s);
     ReportOf([&] { QTest::keyClick(c_->kEdit, Qt::Key_Escape); });
 }
 
@@ -177,7 +177,7 @@ void DemonstrationTest::pauseCaptionCycle()
     for (const auto& step : cycle) {
         QTest::mouseClick(&pause, Qt::LeftButton);
         QCOMPARE(pause.text(), QString::fromUtf16(step.caption));
-        QCOMPARE(c_->Timer->Enabled(), step.running);
+        QCOMPARE(c_->Timer->isEnabled(), step.running);
     }
     // Stopped while paused: disabled, still reading "Возобновить".
     ReportOf([&] { QTest::mouseClick(c_->Stop, Qt::LeftButton); });
@@ -187,12 +187,12 @@ void DemonstrationTest::pauseCaptionCycle()
     // The next run goes while the caption says "Возобновить"; the first click only fixes the caption.
     QTest::mouseClick(c_->Start, Qt::LeftButton);
     QVERIFY(pause.isEnabled());
-    QVERIFY(c_->Timer->Enabled());
+    QVERIFY(c_->Timer->isEnabled());
     QTest::mouseClick(&pause, Qt::LeftButton);
     QCOMPARE(pause.text(), u"Пауза"_s);
-    QVERIFY(c_->Timer->Enabled());
+    QVERIFY(c_->Timer->isEnabled());
     QTest::mouseClick(&pause, Qt::LeftButton);
-    QVERIFY(!c_->Timer->Enabled());
+    QVERIFY(!c_->Timer->isEnabled());
     ReportOf([&] { QTest::keyClick(&pause, Qt::Key_Escape); });
 }
 
@@ -212,23 +212,23 @@ void DemonstrationTest::sliderSetsTheInterval()
     QFETCH(int, interval);
     QTest::mouseClick(c_->Start, Qt::LeftButton);
     c_->TrackBar->setValue(position);
-    QCOMPARE(c_->Timer->Interval(), interval);
-    QVERIFY(c_->Timer->Enabled());
+    QCOMPARE(c_->Timer->interval(), interval);
+    QVERIFY(c_->Timer->isEnabled());
     // Paused, the slider only stores its value.
     QTest::mouseClick(c_->Pause, Qt::LeftButton);
     c_->TrackBar->setValue(700);
-    QCOMPARE(c_->Timer->Interval(), 700);
-    QVERIFY(!c_->Timer->Enabled());
+    QCOMPARE(c_->Timer->interval(), 700);
+    QVERIFY(!c_->Timer->isEnabled());
     ReportOf([&] { QTest::mouseClick(c_->Stop, Qt::LeftButton); });
 }
 
 void DemonstrationTest::sliderBeforeStartIsOverruled()
 {
     c_->FullSpeed();
-    QCOMPARE(c_->Timer->Interval(), 1);
-    QVERIFY(!c_->Timer->Enabled());
+    QCOMPARE(c_->Timer->interval(), 1);
+    QVERIFY(!c_->Timer->isEnabled());
     QTest::mouseClick(c_->Start, Qt::LeftButton);
-    QCOMPARE(c_->Timer->Interval(), 500);
+    QCOMPARE(c_->Timer->interval(), 500);
     ReportOf([&] { QTest::mouseClick(c_->Stop, Qt::LeftButton); });
 }
 
@@ -262,9 +262,9 @@ void DemonstrationTest::failedStart()
     QCOMPARE(ErrorOf([&] { QTest::mouseClick(c_->Start, Qt::LeftButton); }), message);
     QVERIFY(!c_->Stop->isEnabled());
     QVERIFY(!c_->Pause->isEnabled());
-    QVERIFY(!c_->Timer->Enabled());
-    QCOMPARE(c_->Timer->Interval(), 0);
-    QVERIFY(c_->StatusBar1->PanelText(0).isEmpty());
+    QVERIFY(!c_->Timer->isEnabled());
+    QCOMPARE(c_->Timer->interval(), 0);
+    QVERIFY(c_->StatusBar1->panelText(0).isEmpty());
 }
 
 void DemonstrationTest::failedStartDuringRun_data()

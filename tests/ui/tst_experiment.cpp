@@ -5,7 +5,7 @@
 
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
 
 #include "sim/Trace.h"
 #include "tests/support/PlainExperiment.h"
@@ -38,6 +38,8 @@ private slots:
     void completedExperimentShowsItsEndUntilReported();
     void stopEndsTheExperimentWithOneReport();
     void closingTheWindowEndsTheWorker();
+    void idleBarIsEmptyAfterNoBlocks_data();
+    void idleBarIsEmptyAfterNoBlocks();
 
 private:
     // p = 8: every character is corrupted in an experiment, so it runs until stopped.
@@ -121,7 +123,7 @@ void ExperimentTest::stopEndsTheExperimentWithOneReport()
         const StopControls dialog(modal);
         delivered = dialog.NrecEdit->text();
         rerequests = dialog.NrepEdit->text();
-        panel1 = c_->StatusBar1->PanelText(1);
+        panel1 = c_->StatusBar1->panelText(1);
     });
     QTest::mouseClick(c_->Stop, Qt::LeftButton);
     QCOMPARE(watcher.Closed(), 1);
@@ -135,7 +137,7 @@ void ExperimentTest::stopEndsTheExperimentWithOneReport()
     QVERIFY(c_->TraceEmpty());
     QCOMPARE(c_->ProgressBar1->value(), 0);
     QVERIFY(!c_->Stop->isEnabled());
-    QVERIFY(!c_->Timer->Enabled());
+    QVERIFY(!c_->Timer->isEnabled());
 }
 
 void ExperimentTest::closingTheWindowEndsTheWorker()
@@ -150,7 +152,37 @@ void ExperimentTest::closingTheWindowEndsTheWorker()
     QTest::qWait(200);
     QCOMPARE(c_->Trace(sim::Station::Sender), sender);
     QCOMPARE(watcher.Closed(), 0);
-    QVERIFY(!c_->Timer->Enabled());
+    QVERIFY(!c_->Timer->isEnabled());
+}
+
+void ExperimentTest::idleBarIsEmptyAfterNoBlocks_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::newRow("N = 0") << u"0"_s;
+    QTest::newRow("N = -3") << u"-3"_s;
+}
+
+void ExperimentTest::idleBarIsEmptyAfterNoBlocks()
+{
+    // An experiment of no blocks leaves the bar's range empty; the idle bar still looks as it
+    // did at the start, empty and still, through the demonstration that follows.
+    QFETCH(QString, n);
+    QProgressBar& bar = *c_->ProgressBar1;
+    const QImage idle = bar.grab().toImage();
+    c_->SetInputs(n, u"5"_s);
+    ModalWatcher watcher;
+    QTest::mouseClick(c_->Start, Qt::LeftButton);
+    QTRY_COMPARE(watcher.Closed(), 1);
+    QCOMPARE(bar.maximum(), bar.minimum());
+    QCOMPARE(bar.grab().toImage(), idle);
+
+    QTest::mouseClick(c_->DemoRB, Qt::LeftButton);
+    c_->SetInputs(u"3000"_s, u"5"_s);
+    QTest::mouseClick(c_->Start, Qt::LeftButton);
+    QTest::qWait(200);
+    QCOMPARE(bar.grab().toImage(), idle);
+    QTest::mouseClick(c_->Stop, Qt::LeftButton);
+    QTRY_COMPARE(watcher.Closed(), 2);
 }
 
 QTEST_MAIN(ExperimentTest)

@@ -1,10 +1,11 @@
-// The layer beside the windows: the timer's Enabled/Interval rules, and the guard with its
-// error box.
+// The layer beside the windows: the timer's Enabled/Interval rules, the guard with its error
+// box, and where a window's frame goes on a screen.
 
 #include "FormDriver.h"
 
 #include "ui/ErrorBox.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
+#include "ui/WindowPlace.h"
 
 #include "sim/Exception.h"
 
@@ -32,6 +33,8 @@ private slots:
     void guardShowsTheErrorBox_data();
     void guardShowsTheErrorBox();
     void guardPassesQuietly();
+    void windowPlacedInside_data();
+    void windowPlacedInside();
 };
 
 void FormsLayerTest::timerTicksOnlyWhenEnabledWithAnInterval_data()
@@ -49,16 +52,16 @@ void FormsLayerTest::timerTicksOnlyWhenEnabledWithAnInterval()
     QFETCH(bool, enabled);
     QFETCH(int, interval);
     QFETCH(bool, ticks);
-    forms::VclTimer timer;
-    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
+    gui::PacedTimer timer;
+    QSignalSpy spy(&timer, &gui::PacedTimer::timeout);
     // Either order of setting the two properties arms the timer alike.
-    timer.SetEnabled(enabled);
-    timer.SetInterval(interval);
-    QCOMPARE(timer.Enabled(), enabled);
-    QCOMPARE(timer.Interval(), interval);
+    timer.setEnabled(enabled);
+    timer.setInterval(interval);
+    QCOMPARE(timer.isEnabled(), enabled);
+    QCOMPARE(timer.interval(), interval);
     if (ticks) {
         QTRY_VERIFY(spy.size() >= 2);
-        timer.SetEnabled(false);
+        timer.setEnabled(false);
         spy.clear();
     }
     QTest::qWait(60);
@@ -69,13 +72,13 @@ void FormsLayerTest::timerChangeRestartsThePeriod()
 {
     // Each change of the interval starts a new full period: changes that come faster than the
     // period never let it end.
-    forms::VclTimer timer;
-    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
-    timer.SetInterval(1000);
-    timer.SetEnabled(true);
+    gui::PacedTimer timer;
+    QSignalSpy spy(&timer, &gui::PacedTimer::timeout);
+    timer.setInterval(1000);
+    timer.setEnabled(true);
     for (int i = 0; i < 10; ++i) {
         QTest::qWait(20);
-        timer.SetInterval(i % 2 == 0 ? 1001 : 1000);
+        timer.setInterval(i % 2 == 0 ? 1001 : 1000);
     }
     QCOMPARE(spy.size(), 0);
 }
@@ -83,14 +86,14 @@ void FormsLayerTest::timerChangeRestartsThePeriod()
 void FormsLayerTest::timerSameValueKeepsThePeriod()
 {
     // Assigning the values the timer holds changes nothing: the period under way ends on time.
-    forms::VclTimer timer;
-    QSignalSpy spy(&timer, &forms::VclTimer::Tick);
-    timer.SetInterval(100);
-    timer.SetEnabled(true);
+    gui::PacedTimer timer;
+    QSignalSpy spy(&timer, &gui::PacedTimer::timeout);
+    timer.setInterval(100);
+    timer.setEnabled(true);
     for (int i = 0; i < 250 && spy.isEmpty(); ++i) {
         QTest::qWait(20);
-        timer.SetInterval(100);
-        timer.SetEnabled(true);
+        timer.setInterval(100);
+        timer.setEnabled(true);
     }
     QVERIFY(!spy.isEmpty());
 }
@@ -123,7 +126,7 @@ void FormsLayerTest::guardShowsTheErrorBox()
             seenText = box.text();
             seenIcon = box.icon();
         });
-        forms::Guard([&] {
+        gui::guard([&] {
             failure();
             after = true;
         });
@@ -139,10 +142,34 @@ void FormsLayerTest::guardPassesQuietly()
 {
     ModalWatcher watcher;
     int runs = 0;
-    forms::Guard([&] { ++runs; });
+    gui::guard([&] { ++runs; });
     QCOMPARE(runs, 1);
     QTest::qWait(20);
     QCOMPARE(watcher.Closed(), 0);
+}
+
+void FormsLayerTest::windowPlacedInside_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QPoint>("corner");
+    const QSize frame(551, 654);
+    QTest::newRow("fits: the designed place") << QRect(0, 0, 1024, 768) << frame << QPoint(323, 8);
+    QTest::newRow("fits exactly") << QRect(0, 0, 874, 662) << frame << QPoint(323, 8);
+    QTest::newRow("too narrow: moved left") << QRect(0, 0, 800, 768) << frame << QPoint(249, 8);
+    QTest::newRow("too low: moved up") << QRect(0, 0, 1024, 658) << frame << QPoint(323, 4);
+    QTest::newRow("a panel above: below it") << QRect(0, 30, 1024, 738) << frame << QPoint(323, 30);
+    QTest::newRow("a panel left: right of it") << QRect(400, 0, 624, 768) << frame << QPoint(400, 8);
+    QTest::newRow("scaled 1280 wide screen") << QRect(0, 0, 853, 682) << QSize(551, 647) << QPoint(302, 8);
+    QTest::newRow("larger than the area: its top left") << QRect(10, 20, 500, 600) << frame << QPoint(10, 20);
+}
+
+void FormsLayerTest::windowPlacedInside()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, corner);
+    QCOMPARE(gui::placeInside(available, frame, QPoint(323, 8)), corner);
 }
 
 QTEST_MAIN(FormsLayerTest)

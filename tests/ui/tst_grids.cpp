@@ -5,10 +5,17 @@
 
 #include "ui/Unit1.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -25,6 +32,9 @@ private slots:
     void cellTextPlacement_data();
     void cellTextPlacement();
     void clickedCellKeepsItsColours();
+    void focusFramesTheCurrentCell();
+    void traceCellsTellTheirWholeText_data();
+    void traceCellsTellTheirWholeText();
 
 };
 
@@ -133,8 +143,72 @@ void GridsTest::clickedCellKeepsItsColours()
     const QImage before = grid.viewport()->grab(cell).toImage();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(grid.currentRow(), 4);
+    // Without the focus frame, which marks the current cell only while the grid has the focus.
+    c_->kEdit->setFocus();
+    QTRY_VERIFY(!grid.hasFocus());
     QCOMPARE(grid.viewport()->grab(cell).toImage(), before);
     QCOMPARE(before.pixelColor(1, 1), grid.palette().color(QPalette::Base));
+}
+
+void GridsTest::focusFramesTheCurrentCell()
+{
+    QTableWidget& grid = *c_->PGrid;
+    const auto image = [&grid](int row) {
+        return grid.viewport()->grab(grid.visualRect(grid.model()->index(row, 1))).toImage();
+    };
+    const QImage current = image(4);
+    const QImage other = image(5);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(4, 1)).center());
+    QVERIFY(grid.hasFocus());
+    QVERIFY(image(4) != current); // framed
+    QCOMPARE(image(5), other);     // only the current cell
+    c_->kEdit->setFocus();
+    QTRY_COMPARE(image(4), current);
+}
+
+void GridsTest::traceCellsTellTheirWholeText_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("k = 5: one line") << 5 << 1 << false;
+    QTest::newRow("k = 60: two lines") << 60 << 2 << false;
+    QTest::newRow("k = 1000: the first 300 and the length") << 1000 << 6 << true;
+}
+
+void GridsTest::traceCellsTellTheirWholeText()
+{
+    QFETCH(int, k);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    const QString block = u"ФАА1"_s + QString(k, u'И') + u"КК"_s;
+    c_->ChooseP(9); // "99999": no demonstration draw corrupts a character
+    c_->SetInputs(u"1"_s, QString::number(k));
+    QString tip, read;
+    ModalWatcher watcher([&](QWidget&) {
+        // While the report is open the trace still shows the block.
+        QTableWidget& grid = *c_->SenderGrid;
+        const QPoint cell = grid.visualRect(grid.model()->index(1, 1)).center();
+        QHelpEvent help(QEvent::ToolTip, cell, grid.viewport()->mapToGlobal(cell));
+        QApplication::sendEvent(grid.viewport(), &help);
+        tip = QToolTip::text();
+        read = QAccessible::queryAccessibleInterface(&grid)->tableInterface()->cellAt(1, 1)->text(QAccessible::Name);
+        QToolTip::hideText();
+    });
+    QTest::mouseClick(c_->Start, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.Closed(), 1, 5000);
+
+    QCOMPARE(read, block); // a screen reader reads the whole block
+    const QStringList tipLines = tip.split(u'\n');
+    QCOMPARE(tipLines.size(), lines);
+    if (cut) {
+        QCOMPARE(tipLines.mid(0, 5).join(QString()), block.first(300));
+        QVERIFY2(tipLines.last().contains(QString::number(block.size())), qPrintable(tipLines.last()));
+    } else {
+        QCOMPARE(tipLines.join(QString()), block);
+    }
+    // The trace is cleared, and so are its tooltips.
+    QVERIFY(c_->SenderGrid->item(1, 1)->toolTip().isEmpty());
 }
 
 QTEST_MAIN(GridsTest)

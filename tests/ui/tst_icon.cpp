@@ -64,7 +64,7 @@ void IconTest::windowsShowTheInstalledBitmap()
     const QImage installed = Pixels(QImage(QString::fromUtf8(ROSOJ_ICON_PNG)));
     QCOMPARE(installed.size(), kIconSize);
     const OpenWindows windows;
-    const TROSOJForm& form = windows.forms.MainForm();
+    const TROSOJForm& form = windows.forms.mainForm();
     QCOMPARE(Pixels(form.windowIcon().pixmap(kIconSize).toImage()), installed);
     QCOMPARE(Pixels(QApplication::windowIcon().pixmap(kIconSize).toImage()), installed);
 }

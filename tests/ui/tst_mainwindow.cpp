@@ -5,7 +5,7 @@
 
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,8 +127,8 @@ void MainWindowTest::initialState()
     QCOMPARE(c_->Start->text(), u"Начать передачу"_s);
     QCOMPARE(c_->Pause->text(), u"Пауза"_s);
     QCOMPARE(c_->Stop->text(), u"Стоп"_s);
-    QVERIFY(!c_->Timer->Enabled());
-    QCOMPARE(c_->Timer->Interval(), 0);
+    QVERIFY(!c_->Timer->isEnabled());
+    QCOMPARE(c_->Timer->interval(), 0);
     QCOMPARE(c_->TrackBar->value(), 500);
     QCOMPARE(c_->TrackBar->minimum(), 0);
     QCOMPARE(c_->TrackBar->maximum(), 1000);
@@ -145,12 +145,12 @@ void MainWindowTest::initialState()
 
 void MainWindowTest::statusPanels()
 {
-    const forms::StatusPanels& bar = *c_->StatusBar1;
-    QCOMPARE(bar.PanelRect(0), QRect(0, 0, 170, 19));
-    QCOMPARE(bar.PanelRect(1), QRect(170, 0, 170, 19));
-    QCOMPARE(bar.PanelRect(2), QRect(340, 0, 209, 19));
+    const gui::StatusPanels& bar = *c_->StatusBar1;
+    QCOMPARE(bar.panelRect(0), QRect(0, 0, 170, 19));
+    QCOMPARE(bar.panelRect(1), QRect(170, 0, 170, 19));
+    QCOMPARE(bar.panelRect(2), QRect(340, 0, 209, 19));
     for (int panel = 0; panel < 3; ++panel)
-        QVERIFY(bar.PanelText(panel).isEmpty());
+        QVERIFY(bar.panelText(panel).isEmpty());
 }
 
 void MainWindowTest::tabOrder_data()
@@ -193,14 +193,14 @@ void MainWindowTest::enterStartsUnlessAButtonHasTheFocus()
     c_->kEdit->setFocus();
     QTest::keyClick(c_->kEdit, Qt::Key_Return);
     QVERIFY(c_->Stop->isEnabled());
-    QVERIFY(c_->Timer->Enabled());
-    QCOMPARE(c_->Timer->Interval(), 500);
+    QVERIFY(c_->Timer->isEnabled());
+    QCOMPARE(c_->Timer->interval(), 500);
 
     // A focused push button takes Enter itself.
     c_->Pause->setFocus();
     QTest::keyClick(c_->Pause, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(c_->Pause->text(), u"Возобновить"_s);
-    QVERIFY(!c_->Timer->Enabled());
+    QVERIFY(!c_->Timer->isEnabled());
 
     ModalWatcher watcher;
     c_->Stop->setFocus();
@@ -222,7 +222,7 @@ void MainWindowTest::escapeOnlyWhileStopIsEnabled()
     QTest::keyClick(c_->pComboBox, Qt::Key_Escape);
     QCOMPARE(watcher.Closed(), 1);
     QVERIFY(!c_->Stop->isEnabled());
-    QVERIFY(!c_->Timer->Enabled());
+    QVERIFY(!c_->Timer->isEnabled());
 }
 
 void MainWindowTest::typedCharactersDoNotReachTheP()

@@ -1,32 +1,32 @@
-#include "ui/VclTimer.h"
+#include "ui/PacedTimer.h"
 
-namespace forms {
+namespace gui {
 
-VclTimer::VclTimer(QObject* parent) : QObject(parent)
+PacedTimer::PacedTimer(QObject* parent) : QObject(parent)
 {
     // Below 20 ms a coarse timer is precise anyway; above it, the pace of a demonstration is
     // what the user set, not 5 % off.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &VclTimer::Tick);
+    connect(&timer_, &QTimer::timeout, this, &PacedTimer::timeout);
 }
 
-void VclTimer::SetEnabled(bool enabled)
+void PacedTimer::setEnabled(bool enabled)
 {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
-    Restart();
+    restart();
 }
 
-void VclTimer::SetInterval(int milliseconds)
+void PacedTimer::setInterval(int milliseconds)
 {
     if (milliseconds == interval_)
         return;
     interval_ = milliseconds;
-    Restart();
+    restart();
 }
 
-void VclTimer::Restart()
+void PacedTimer::restart()
 {
     if (enabled_ && interval_ > 0)
         timer_.start(interval_);
@@ -34,4 +34,4 @@ void VclTimer::Restart()
         timer_.stop();
 }
 
-} // namespace forms
+} // namespace gui

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard rules that Qt gives only to dialogs, or not at all.
 //
-// FormKeys gives any window a default and a cancel button, the way a dialog has them:
+// DialogKeys, installed as an event filter on a window, gives it a default and a cancel button,
+// the way a dialog has them:
 // - Enter (no modifier but the keypad's) clicks the push button that has the focus, if one
 //   has; otherwise it clicks the default button;
 // - Esc clicks the cancel button while that is enabled.
@@ -10,8 +11,8 @@
 // Both keys reach the window only when the focused control has not used them (a line edit
 // passes Enter on, for instance), which is what makes "the focused button takes Enter" work.
 //
-// TypedKeyFilter shows a control's typed characters to a handler before the control gets
-// them. A character the handler sets to null is discarded. Keys that the window or editing
+// TypedKeyFilter, installed as an event filter on a control, shows the control's typed
+// characters to a handler before the control gets them. A character the handler sets to null is discarded. Keys that the window or editing
 // use, rather than type, are not shown: Enter, Esc, Tab and Delete.
 
 #include <QObject>
@@ -23,17 +24,16 @@ class QChar;
 class QPushButton;
 class QWidget;
 
-namespace forms {
+namespace gui {
 
-class FormKeys : public QObject {
+class DialogKeys : public QObject {
 public:
-    FormKeys(QWidget* window, QPushButton* defaultButton, QPushButton* cancelButton);
+    DialogKeys(QPushButton* defaultButton, QPushButton* cancelButton, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* window_;
     QPointer<QPushButton> default_;
     QPointer<QPushButton> cancel_;
 };
@@ -41,7 +41,7 @@ private:
 class TypedKeyFilter : public QObject {
 public:
     using KeyPress = std::function<void(QChar& key)>;
-    TypedKeyFilter(QWidget* control, KeyPress onKeyPress);
+    explicit TypedKeyFilter(KeyPress onKeyPress, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,4 +50,4 @@ private:
     KeyPress onKeyPress_;
 };
 
-} // namespace forms
+} // namespace gui

@@ -9,28 +9,28 @@
 #include <QObject>
 #include <QTimer>
 
-namespace forms {
+namespace gui {
 
-class VclTimer : public QObject {
+class PacedTimer : public QObject {
     Q_OBJECT
 
 public:
-    explicit VclTimer(QObject* parent = nullptr);
+    explicit PacedTimer(QObject* parent = nullptr);
 
-    bool Enabled() const noexcept { return enabled_; }
-    int Interval() const noexcept { return interval_; }
-    void SetEnabled(bool enabled);
-    void SetInterval(int milliseconds);
+    bool isEnabled() const noexcept { return enabled_; }
+    int interval() const noexcept { return interval_; }
+    void setEnabled(bool enabled);
+    void setInterval(int milliseconds);
 
 signals:
-    void Tick();
+    void timeout();
 
 private:
-    void Restart();
+    void restart();
 
     QTimer timer_;
     bool enabled_ = false;
     int interval_ = 0;
 };
 
-} // namespace forms
+} // namespace gui

@@ -1,4 +1,4 @@
-#include "ui/FormKeys.h"
+#include "ui/DialogKeys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace forms {
+namespace gui {
 namespace {
 
 bool IsEnter(const QKeyEvent& key)
@@ -36,21 +36,21 @@ bool NotTyped(const QKeyEvent& key)
 
 } // namespace
 
-FormKeys::FormKeys(QWidget* window, QPushButton* defaultButton, QPushButton* cancelButton)
-    : QObject(window), window_(window), default_(defaultButton), cancel_(cancelButton)
+DialogKeys::DialogKeys(QPushButton* defaultButton, QPushButton* cancelButton, QObject* parent)
+    : QObject(parent), default_(defaultButton), cancel_(cancelButton)
 {
-    window->installEventFilter(this);
 }
 
-bool FormKeys::eventFilter(QObject* watched, QEvent* event)
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != window_ || event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
+    const auto& window = static_cast<const QWidget&>(*watched);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (!Unmodified(key))
         return false;
     if (IsEnter(key)) {
-        if (auto* focused = qobject_cast<QPushButton*>(window_->focusWidget()))
+        if (auto* focused = qobject_cast<QPushButton*>(window.focusWidget()))
             focused->click();
         else if (default_)
             default_->click();
@@ -64,10 +64,9 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-TypedKeyFilter::TypedKeyFilter(QWidget* control, KeyPress onKeyPress)
-    : QObject(control), onKeyPress_(std::move(onKeyPress))
+TypedKeyFilter::TypedKeyFilter(KeyPress onKeyPress, QObject* parent)
+    : QObject(parent), onKeyPress_(std::move(onKeyPress))
 {
-    control->installEventFilter(this);
 }
 
 bool TypedKeyFilter::eventFilter(QObject*, QEvent* event)
@@ -85,4 +84,4 @@ bool TypedKeyFilter::eventFilter(QObject*, QEvent* event)
     return discard;
 }
 
-} // namespace forms
+} // namespace gui
