@@ -186,8 +186,7 @@ class BusyThread {
 public:
     BusyThread()
         : thread_([this] {
-              while (!done_.load(std::memory_order_relaxed)) {
-              }
+              while (!done_.load(std::memory_order_relaxed)) {}
           })
     {
     }

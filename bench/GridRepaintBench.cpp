@@ -42,7 +42,8 @@ void BM_GridRepaint(benchmark::State& state)
     auto* sender = window.findChild<QTableWidget*>(QStringLiteral("SenderGrid"));
     if (sender->item(1, 1)->text().size() != state.range(0) + 6)
         state.SkipWithError("the step did not show its block");
-    QWidget* grids[] = {sender->viewport(), window.findChild<QTableWidget*>(QStringLiteral("RecieverGrid"))->viewport()};
+    QWidget* grids[] = {sender->viewport(),
+                        window.findChild<QTableWidget*>(QStringLiteral("RecieverGrid"))->viewport()};
     for (auto _ : state) {
         for (QWidget* grid : grids)
             grid->repaint();
@@ -50,6 +51,13 @@ void BM_GridRepaint(benchmark::State& state)
     window.close();
 }
 
-BENCHMARK(BM_GridRepaint)->ArgName("k")->Arg(5)->Arg(50)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridRepaint)
+    ->ArgName("k")
+    ->Arg(5)
+    ->Arg(50)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -38,12 +38,14 @@ struct ScalarBlock {
                 bool hit = false;
                 if (inTable - lane >= kGroup) {
                     for (int j = lane; j < lane + kGroup; ++j)
-                        hit |= Hits(tables, tables.multiplier[static_cast<std::size_t>(j)] * base +
-                                                tables.addend[static_cast<std::size_t>(j)]);
+                        hit |= Hits(tables,
+                                    tables.multiplier[static_cast<std::size_t>(j)] * base +
+                                        tables.addend[static_cast<std::size_t>(j)]);
                 } else {
                     for (int j = lane; j < inTable; ++j)
-                        hit |= Hits(tables, tables.multiplier[static_cast<std::size_t>(j)] * base +
-                                                tables.addend[static_cast<std::size_t>(j)]);
+                        hit |= Hits(tables,
+                                    tables.multiplier[static_cast<std::size_t>(j)] * base +
+                                        tables.addend[static_cast<std::size_t>(j)]);
                 }
                 if (hit)
                     return true;
@@ -72,7 +74,7 @@ bool CpuHasAvx512() noexcept
 {
 #if defined(__x86_64__)
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512vl");
+        __builtin_cpu_supports("avx512vl");
 #else
     return false;
 #endif

@@ -42,14 +42,14 @@ struct JudgeTables {
 
     enum class Verdict : std::uint8_t { Drawn, Intact, Corrupted };
 
-    std::int64_t positions = 0;    // k + 6 draws, none when that is not positive
+    std::int64_t positions = 0;       // k + 6 draws, none when that is not positive
     Verdict verdict = Verdict::Drawn; // Intact or Corrupted: the same for every block, no draw needed
-    Affine block;                  // the generator over one whole block
-    Affine table;                  // the generator over kTable positions
-    std::uint64_t reciprocal = 0;  // ceil(2^64 / d)
-    std::uint64_t low = 0;         // F(lo)
-    std::uint64_t width = 0;       // F(hi + 1) - F(lo), modulo 2^64
-    bool narrow = false;           // d below 2^21: the 52-bit fraction is exact too
+    Affine block;                     // the generator over one whole block
+    Affine table;                     // the generator over kTable positions
+    std::uint64_t reciprocal = 0;     // ceil(2^64 / d)
+    std::uint64_t low = 0;            // F(lo)
+    std::uint64_t width = 0;          // F(hi + 1) - F(lo), modulo 2^64
+    bool narrow = false;              // d below 2^21: the 52-bit fraction is exact too
     std::uint64_t reciprocal52 = 0;
     std::uint64_t low52 = 0;
     std::uint64_t width52 = 0;

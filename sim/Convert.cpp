@@ -79,7 +79,8 @@ std::int32_t ConvertInput(Input input, std::u16string_view text)
 {
     const std::int32_t value = StrToInt(text);
     if (input == Input::DataLength && value > kMaxDataLength)
-        throw Exception(u"'" + std::u16string(text) + u"' is out of range: the data field length may be at most 1000000");
+        throw Exception(u"'" + std::u16string(text) +
+                        u"' is out of range: the data field length may be at most 1000000");
     return value;
 }
 

@@ -1,13 +1,13 @@
 #include "sim/Crew.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
-#include <atomic>
 
 namespace sim {
 namespace {
@@ -59,13 +59,13 @@ private:
     const unsigned threads_;
     const std::int64_t perChunk_;
     const int chunks_;
-    const std::size_t words_;             // 64-bit words of one chunk's result
-    std::vector<Affine> chunkJumps_;      // from the round's start to chunk c's start
-    std::vector<std::uint64_t> results_;  // per chunk and thread: bit i set when block i is delivered
+    const std::size_t words_;                               // 64-bit words of one chunk's result
+    std::vector<Affine> chunkJumps_;                        // from the round's start to chunk c's start
+    std::vector<std::uint64_t> results_;                    // per chunk and thread: bit i set when block i is delivered
     std::unique_ptr<std::atomic<std::uint64_t>[]> settled_; // per chunk: its state word
-    std::vector<unsigned> winners_;       // per chunk: the thread whose result the last round kept
+    std::vector<unsigned> winners_;                         // per chunk: the thread whose result the last round kept
     std::uint64_t round_ = 0;
-    int active_ = 0;                      // chunks in the last round
+    int active_ = 0; // chunks in the last round
 
     alignas(64) std::atomic<std::uint64_t> claim_{0}; // the round in the high 32 bits, the count of claims below
     std::atomic<std::uint64_t> start_{0};
@@ -147,8 +147,11 @@ private:
 } // namespace
 
 Crew::Rounds::Rounds(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, int chunksPerRound)
-    : judge_(judge), threads_(std::clamp(threads, 1u, kMaxThreads)), perChunk_(blocksPerChunk),
-      chunks_(chunksPerRound), words_(static_cast<std::size_t>((blocksPerChunk + 63) / 64)),
+    : judge_(judge),
+      threads_(std::clamp(threads, 1u, kMaxThreads)),
+      perChunk_(blocksPerChunk),
+      chunks_(chunksPerRound),
+      words_(static_cast<std::size_t>((blocksPerChunk + 63) / 64)),
       results_(static_cast<std::size_t>(chunksPerRound) * threads_ * words_),
       settled_(std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(chunksPerRound))),
       winners_(static_cast<std::size_t>(chunksPerRound))

@@ -25,8 +25,8 @@ struct DisplayState {
     std::optional<std::int64_t> progressPosition;
 
     bool Empty() const noexcept;
-    void MergeFrom(const DisplayState& newer);     // the newer value of everything it holds wins
-    void ClearChanges() noexcept;                  // keeps the run's identity
+    void MergeFrom(const DisplayState& newer); // the newer value of everything it holds wins
+    void ClearChanges() noexcept;              // keeps the run's identity
 };
 
 class DisplayBuffer {

@@ -47,7 +47,7 @@ public:
 
 private:
     std::array<BlockTrace, kRowGroups> groups_;
-    std::int64_t first_;  // the first step of this call: earlier ones were shown already
+    std::int64_t first_; // the first step of this call: earlier ones were shown already
     std::int64_t latest_;
 };
 

@@ -28,7 +28,7 @@
 namespace sim {
 
 struct EngineOptions {
-    unsigned threads = 0;                                           // 0: the cores' share, below
+    unsigned threads = 0;                                             // 0: the cores' share, below
     std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(); // steps this call may make
     // Engines that run at once in this process (a sweep's jobs): with threads 0 each takes
     // cores / runsAtOnce threads, at least one, so that together they stay within the cores.

@@ -108,10 +108,10 @@ struct BlockTrace {
     Mode mode = Mode::Demonstration;
     std::int32_t k = 0;
     std::int32_t p = 0;
-    bool repeat = false;      // the source gave no new data: the previous block was re-requested
-    char16_t digit = u'1';    // the sequence digit
-    bool corrupted = false;   // Station B's verdict: true for "Запрос"
-    RandomState draws;        // the generator state before the block's first draw
+    bool repeat = false;    // the source gave no new data: the previous block was re-requested
+    char16_t digit = u'1';  // the sequence digit
+    bool corrupted = false; // Station B's verdict: true for "Запрос"
+    RandomState draws;      // the generator state before the block's first draw
 
     friend bool operator==(const BlockTrace&, const BlockTrace&) = default;
 };

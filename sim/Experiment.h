@@ -13,10 +13,10 @@
 namespace sim {
 
 struct ExperimentRun {
-    std::uint64_t id = 0;             // the run's identity in the display buffer
-    std::int64_t progressBase = 0;    // where the progress bar stood when the run began
-    std::function<void()> notify;     // tells the UI thread that the buffer has news
-    unsigned threads = 0;             // threads judging blocks; 0: one per core
+    std::uint64_t id = 0;          // the run's identity in the display buffer
+    std::int64_t progressBase = 0; // where the progress bar stood when the run began
+    std::function<void()> notify;  // tells the UI thread that the buffer has news
+    unsigned threads = 0;          // threads judging blocks; 0: one per core
 };
 
 enum class ExperimentEnd : std::uint8_t { Completed, Stopped };

@@ -16,8 +16,8 @@
 namespace sim {
 
 struct ExperimentCallbacks {
-    std::function<void()> completed;                    // N blocks delivered, no stop requested
-    std::function<void(const std::u16string&)> failed;  // the message of what the run threw
+    std::function<void()> completed;                   // N blocks delivered, no stop requested
+    std::function<void(const std::u16string&)> failed; // the message of what the run threw
 };
 
 class ExperimentHost {

@@ -39,15 +39,18 @@ struct Avx2Block {
             // One test for a table's group of positions, as on the AVX-512 path (JudgeAvx512.h).
             int hits = 0;
             for (int lane = 0; lane < inTable; lane += kLanes) {
-                const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.multiplier[static_cast<std::size_t>(lane)]));
-                const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.addend[static_cast<std::size_t>(lane)]));
+                const __m256i a = _mm256_load_si256(
+                    reinterpret_cast<const __m256i*>(&tables.multiplier[static_cast<std::size_t>(lane)]));
+                const __m256i c =
+                    _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.addend[static_cast<std::size_t>(lane)]));
                 const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), baseLow),
                                                        _mm256_mul_epu32(a, baseHigh));
                 const __m256i state =
                     _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(a, baseLow), _mm256_slli_epi64(cross, 32)), c);
                 const __m256i value = _mm256_and_si256(_mm256_srli_epi64(state, 32), valueMask);
-                const __m256i fraction = _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal),
-                                                          _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh), 32));
+                const __m256i fraction =
+                    _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal),
+                                     _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh), 32));
                 const __m256i offset = _mm256_xor_si256(_mm256_sub_epi64(fraction, low), sign);
                 int laneHits = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(width, offset)));
                 if (inTable - lane < kLanes)

@@ -15,7 +15,8 @@ struct Avx512Block {
     {
         constexpr int kLanes = 8;
         const __m512i valueMask = _mm512_set1_epi64(0x7FFFFFFF);
-        const __m512i reciprocal = _mm512_set1_epi64(static_cast<long long>(Ifma ? tables.reciprocal52 : tables.reciprocal));
+        const __m512i reciprocal =
+            _mm512_set1_epi64(static_cast<long long>(Ifma ? tables.reciprocal52 : tables.reciprocal));
         const __m512i low = _mm512_set1_epi64(static_cast<long long>(Ifma ? tables.low52 : tables.low));
         const __m512i width = _mm512_set1_epi64(static_cast<long long>(Ifma ? tables.width52 : tables.width));
 
@@ -43,7 +44,8 @@ struct Avx512Block {
                 else
                     fraction = _mm512_mullo_epi64(value, reciprocal);
                 // Lanes past the block's end are masked off the comparison.
-                const auto inBlock = static_cast<__mmask8>(inTable - lane >= kLanes ? 0xFF : (1u << (inTable - lane)) - 1);
+                const auto inBlock =
+                    static_cast<__mmask8>(inTable - lane >= kLanes ? 0xFF : (1u << (inTable - lane)) - 1);
                 hits |= _mm512_mask_cmplt_epu64_mask(inBlock, _mm512_sub_epi64(fraction, low), width);
             }
             corrupted = hits != 0;

@@ -21,8 +21,7 @@ private:
 
 } // namespace
 
-RunControl::RunControl(RunWindow& window)
-    : window_(window), ownHost_(std::make_unique<ThreadHost>()), host_(*ownHost_)
+RunControl::RunControl(RunWindow& window) : window_(window), ownHost_(std::make_unique<ThreadHost>()), host_(*ownHost_)
 {
 }
 

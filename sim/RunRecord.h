@@ -22,13 +22,13 @@ struct RunResults {
 };
 
 struct RunRecord {
-    std::int32_t N = 0;                 // blocks to deliver
-    std::atomic<std::int64_t> Nrep{0};  // re-requests so far
-    std::int32_t k = 0;                 // data field length in characters
-    std::int32_t p = 0;                 // error parameter
-    std::int64_t StepNo = 0;            // steps so far; selects the trace's row group
-    std::atomic<std::int32_t> Nrec{0};  // blocks delivered (acknowledged)
-    bool ErrorFlag = false;             // the last block sent arrived corrupted
+    std::int32_t N = 0;                // blocks to deliver
+    std::atomic<std::int64_t> Nrep{0}; // re-requests so far
+    std::int32_t k = 0;                // data field length in characters
+    std::int32_t p = 0;                // error parameter
+    std::int64_t StepNo = 0;           // steps so far; selects the trace's row group
+    std::atomic<std::int32_t> Nrec{0}; // blocks delivered (acknowledged)
+    bool ErrorFlag = false;            // the last block sent arrived corrupted
     std::atomic<bool> StopRequest{false};
 
     // Writer side (one thread at a time): adds blocks to both counters as one change. The

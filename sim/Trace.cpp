@@ -6,7 +6,7 @@ std::u16string_view RoleLabel(Station station, int row)
 {
     static constexpr std::array<std::u16string_view, kGroupRows> kSender = {u"ИСТОЧНИК", u"ПЕРЕДАТЧИК", u"ПРИЕМНИК"};
     static constexpr std::array<std::u16string_view, kGroupRows> kReceiver = {u"ПРИЕМНИК", u"ПЕРЕДАТЧИК",
-                                                                             u"ПОЛУЧАТЕЛЬ"};
+                                                                              u"ПОЛУЧАТЕЛЬ"};
     if (row < 0 || row >= kTraceRows || row % kGroupStride == kGroupRows)
         return {};
     return (station == Station::Sender ? kSender : kReceiver)[static_cast<std::size_t>(row % kGroupStride)];

@@ -24,8 +24,8 @@ namespace sim {
 enum class Station : std::uint8_t { Sender, Receiver };
 
 inline constexpr int kStations = 2;
-inline constexpr int kGroupRows = 3;                 // the rows of one exchange
-inline constexpr int kGroupStride = kGroupRows + 1;  // and the separator row below them
+inline constexpr int kGroupRows = 3;                // the rows of one exchange
+inline constexpr int kGroupStride = kGroupRows + 1; // and the separator row below them
 inline constexpr int kTraceRows = kRowGroups * kGroupStride - 1;
 
 constexpr int FirstRow(int group) noexcept
@@ -71,8 +71,11 @@ private:
 
 // Whatever has the cells of column 1 of both grids: the window, or a TraceTable.
 template <class T>
-concept TraceCells = requires(T& cells, Station station, int row, std::u16string_view text) {
-    { cells.SetTraceCell(station, row, text) } -> std::same_as<void>;
+concept TraceCells = requires(T& cells, Station station, int row, std::u16string_view text)
+{
+    {
+        cells.SetTraceCell(station, row, text)
+        } -> std::same_as<void>;
 };
 
 // Writes a row group in the order in which the exchange produces its texts: Station A's source

@@ -12,8 +12,8 @@
 // passes Enter on, for instance), which is what makes "the focused button takes Enter" work.
 //
 // TypedKeyFilter, installed as an event filter on a control, shows the control's typed
-// characters to a handler before the control gets them. A character the handler sets to null is discarded. Keys that the window or editing
-// use, rather than type, are not shown: Enter, Esc, Tab and Delete.
+// characters to a handler before the control gets them. A character the handler sets to null is discarded. Keys that
+// the window or editing use, rather than type, are not shown: Enter, Esc, Tab and Delete.
 
 #include <QObject>
 #include <QPointer>

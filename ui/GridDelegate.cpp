@@ -64,8 +64,8 @@ void drawCellText(CellCanvas& canvas, int column, int row, const QRect& rect, Qt
     // Written at a point, as text output on a canvas is: nothing is clipped to the cell here, so
     // a text shows as far as the grid's edge.
     const QRect textArea = rect.adjusted(2, 2, -2, 0);
-    const int room = horizontal == Qt::AlignRight ? textArea.right() + 1
-                                                  : canvas.grid.viewport()->width() - textArea.left();
+    const int room =
+        horizontal == Qt::AlignRight ? textArea.right() + 1 : canvas.grid.viewport()->width() - textArea.left();
     painter.drawText(textArea, horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                      item ? visiblePart(item->text(), room, horizontal) : QString());
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Owner-drawn cells for a QTableWidget, the way a string grid's draw-cell event has them; the
-// window that owns the grid sets it as the grid's item delegate. Every cell is painted by a handler that gets the cell's column, row, rectangle (grid lines
-// excluded) and draw state, and paints on the grid's canvas. Nothing else is painted for the
-// cell, no selection highlight, but for the style's focus frame: while the grid has the focus,
-// its current cell is framed after the handler has painted it.
+// window that owns the grid sets it as the grid's item delegate. Every cell is painted by a handler that gets the
+// cell's column, row, rectangle (grid lines excluded) and draw state, and paints on the grid's canvas. Nothing else is
+// painted for the cell, no selection highlight, but for the style's focus frame: while the grid has the focus, its
+// current cell is framed after the handler has painted it.
 
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -27,8 +27,8 @@ struct CellCanvas {
 
 class GridDelegate : public QStyledItemDelegate {
 public:
-    using DrawCell = std::function<void(CellCanvas& canvas, int column, int row, const QRect& rect,
-                                        QStyle::State state)>;
+    using DrawCell =
+        std::function<void(CellCanvas& canvas, int column, int row, const QRect& rect, QStyle::State state)>;
     explicit GridDelegate(DrawCell onDrawCell, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

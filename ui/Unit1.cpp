@@ -1,11 +1,11 @@
 #include "ui/Unit1.h"
 
 #include "ui/AccessibleNames.h"
-#include "ui/ErrorBox.h"
 #include "ui/DialogKeys.h"
+#include "ui/ErrorBox.h"
+#include "ui/PacedTimer.h"
 #include "ui/QtText.h"
 #include "ui/StopUnit.h"
-#include "ui/PacedTimer.h"
 #include "ui/WindowPlace.h"
 
 #include "ui_Unit1.h"
@@ -16,8 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <array>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -52,8 +52,8 @@ constexpr std::array<Correspondence, 10> kCorrespondence = {{
 
 int ClampToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -136,8 +136,7 @@ void TROSOJForm::SenderGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow,
     gui::guard([&] { gui::drawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
 }
 
-void TROSOJForm::RecieverGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect,
-                                      QStyle::State)
+void TROSOJForm::RecieverGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
 {
     gui::guard([&] { gui::drawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
 }

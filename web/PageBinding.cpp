@@ -203,14 +203,32 @@ class Page {
 public:
     explicit Page(val page) : window_(std::move(page)), host_(window_), run_(window_, host_) {}
 
-    void Start() { window_.Guard([this] { run_.Start(); }); }
-    void Tick() { window_.Guard([this] { run_.Tick(); }); }
-    void Pause() { window_.Guard([this] { run_.Pause(); }); }
-    void SliderMoved(int position) { window_.Guard([this, position] { run_.SliderMoved(position); }); }
-    void Stop() { window_.Guard([this] { run_.StopAction(); }); }
+    void Start()
+    {
+        window_.Guard([this] { run_.Start(); });
+    }
+    void Tick()
+    {
+        window_.Guard([this] { run_.Tick(); });
+    }
+    void Pause()
+    {
+        window_.Guard([this] { run_.Pause(); });
+    }
+    void SliderMoved(int position)
+    {
+        window_.Guard([this, position] { run_.SliderMoved(position); });
+    }
+    void Stop()
+    {
+        window_.Guard([this] { run_.StopAction(); });
+    }
     void RunPosted() { window_.RunPosted(); }
     void RunDelayed(int id) { window_.RunDelayed(id); }
-    void WorkerDisplayed(const val& message) { window_.Guard([&] { host_.Displayed(message); }); }
+    void WorkerDisplayed(const val& message)
+    {
+        window_.Guard([&] { host_.Displayed(message); });
+    }
     void WorkerEnded(double run, const std::string& end, const std::string& failure)
     {
         window_.Guard([&] { host_.Ended(run, end, failure); });

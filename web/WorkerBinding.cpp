@@ -33,7 +33,8 @@ std::int64_t PageClock()
 
 class PostedDisplay final : public sim::TraceSink {
 public:
-    PostedDisplay(val post, std::uint64_t run, std::int64_t progressBase) : post_(std::move(post)), progressBase_(progressBase)
+    PostedDisplay(val post, std::uint64_t run, std::int64_t progressBase)
+        : post_(std::move(post)), progressBase_(progressBase)
     {
         pending_.run = run;
         latest_.run = run;
@@ -42,7 +43,10 @@ public:
     void SetMaximum(std::int32_t maximum) { pending_.progressMaximum = maximum; }
 
     bool Wanted() const { return emscripten_get_now() - lastPost_ >= sim::kDisplayPeriod; }
-    void Show(int group, const sim::BlockTrace& block) override { latest_.groups[static_cast<std::size_t>(group)] = block; }
+    void Show(int group, const sim::BlockTrace& block) override
+    {
+        latest_.groups[static_cast<std::size_t>(group)] = block;
+    }
 
     // The engine's last exchanges are in; the record as they left it.
     void Shown(const sim::RunRecord& record)
@@ -74,7 +78,8 @@ private:
 class ExperimentWorker {
 public:
     // `post` receives the display messages; the run's identity and parameters come from the page.
-    ExperimentWorker(val post, double run, std::int32_t n, std::int32_t k, std::int32_t p, double seconds, double progressBase)
+    ExperimentWorker(val post, double run, std::int32_t n, std::int32_t k, std::int32_t p, double seconds,
+                     double progressBase)
         : display_(std::move(post), static_cast<std::uint64_t>(run), static_cast<std::int64_t>(progressBase))
     {
         record_.N = n;

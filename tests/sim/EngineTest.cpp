@@ -2,8 +2,8 @@
 // trace and the same generator state, for parameters across their whole range, on every judging
 // path the processor offers, on one thread and several, on a quiet machine and a busy one.
 
-#include "sim/BlockJudge.h"
 #include "sim/Engine.h"
+#include "sim/BlockJudge.h"
 #include "sim/Exchange.h"
 #include "sim/Random.h"
 #include "sim/Trace.h"
@@ -58,8 +58,7 @@ public:
     {
         for (unsigned i = 0; i < threads; ++i)
             threads_.emplace_back([this] {
-                while (!done_.load(std::memory_order_relaxed)) {
-                }
+                while (!done_.load(std::memory_order_relaxed)) {}
             });
     }
     ~BusyMachine()
@@ -80,8 +79,8 @@ std::int32_t PickP(std::mt19937_64& random)
 {
     static constexpr std::int32_t kTable[] = {99, 199, 499, 999, 1999, 4999, 9999, 19999, 49999, 99999};
     // The last three put |p + 1| on either side of 2^21, where the 52-bit remainders stop.
-    static constexpr std::int32_t kExtremes[] = {INT32_MAX, INT32_MIN, INT32_MIN + 1, INT32_MAX - 8, -2, -9,
-                                                 32767, 32768, (1 << 21) - 2, (1 << 21) - 1, -(1 << 21) - 2};
+    static constexpr std::int32_t kExtremes[] = {INT32_MAX, INT32_MIN,     INT32_MIN + 1, INT32_MAX - 8, -2, -9, 32767,
+                                                 32768,     (1 << 21) - 2, (1 << 21) - 1, -(1 << 21) - 2};
     switch (random() % 4) {
     case 0:
         return static_cast<std::int32_t>(random() % 11) - 1; // -1 .. 9
@@ -117,7 +116,8 @@ TEST(Engine, AgreesWithThePlainLoopAcrossTheRange)
         const std::int64_t seed = static_cast<std::int64_t>(random());
         // Bound the work of a case (and the runs that can never complete) by a draw budget.
         const std::int64_t budget = 200000 / (std::max(k, 0) + 6);
-        const std::int64_t maxSteps = std::max<std::int64_t>(1, static_cast<std::int64_t>(random() % 3 == 0 ? random() % 50 : budget));
+        const std::int64_t maxSteps =
+            std::max<std::int64_t>(1, static_cast<std::int64_t>(random() % 3 == 0 ? random() % 50 : budget));
         const RunOutcome plain = PlainExperiment(n, k, p, seed, maxSteps);
         for (const sim::JudgePath path : Paths()) {
             const unsigned threads = 1 + static_cast<unsigned>(random() % 3);

@@ -15,12 +15,12 @@ TEST(ErrorText, FullStopOnlyAfterACharacterAboveTheFullStop)
     } cases[] = {
         {u"'abc' is not a valid integer value", u"'abc' is not a valid integer value."},
         {u"Done.", u"Done."},
-        {u"Stop!", u"Stop!"},        // '!' is below '.'
-        {u"Range 0-", u"Range 0-"},  // '-' is below '.'
+        {u"Stop!", u"Stop!"},       // '!' is below '.'
+        {u"Range 0-", u"Range 0-"}, // '-' is below '.'
         {u"at most 1000000", u"at most 1000000."},
         {u"Ошибка", u"Ошибка."},
         {u"", u""},
-        {u"a/", u"a/."},             // '/' is the first code above '.'
+        {u"a/", u"a/."}, // '/' is the first code above '.'
     };
     for (const auto& c : cases)
         EXPECT_EQ(sim::WithFullStop(c.message), c.shown);

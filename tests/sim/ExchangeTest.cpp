@@ -168,10 +168,10 @@ TEST(Exchange, StepMatchesTheRuleForShortAndOddBlocks)
         std::int32_t k;
         std::int32_t p;
     } cases[] = {
-        {Mode::Demonstration, 0, 9},   {Mode::Demonstration, -2, 9},  {Mode::Demonstration, -6, 0},
-        {Mode::Demonstration, -100, 0}, {Mode::Demonstration, 5, -1}, {Mode::Experiment, 5, -1},
-        {Mode::Experiment, 0, 12},     {Mode::Experiment, -2, 12},    {Mode::Demonstration, 60, 7},
-        {Mode::Demonstration, 60, 8},  {Mode::Experiment, 5, 8},      {Mode::Experiment, 5, 9},
+        {Mode::Demonstration, 0, 9},     {Mode::Demonstration, -2, 9},    {Mode::Demonstration, -6, 0},
+        {Mode::Demonstration, -100, 0},  {Mode::Demonstration, 5, -1},    {Mode::Experiment, 5, -1},
+        {Mode::Experiment, 0, 12},       {Mode::Experiment, -2, 12},      {Mode::Demonstration, 60, 7},
+        {Mode::Demonstration, 60, 8},    {Mode::Experiment, 5, 8},        {Mode::Experiment, 5, 9},
         {Mode::Demonstration, 5, 32774}, {Mode::Demonstration, 5, 32775}, {Mode::Demonstration, 5, 19999},
     };
     for (const auto& c : cases) {
@@ -214,19 +214,24 @@ TEST(Exchange, CorruptionThresholdAtTheExtremes)
         std::int32_t value;
         bool corrupts;
     } cases[] = {
-        {Mode::Demonstration, 99, 91, false},      {Mode::Demonstration, 99, 92, true},
-        {Mode::Experiment, 99, 90, false},         {Mode::Experiment, 99, 91, true},
-        {Mode::Demonstration, 7, 0, true},         {Mode::Demonstration, 8, 0, false},
-        {Mode::Experiment, 8, 0, true},            {Mode::Experiment, 9, 0, false},
-        {Mode::Demonstration, -1, 0, true},        {Mode::Experiment, -1, 0, true},
+        {Mode::Demonstration, 99, 91, false},
+        {Mode::Demonstration, 99, 92, true},
+        {Mode::Experiment, 99, 90, false},
+        {Mode::Experiment, 99, 91, true},
+        {Mode::Demonstration, 7, 0, true},
+        {Mode::Demonstration, 8, 0, false},
+        {Mode::Experiment, 8, 0, true},
+        {Mode::Experiment, 9, 0, false},
+        {Mode::Demonstration, -1, 0, true},
+        {Mode::Experiment, -1, 0, true},
         {Mode::Demonstration, INT32_MAX, 32767, false},
         {Mode::Experiment, INT32_MAX, INT32_MAX - 8, true},
         {Mode::Experiment, INT32_MAX, INT32_MAX - 9, false},
         {Mode::Demonstration, INT32_MIN, 32767, false},
         {Mode::Experiment, INT32_MIN, 2147483640, true}, // p - 8 wraps to 2147483640
         {Mode::Experiment, INT32_MIN, 2147483639, false},
-        {Mode::Experiment, INT32_MIN + 10, 1, true},     // 1 - (INT32_MIN + 2) is INT32_MAX
-        {Mode::Experiment, INT32_MIN + 10, 2, false},    // the difference wraps negative
+        {Mode::Experiment, INT32_MIN + 10, 1, true},  // 1 - (INT32_MIN + 2) is INT32_MAX
+        {Mode::Experiment, INT32_MIN + 10, 2, false}, // the difference wraps negative
     };
     for (const auto& c : cases)
         EXPECT_EQ(sim::CorruptionRule::For(c.mode, c.p).Hits(c.value), c.corrupts)
@@ -239,19 +244,19 @@ TEST(Exchange, DrawsAtTheExtremesOfP)
         Mode mode;
         std::int32_t p;
     } cases[] = {{Mode::Demonstration, INT32_MAX}, {Mode::Demonstration, INT32_MIN}, {Mode::Experiment, INT32_MAX},
-                 {Mode::Experiment, INT32_MIN}, {Mode::Demonstration, -1}, {Mode::Experiment, -1}};
+                 {Mode::Experiment, INT32_MIN},    {Mode::Demonstration, -1},        {Mode::Experiment, -1}};
     for (const auto& c : cases) {
         sim::Generator g;
         g.Seed(3);
         sim::Generator reference = g;
         const sim::CorruptionRule rule = sim::CorruptionRule::For(c.mode, c.p);
         for (int i = 0; i < 1000; ++i) {
-            const std::int32_t value = c.mode == Mode::Demonstration ? rule.Draw<Mode::Demonstration>(g)
-                                                                      : rule.Draw<Mode::Experiment>(g);
+            const std::int32_t value =
+                c.mode == Mode::Demonstration ? rule.Draw<Mode::Demonstration>(g) : rule.Draw<Mode::Experiment>(g);
             std::int64_t expected = 0;
             if (c.p != -1)
                 expected = (c.mode == Mode::Demonstration ? reference.Rand15() : reference.Rand31()) %
-                           static_cast<std::int32_t>(static_cast<std::uint32_t>(c.p) + 1u);
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(c.p) + 1u);
             ASSERT_EQ(value, expected);
         }
     }
@@ -259,18 +264,18 @@ TEST(Exchange, DrawsAtTheExtremesOfP)
 
 TEST(Exchange, HitsAmongIsTheIntervalOfCorruptingValues)
 {
-    const std::int32_t ps[] = {-1, 0, 7, 8, 9, 99, 19999, 32774, 32775, INT32_MAX, INT32_MIN, INT32_MIN + 10,
-                               INT32_MIN + 40000, -2, -50000};
+    const std::int32_t ps[] = {
+        -1, 0, 7, 8, 9, 99, 19999, 32774, 32775, INT32_MAX, INT32_MIN, INT32_MIN + 10, INT32_MIN + 40000, -2, -50000};
     for (Mode mode : {Mode::Demonstration, Mode::Experiment}) {
         for (std::int32_t p : ps) {
             const sim::CorruptionRule rule = sim::CorruptionRule::For(mode, p);
             // Low values and the values just below 2^31, where the wrapped comparison turns.
             for (std::int64_t largest : {std::int64_t{0}, std::int64_t{40000}, std::int64_t{INT32_MAX}}) {
                 const auto [lo, hi] = rule.HitsAmong(largest);
-                for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{7}, std::int64_t{8},
-                                       std::int64_t{32767}, std::int64_t{39999}, std::int64_t{40000},
-                                       std::int64_t{INT32_MAX} - 40000, std::int64_t{INT32_MAX} - 9,
-                                       std::int64_t{INT32_MAX} - 8, std::int64_t{INT32_MAX}}) {
+                for (std::int64_t v :
+                     {std::int64_t{0}, std::int64_t{1}, std::int64_t{7}, std::int64_t{8}, std::int64_t{32767},
+                      std::int64_t{39999}, std::int64_t{40000}, std::int64_t{INT32_MAX} - 40000,
+                      std::int64_t{INT32_MAX} - 9, std::int64_t{INT32_MAX} - 8, std::int64_t{INT32_MAX}}) {
                     if (v > largest)
                         continue;
                     EXPECT_EQ(lo <= v && v <= hi, rule.Hits(static_cast<std::int32_t>(v)))

@@ -32,7 +32,7 @@ public:
 
     std::vector<sim::ReportTexts> reports;
     std::vector<std::u16string> errors;
-    std::atomic<int> posts{0}; // tasks posted so far, from any thread
+    std::atomic<int> posts{0};          // tasks posted so far, from any thread
     std::function<void()> duringReport; // runs while the "modal dialog" is open
 
     std::u16string InputText(sim::Input input) const override;

@@ -32,8 +32,8 @@ bool SomeDrawEscapes(Mode mode, std::int32_t p)
 
 TEST(NeverDelivers, DemonstrationAgreesWithEveryDrawValue)
 {
-    for (std::int32_t p : {INT32_MIN, INT32_MIN + 7, INT32_MIN + 8, -2147450874, -2147450873, -40000, -32769, -2, -1,
-                           0, 3, 7, 8, 99, 32774, 32775, INT32_MAX}) {
+    for (std::int32_t p : {INT32_MIN, INT32_MIN + 7, INT32_MIN + 8, -2147450874, -2147450873, -40000, -32769, -2, -1, 0,
+                           3, 7, 8, 99, 32774, 32775, INT32_MAX}) {
         EXPECT_EQ(sim::NeverDelivers(Mode::Demonstration, 5, p), !SomeDrawEscapes(Mode::Demonstration, p)) << p;
         EXPECT_FALSE(sim::NeverDelivers(Mode::Demonstration, -6, p)) << p; // no draw at all
     }
@@ -55,8 +55,8 @@ TEST(NeverDelivers, ExperimentAtHugeDivisors)
         std::int32_t p;
         bool never;
     };
-    for (const Row& row : {Row{-1073741821, false}, Row{-1073741820, true}, Row{-1, true}, Row{8, true},
-                           Row{9, false}, Row{INT32_MIN, false}, Row{INT32_MAX, false}})
+    for (const Row& row : {Row{-1073741821, false}, Row{-1073741820, true}, Row{-1, true}, Row{8, true}, Row{9, false},
+                           Row{INT32_MIN, false}, Row{INT32_MAX, false}})
         EXPECT_EQ(sim::NeverDelivers(Mode::Experiment, 5, row.p), row.never) << row.p;
 }
 

@@ -110,8 +110,8 @@ TEST(DemoStart, FailedStartKeepsWhatWasDoneBeforeTheBadInput)
         {u"", u"1", u"1", u"'' is not a valid integer value", 40, 7, 3},
         {u"12", u"9 9", u"1", u"'9 9' is not a valid integer value", 12, 7, 3},
         {u"12", u"$20", u"x", u"'x' is not a valid integer value", 12, 32, 3},
-        {u"12", u"$20", u"1000001",
-         u"'1000001' is out of range: the data field length may be at most 1000000", 12, 32, 3},
+        {u"12", u"$20", u"1000001", u"'1000001' is out of range: the data field length may be at most 1000000", 12, 32,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(sim::ToUtf8(c.message));

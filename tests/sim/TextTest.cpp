@@ -14,8 +14,10 @@ TEST(Text, RoundTripsCyrillicAndAstralCharacters)
 
 TEST(Text, MalformedBytesBecomeReplacementCharacters)
 {
-    EXPECT_EQ(sim::FromUtf8("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(sim::FromUtf8("\xD0"), u"\uFFFD");          // truncated sequence
+    EXPECT_EQ(sim::FromUtf8("a\xFF"
+                            "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(sim::FromUtf8("\xD0"), u"\uFFFD");           // truncated sequence
     EXPECT_EQ(sim::FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD"); // overlong form
     EXPECT_EQ(sim::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }

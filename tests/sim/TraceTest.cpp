@@ -42,9 +42,9 @@ TEST(Trace, WriteGroupSetsExactlyTheSixCellsOfItsRowGroup)
         RecordingCells cells;
         sim::WriteGroup(cells, group, texts);
         const int r = 4 * group;
-        const std::vector<std::pair<Station, int>> order = {{Station::Sender, r},       {Station::Sender, r + 1},
-                                                            {Station::Receiver, r},     {Station::Receiver, r + 1},
-                                                            {Station::Sender, r + 2},   {Station::Receiver, r + 2}};
+        const std::vector<std::pair<Station, int>> order = {{Station::Sender, r},     {Station::Sender, r + 1},
+                                                            {Station::Receiver, r},   {Station::Receiver, r + 1},
+                                                            {Station::Sender, r + 2}, {Station::Receiver, r + 2}};
         EXPECT_EQ(cells.writes, order);
         EXPECT_EQ((cells.cells[{Station::Receiver, r + 2}]), u"b2");
         EXPECT_EQ((cells.cells[{Station::Sender, r}]), u"a0");

@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", ""},
                  "--p: '' is not a valid integer value"},
         BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3"}, "--p is required"},
-        BadInput{RunArgs({"--bogus"}), "--bogus"},
-        BadInput{RunArgs({"--max-steps", "-1"}), "--max-steps: '-1'"},
+        BadInput{RunArgs({"--bogus"}), "--bogus"}, BadInput{RunArgs({"--max-steps", "-1"}), "--max-steps: '-1'"},
         BadInput{RunArgs({"--max-steps", "1e3"}), "--max-steps: '1e3'"},
         BadInput{RunArgs({"--seed", "9223372036854775808"}), "--seed: '9223372036854775808'"},
         BadInput{RunArgs({"--seed", "abc"}), "--seed: 'abc'"},
@@ -121,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GoodInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", "99", "--seed", "1"},
                   Options(Mode::Demonstration, 5, 3, 99, 1, std::nullopt, false)},
-        GoodInput{{"run", "--mode=experiment", "--k", "$32", "--blocks", "0x4", "--p", " +999", "--seed", "-7",
-                   "--trace"},
-                  Options(Mode::Experiment, 50, 4, 999, -7, std::nullopt, true)},
-        GoodInput{{"run", "--p", "7", "--seed", "3", "--max-steps", "010", "--mode", "demo", "--blocks", "1", "--k",
-                   "0"},
-                  Options(Mode::Demonstration, 0, 1, 7, 3, 10, false)}, // 010 is ten, not octal
+        GoodInput{
+            {"run", "--mode=experiment", "--k", "$32", "--blocks", "0x4", "--p", " +999", "--seed", "-7", "--trace"},
+            Options(Mode::Experiment, 50, 4, 999, -7, std::nullopt, true)},
+        GoodInput{
+            {"run", "--p", "7", "--seed", "3", "--max-steps", "010", "--mode", "demo", "--blocks", "1", "--k", "0"},
+            Options(Mode::Demonstration, 0, 1, 7, 3, 10, false)}, // 010 is ten, not octal
         // No draw at all, so the seed plays no part.
         GoodInput{{"run", "--mode", "experiment", "--k", "-6", "--blocks", "2", "--p", "-2147483648", "--trace"},
                   Options(Mode::Experiment, -6, 2, INT32_MIN, 0, std::nullopt, true)},
@@ -158,8 +157,8 @@ TEST(BatchCommand, HelpSpeaksTheUsersTerms)
     for (const char* command : {"run", "sweep"}) {
         const Outcome outcome = RunBatch({command, "--help"});
         EXPECT_EQ(outcome.exitCode, 0);
-        for (const char* code : {"kEdit", "NEdit", "pComboBox", "Rand15", "Rand31", "RandomN", "SenderGrid",
-                                 "RecieverGrid", "mod (p"})
+        for (const char* code :
+             {"kEdit", "NEdit", "pComboBox", "Rand15", "Rand31", "RandomN", "SenderGrid", "RecieverGrid", "mod (p"})
             EXPECT_EQ(outcome.output.find(code), std::string::npos) << command << ": " << code;
         for (const char* term : {"Длина поля данных (байт)", "Параметр, определяющий ошибку", "demonstration's",
                                  "experiment's", "p - 7 or more", "p - 8 or more"})

@@ -9,11 +9,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <set>
-#include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,16 +35,16 @@ void WriteFile(const std::string& path, const std::string& text)
 // A sweep that runs for minutes: long enough to be interrupted at any point of a test.
 std::vector<std::string> LongSweep(std::initializer_list<std::string> extra)
 {
-    std::vector<std::string> args = {"sweep", "--mode", "experiment", "--k", "5:50", "--p", "99", "--blocks",
-                                     "100000", "--runs", "1000", "--seed", "1"};
+    std::vector<std::string> args = {"sweep",    "--mode", "experiment", "--k",  "5:50",   "--p", "99",
+                                     "--blocks", "100000", "--runs",     "1000", "--seed", "1"};
     args.insert(args.end(), extra);
     return args;
 }
 
 std::vector<std::string> ShortSweep(std::initializer_list<std::string> extra)
 {
-    std::vector<std::string> args = {"sweep", "--mode", "experiment", "--k", "5,10", "--p", "99", "--blocks", "20",
-                                     "--seed", "1"};
+    std::vector<std::string> args = {"sweep", "--mode",   "experiment", "--k",    "5,10", "--p",
+                                     "99",    "--blocks", "20",         "--seed", "1"};
     args.insert(args.end(), extra);
     return args;
 }
@@ -107,7 +107,8 @@ TEST(BatchFaults, AnInterruptedProgressLineEndsWithANewline)
 // uses at most one per core and gives the same rows.
 TEST(BatchFaults, ThousandsOfJobsUnderAMemoryLimit)
 {
-    Running sweep(ShortSweep({"--runs", "5000", "--jobs", "5000", "--csv", "-"}), Launch{rlim_t{2000000} * 1024, false, {}});
+    Running sweep(ShortSweep({"--runs", "5000", "--jobs", "5000", "--csv", "-"}),
+                  Launch{rlim_t{2000000} * 1024, false, {}});
     const int status = sweep.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << status << ' ' << sweep.Output();
     EXPECT_EQ(WEXITSTATUS(status), 0) << sweep.Output();
@@ -148,34 +149,32 @@ const auto kNothing = [](const std::string&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputsThatAreOneFile,
-    testing::Values(
-        SharedOutput{"SamePath", kNothing, {"--csv", "same.out", "--json", "same.out"}},
-        SharedOutput{"SpelledTwoWays", kNothing, {"--csv", "same.out", "--json", "./sub/../same.out"}},
-        SharedOutput{"ThroughASymbolicLink",
-                     [](const std::string& d) {
-                         WriteFile(d + "/same.out", "old\n");
-                         symlink("same.out", (d + "/link.out").c_str());
-                     },
-                     {"--csv", "link.out", "--json", "same.out"}},
-        SharedOutput{"ThroughAHardLink",
-                     [](const std::string& d) {
-                         WriteFile(d + "/same.out", "old\n");
-                         link((d + "/same.out").c_str(), (d + "/other.out").c_str());
-                     },
-                     {"--json", "other.out", "--csv", "same.out"}}
+    testing::Values(SharedOutput{"SamePath", kNothing, {"--csv", "same.out", "--json", "same.out"}},
+                    SharedOutput{"SpelledTwoWays", kNothing, {"--csv", "same.out", "--json", "./sub/../same.out"}},
+                    SharedOutput{"ThroughASymbolicLink",
+                                 [](const std::string& d) {
+                                     WriteFile(d + "/same.out", "old\n");
+                                     symlink("same.out", (d + "/link.out").c_str());
+                                 },
+                                 {"--csv", "link.out", "--json", "same.out"}},
+                    SharedOutput{"ThroughAHardLink",
+                                 [](const std::string& d) {
+                                     WriteFile(d + "/same.out", "old\n");
+                                     link((d + "/same.out").c_str(), (d + "/other.out").c_str());
+                                 },
+                                 {"--json", "other.out", "--csv", "same.out"}}
 #ifdef ROSOJ_WITH_PLOT
-        ,
-        SharedOutput{"CsvAndPlot", kNothing, {"--csv", "same.svg", "--plot", "same.svg"}}
+                    ,
+                    SharedOutput{"CsvAndPlot", kNothing, {"--csv", "same.svg", "--plot", "same.svg"}}
 #endif
-        ),
+                    ),
     [](const testing::TestParamInfo<SharedOutput>& info) { return info.param.name; });
 
 TEST(BatchFaults, TwoOutputsOnStandardOutputAreRefused)
 {
     const process::Outcome outcome = RunBatch(ShortSweep({"--csv", "-", "--json", "-"}));
     EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_NE(outcome.output.find("--csv, --json: '-' and '-' are the same file"), std::string::npos)
-        << outcome.output;
+    EXPECT_NE(outcome.output.find("--csv, --json: '-' and '-' are the same file"), std::string::npos) << outcome.output;
 }
 
 TEST(BatchFaults, WritesThroughASymbolicLinkToItsTarget)
@@ -239,8 +238,8 @@ TEST(BatchFaults, ACsvOnFullStandardOutputLeavesNoOtherOutputBehind)
 TEST(BatchFaults, NoStepsGiveNoThroughputInEveryFormat)
 {
     const auto noSteps = [](std::initializer_list<std::string> output) {
-        std::vector<std::string> args = {"sweep", "--mode", "experiment", "--k", "5", "--p", "99", "--blocks", "10",
-                                         "--seed", "1", "--max-steps", "0"};
+        std::vector<std::string> args = {"sweep",    "--mode", "experiment", "--k", "5",           "--p", "99",
+                                         "--blocks", "10",     "--seed",     "1",   "--max-steps", "0"};
         args.insert(args.end(), output);
         return RunBatch(args).output;
     };
@@ -251,8 +250,9 @@ TEST(BatchFaults, NoStepsGiveNoThroughputInEveryFormat)
         EXPECT_EQ(text->find("nan"), std::string::npos) << *text;
     std::istringstream row(table.substr(table.find('\n') + 1));
     const std::vector<std::string> cells{std::istream_iterator<std::string>(row), std::istream_iterator<std::string>()};
-    EXPECT_EQ(cells, (std::vector<std::string>{"experiment", "5", "99", "0.09", "10", "1", "1", "0", "0", "18.2192",
-                                               "7.17029", "-", "-", "0.161077", "6"}));
+    EXPECT_EQ(cells,
+              (std::vector<std::string>{"experiment", "5", "99", "0.09", "10", "1", "1", "0", "0", "18.2192", "7.17029",
+                                        "-", "-", "0.161077", "6"}));
     EXPECT_NE(csv.find("\nexperiment,5,99,0.09,10,1,1,0,0,"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",,,0.16107666703976264,6\n"), std::string::npos) << "z and throughput empty: " << csv;
     EXPECT_NE(json.find("\"z\": null, \"throughput\": null"), std::string::npos) << json;
@@ -279,8 +279,9 @@ TEST(BatchFaults, SaysNothingOnStandardErrorWhenAllGoesWell)
 #ifdef ROSOJ_WITH_PLOT
     args.insert(args.end(), {"--plot", directory + "/rows.svg"});
 #endif
-    for (const auto& command : {args, std::vector<std::string>{"run", "--mode", "demo", "--k", "5", "--blocks", "3",
-                                                                "--p", "99", "--seed", "1"}}) {
+    for (const auto& command :
+         {args,
+          std::vector<std::string>{"run", "--mode", "demo", "--k", "5", "--blocks", "3", "--p", "99", "--seed", "1"}}) {
         Running batch(command, Launch{std::nullopt, false, {"XDG_RUNTIME_DIR"}});
         const int status = batch.Wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

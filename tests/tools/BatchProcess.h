@@ -191,8 +191,7 @@ public:
     // Waits for the end and reads the rest of the output; the status as waitpid gives it.
     int Wait()
     {
-        while (ReadSome(100)) {
-        }
+        while (ReadSome(100)) {}
         if (!status_) {
             int status = 0;
             waitpid(pid_, &status, 0);

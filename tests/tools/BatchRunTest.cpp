@@ -43,8 +43,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out)
 {
-    *out << (c.mode == Mode::Demonstration ? "demo" : "experiment") << " k=" << c.k << " N=" << c.blocks
-         << " p=" << c.p << " seed=" << c.seed;
+    *out << (c.mode == Mode::Demonstration ? "demo" : "experiment") << " k=" << c.k << " N=" << c.blocks << " p=" << c.p
+         << " seed=" << c.seed;
     if (c.maxSteps)
         *out << " max-steps=" << *c.maxSteps;
 }
@@ -106,7 +106,7 @@ std::string ExpectedOutput(const Case& c)
         ++steps;
     }
     std::string text = "delivered=" + std::to_string(delivered) + " rerequests=" + std::to_string(rerequests) +
-                       " steps=" + std::to_string(steps) + "\n";
+        " steps=" + std::to_string(steps) + "\n";
     for (std::size_t row = 0; row < 15; ++row)
         text += std::to_string(row) + "\t" + sim::ToUtf8(sender[row]) + "\t" + sim::ToUtf8(receiver[row]) + "\n";
     return text;
@@ -164,20 +164,16 @@ TEST_P(BatchRunMatchesTheRules, CountsAndTrace)
 INSTANTIATE_TEST_SUITE_P(
     Runs, BatchRunMatchesTheRules,
     testing::Values(
-        Case{Mode::Demonstration, 5, 3, 99, 1, std::nullopt},
-        Case{Mode::Demonstration, 5, 9, 99, 123456, std::nullopt},
-        Case{Mode::Demonstration, 50, 2, 9999, 42, std::nullopt},
-        Case{Mode::Demonstration, 0, 4, 20, 7, std::nullopt},
+        Case{Mode::Demonstration, 5, 3, 99, 1, std::nullopt}, Case{Mode::Demonstration, 5, 9, 99, 123456, std::nullopt},
+        Case{Mode::Demonstration, 50, 2, 9999, 42, std::nullopt}, Case{Mode::Demonstration, 0, 4, 20, 7, std::nullopt},
         Case{Mode::Demonstration, -2, 5, 8, 3, std::nullopt},     // the trailer gets no draw
         Case{Mode::Demonstration, 5, 6, 19999, 99, std::nullopt}, // 8 of the 32768 values corrupt
         Case{Mode::Demonstration, 5, 3, 99, 1, 2},                // the step limit comes first
-        Case{Mode::Experiment, 5, 3, 99, 1, std::nullopt},
-        Case{Mode::Experiment, 5, 7, 99, -1, std::nullopt},
+        Case{Mode::Experiment, 5, 3, 99, 1, std::nullopt}, Case{Mode::Experiment, 5, 7, 99, -1, std::nullopt},
         Case{Mode::Experiment, 50, 3, 999, 2024, std::nullopt},
-        Case{Mode::Experiment, -5, 5, 9, 5, std::nullopt},        // one draw, 9 of its 10 values corrupt
-        Case{Mode::Experiment, 5, 0, 99, 1, std::nullopt},        // N = 0: no step
-        Case{Mode::Experiment, 5, -4, 99, 1, std::nullopt},
-        Case{Mode::Experiment, 5, 3, 99, 1, 0}));
+        Case{Mode::Experiment, -5, 5, 9, 5, std::nullopt}, // one draw, 9 of its 10 values corrupt
+        Case{Mode::Experiment, 5, 0, 99, 1, std::nullopt}, // N = 0: no step
+        Case{Mode::Experiment, 5, -4, 99, 1, std::nullopt}, Case{Mode::Experiment, 5, 3, 99, 1, 0}));
 
 // The extremes of p wrap p + 1 and the thresholds around; k <= -6 makes no draw at all. Run under
 // the address and undefined-behaviour sanitizers, these also show that nothing overflows.
@@ -188,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{Mode::Experiment, 5, 5, INT32_MAX, 11, std::nullopt},
                     Case{Mode::Experiment, 5, 5, INT32_MIN, 11, std::nullopt},
                     Case{Mode::Demonstration, 5, 3, -1, 11, 3}, // a divisor of 0
-                    Case{Mode::Experiment, 5, 3, -1, 11, 3},
-                    Case{Mode::Demonstration, -6, 5, 0, 11, std::nullopt},
+                    Case{Mode::Experiment, 5, 3, -1, 11, 3}, Case{Mode::Demonstration, -6, 5, 0, 11, std::nullopt},
                     Case{Mode::Experiment, INT32_MIN, 5, -1, 11, std::nullopt},
                     Case{Mode::Experiment, INT32_MIN, INT32_MIN, INT32_MIN, INT64_MIN, std::nullopt}));
 
@@ -236,8 +231,7 @@ TEST(BatchTrace, TheFifthStepOverwritesTheFirstGroupAndSeparatorsStayEmpty)
 {
     // p = 99999 never corrupts a demonstration draw: blocks 1 to 6 carry the digits 1 2 3 1 2 3.
     const auto rows = TraceOf(RunToText(OptionsOf(Case{Mode::Demonstration, 5, 6, 99999, 1, std::nullopt}, true)));
-    const std::array<std::u16string_view, 4> blocks = {u"ФАА2ИИИИИКК", u"ФАА3ИИИИИКК", u"ФАА3ИИИИИКК",
-                                                       u"ФАА1ИИИИИКК"};
+    const std::array<std::u16string_view, 4> blocks = {u"ФАА2ИИИИИКК", u"ФАА3ИИИИИКК", u"ФАА3ИИИИИКК", u"ФАА1ИИИИИКК"};
     for (std::size_t group = 0; group < 4; ++group)
         EXPECT_EQ(rows[4 * group + 1].sender, Utf8(blocks[group])) << "group " << group;
     for (std::size_t row : {3, 7, 11})
@@ -259,11 +253,10 @@ TEST(BatchTrace, ARepeatHasAnEmptySourceRowAndTheSameDigit)
 
 TEST(BatchRun, RefusesARunThatCanNeverEndUnlessItIsBounded)
 {
-    for (const Case& c : {Case{Mode::Demonstration, 5, 1, 0, 1, std::nullopt},
-                          Case{Mode::Demonstration, 50, 3, 7, 1, std::nullopt},
-                          Case{Mode::Demonstration, -5, 3, -1, 1, std::nullopt},
-                          Case{Mode::Experiment, 5, 1, -1, 1, std::nullopt},
-                          Case{Mode::Experiment, 5, 1, 8, 1, std::nullopt}}) {
+    for (const Case& c :
+         {Case{Mode::Demonstration, 5, 1, 0, 1, std::nullopt}, Case{Mode::Demonstration, 50, 3, 7, 1, std::nullopt},
+          Case{Mode::Demonstration, -5, 3, -1, 1, std::nullopt}, Case{Mode::Experiment, 5, 1, -1, 1, std::nullopt},
+          Case{Mode::Experiment, 5, 1, 8, 1, std::nullopt}}) {
         EXPECT_THROW(RunToText(OptionsOf(c, false)), batch::RefusedRun) << c.k << ' ' << c.p;
         Case bounded = c;
         bounded.maxSteps = 25;
@@ -273,6 +266,5 @@ TEST(BatchRun, RefusesARunThatCanNeverEndUnlessItIsBounded)
         EXPECT_EQ(RunToText(OptionsOf(nothingToDeliver, false)), "delivered=0 rerequests=0 steps=0\n");
     }
 }
-
 
 } // namespace

@@ -26,8 +26,8 @@ using process::Streams;
 
 std::vector<std::string> SweepArgs(std::initializer_list<std::string> extra)
 {
-    std::vector<std::string> args = {"sweep", "--mode", "experiment", "--k", "5,10", "--p", "99", "--blocks", "20",
-                                     "--seed", "1"};
+    std::vector<std::string> args = {"sweep", "--mode",   "experiment", "--k",    "5,10", "--p",
+                                     "99",    "--blocks", "20",         "--seed", "1"};
     args.insert(args.end(), extra);
     return args;
 }
@@ -59,27 +59,27 @@ TEST_P(SweepCommandRefuses, BeforeAnyRunWithExitCodeTwo)
 
 INSTANTIATE_TEST_SUITE_P(
     BadInputs, SweepCommandRefuses,
-    testing::Values(
-        BadSweep{{"sweep", "--mode", "experiment", "--k", "50:5", "--p", "99", "--blocks", "20"},
-                 "--k: '50:5' is a reversed range: 50 is above 5"},
-        BadSweep{{"sweep", "--mode", "experiment", "--k", "5", "--p", "1:9:0", "--blocks", "20"},
-                 "--p: '1:9:0' has a step of 0"},
-        BadSweep{{"sweep", "--mode", "experiment", "--k", "", "--p", "99", "--blocks", "20"},
-                 "--k: '' has an empty item"},
-        BadSweep{{"sweep", "--mode", "demo", "--k", "1:101", "--p", "1:100", "--blocks", "20"},
-                 "--k, --p: 101 × 100 combinations, more than 10000"},
-        BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99", "--blocks", "0"}, "--blocks: '0' is below 1"},
-        BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99"}, "--blocks is required"},
-        BadSweep{SweepArgs({"--runs", "0"}), "--runs: '0' is below 1"},
-        BadSweep{SweepArgs({"--jobs", "-2"}), "--jobs: '-2' is below 1"},
-        BadSweep{SweepArgs({"--max-steps", "x"}), "--max-steps: 'x'"},
-        BadSweep{SweepArgs({"--plot", "eff.pdf"}), "--plot: 'eff.pdf' ends neither in .svg nor in .png"},
-        BadSweep{SweepArgs({"--plot", "eff"}), "--plot: 'eff'"},
-        // The --csv file that was good has been begun by then: it must go again.
-        BadSweep{SweepArgs({"--json", "/nonexistent-rosoj/rows.json"}),
-                 "--json: cannot write '/nonexistent-rosoj/rows.json'"},
-        BadSweep{SweepArgs({"--json", "/"}), "--json: cannot write '/': it is a directory"},
-        BadSweep{SweepArgs({"--trace"}), "--trace"}));
+    testing::Values(BadSweep{{"sweep", "--mode", "experiment", "--k", "50:5", "--p", "99", "--blocks", "20"},
+                             "--k: '50:5' is a reversed range: 50 is above 5"},
+                    BadSweep{{"sweep", "--mode", "experiment", "--k", "5", "--p", "1:9:0", "--blocks", "20"},
+                             "--p: '1:9:0' has a step of 0"},
+                    BadSweep{{"sweep", "--mode", "experiment", "--k", "", "--p", "99", "--blocks", "20"},
+                             "--k: '' has an empty item"},
+                    BadSweep{{"sweep", "--mode", "demo", "--k", "1:101", "--p", "1:100", "--blocks", "20"},
+                             "--k, --p: 101 × 100 combinations, more than 10000"},
+                    BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99", "--blocks", "0"},
+                             "--blocks: '0' is below 1"},
+                    BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99"}, "--blocks is required"},
+                    BadSweep{SweepArgs({"--runs", "0"}), "--runs: '0' is below 1"},
+                    BadSweep{SweepArgs({"--jobs", "-2"}), "--jobs: '-2' is below 1"},
+                    BadSweep{SweepArgs({"--max-steps", "x"}), "--max-steps: 'x'"},
+                    BadSweep{SweepArgs({"--plot", "eff.pdf"}), "--plot: 'eff.pdf' ends neither in .svg nor in .png"},
+                    BadSweep{SweepArgs({"--plot", "eff"}), "--plot: 'eff'"},
+                    // The --csv file that was good has been begun by then: it must go again.
+                    BadSweep{SweepArgs({"--json", "/nonexistent-rosoj/rows.json"}),
+                             "--json: cannot write '/nonexistent-rosoj/rows.json'"},
+                    BadSweep{SweepArgs({"--json", "/"}), "--json: cannot write '/': it is a directory"},
+                    BadSweep{SweepArgs({"--trace"}), "--trace"}));
 
 std::string Expected(void (*write)(const std::vector<batch::SweepRow>&, std::ostream&))
 {
@@ -146,8 +146,8 @@ TEST(SweepCommand, HelpDescribesEveryOption)
 {
     const process::Outcome outcome = RunBatch({"sweep", "--help"});
     EXPECT_EQ(outcome.exitCode, 0);
-    for (const char* option : {"--mode", "--k", "--p", "--blocks", "--runs", "--seed", "--jobs", "--max-steps", "--csv",
-                               "--json", "--plot"})
+    for (const char* option :
+         {"--mode", "--k", "--p", "--blocks", "--runs", "--seed", "--jobs", "--max-steps", "--csv", "--json", "--plot"})
         EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
 }
 

@@ -2,8 +2,8 @@
 // colour, in both formats, from this process and from the executable's --plot; its text sizes,
 // its growth with the points, and its refusal of more p values than it can tell apart.
 
-#include "tools/batch/Sweep.h"
 #include "tools/batch/SweepPlot.h"
+#include "tools/batch/Sweep.h"
 
 #include "BatchProcess.h"
 #include "SweepRows.h"
@@ -88,10 +88,10 @@ TEST(SweepPlot, TheExecutableWritesTheFileThatItsExtensionNames)
     ASSERT_NE(mkdtemp(directory.data()), nullptr);
     for (const char* name : {"eff.svg", "eff.PNG"}) {
         const std::string path = directory + "/" + name;
-        const process::Outcome outcome = process::RunBatch({"sweep", "--mode", "experiment", "--k", "5:30:5", "--p",
-                                                            "99", "--blocks", "200", "--runs", "2", "--seed", "3",
-                                                            "--plot", path},
-                                                           process::Streams::OutputOnly);
+        const process::Outcome outcome =
+            process::RunBatch({"sweep", "--mode", "experiment", "--k", "5:30:5", "--p", "99", "--blocks", "200",
+                               "--runs", "2", "--seed", "3", "--plot", path},
+                              process::Streams::OutputOnly);
         EXPECT_EQ(outcome.exitCode, 0) << name;
         QImageReader reader(QString::fromStdString(path));
         EXPECT_EQ(reader.format(), std::string(name).ends_with("svg") ? "svg" : "png") << name;
@@ -156,8 +156,8 @@ TEST(SweepPlot, TheExecutableRefusesMoreParametersThanColoursBeforeItRuns)
     };
     std::string directory = testing::TempDir() + "rosoj-plot-XXXXXX";
     ASSERT_NE(mkdtemp(directory.data()), nullptr);
-    for (const Case& one : {Case{"99:108", 0, ""}, Case{"99:108,99,100", 0, ""}, Case{"99:109", 2, "11"},
-                           Case{"99:1098", 2, "1000"}}) {
+    for (const Case& one :
+         {Case{"99:108", 0, ""}, Case{"99:108,99,100", 0, ""}, Case{"99:109", 2, "11"}, Case{"99:1098", 2, "1000"}}) {
         const std::string path = directory + "/" + one.ps + ".svg";
         const process::Outcome outcome = process::RunBatch({"sweep", "--mode", "experiment", "--k", "5", "--p", one.ps,
                                                             "--blocks", "5", "--seed", "1", "--plot", path});

@@ -58,8 +58,8 @@ TEST(SweepRuns, MeasuredRerequestsFollowTheTheory)
             ASSERT_TRUE(row.measured) << where;
             EXPECT_EQ(row.measured->delivered, plan.blocks) << where;
             ASSERT_TRUE(row.measured->z) << where;
-            EXPECT_LT(std::abs(*row.measured->z), 4.5) << where << ": " << row.measured->rerequests << " against "
-                                                        << row.rerequestsTheory;
+            EXPECT_LT(std::abs(*row.measured->z), 4.5)
+                << where << ": " << row.measured->rerequests << " against " << row.rerequestsTheory;
             EXPECT_NEAR(row.measured->throughput, row.throughputTheory, 5 * row.measured->throughputError + 1e-9)
                 << where;
         }
@@ -163,8 +163,8 @@ TEST(SweepRuns, HandsOverEveryRowInOrderAsItIsDone)
 {
     const auto plan = Plan(Mode::Experiment, {5, 10, 20}, {7, 99, 999}, 50, 40, 8); // p = 7 is never run
     std::vector<batch::SweepRow> handed;
-    const auto rows = batch::RunSweep(plan, [](std::int64_t, std::int64_t) {},
-                                      [&handed](const batch::SweepRow& row) { handed.push_back(row); });
+    const auto rows = batch::RunSweep(
+        plan, [](std::int64_t, std::int64_t) {}, [&handed](const batch::SweepRow& row) { handed.push_back(row); });
     EXPECT_EQ(Csv(handed), Csv(rows));
 }
 
@@ -199,10 +199,11 @@ TEST(SweepRuns, ACombinationWhoseIntactShareRoundsToZeroRunsOnlyWithAStepLimit)
 TEST(SweepOutput, CsvAndJsonHoldTheSameFields)
 {
     const auto rows = Sweep(Plan(Mode::Demonstration, {5}, {7, 49999}, 10, 2, 3));
-    EXPECT_EQ(Csv(rows), "mode,k,p,q,blocks,runs,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,"
-                         "throughput,throughput_theory,k_opt\n"
-                         "demo,5,7,1,10,2,3,,,,,,,0,\n"
-                         "demo,5,49999,0,10,2,3,10,0,0,0,0,0.45454545454545453,0.45454545454545453,1000000\n");
+    EXPECT_EQ(Csv(rows),
+              "mode,k,p,q,blocks,runs,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,"
+              "throughput,throughput_theory,k_opt\n"
+              "demo,5,7,1,10,2,3,,,,,,,0,\n"
+              "demo,5,49999,0,10,2,3,10,0,0,0,0,0.45454545454545453,0.45454545454545453,1000000\n");
     std::ostringstream json;
     batch::WriteJson(rows, json);
     EXPECT_EQ(json.str(),

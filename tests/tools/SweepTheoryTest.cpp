@@ -23,10 +23,32 @@ using reference::Wrapped;
 using sim::Mode;
 
 // The p of the table: the window's list, the rule's turning points and the 32-bit extremes.
-const std::vector<std::int32_t> kParameters = {
-    INT32_MIN, INT32_MIN + 1, INT32_MIN + 8, -1073741821, -1073741820, -40000, -32769, -2, -1, 0, 6, 7, 8,
-    9,         99,            999,           19999,       32767,       32768,  32774,  32775, 49999, 99999,
-    1 << 20,   INT32_MAX - 8, INT32_MAX};
+const std::vector<std::int32_t> kParameters = {INT32_MIN,
+                                               INT32_MIN + 1,
+                                               INT32_MIN + 8,
+                                               -1073741821,
+                                               -1073741820,
+                                               -40000,
+                                               -32769,
+                                               -2,
+                                               -1,
+                                               0,
+                                               6,
+                                               7,
+                                               8,
+                                               9,
+                                               99,
+                                               999,
+                                               19999,
+                                               32767,
+                                               32768,
+                                               32774,
+                                               32775,
+                                               49999,
+                                               99999,
+                                               1 << 20,
+                                               INT32_MAX - 8,
+                                               INT32_MAX};
 
 // Every Rand15 value through the demonstration's draw.
 TEST(SweepCorruptionShare, DemonstrationCountsEveryRand15Value)

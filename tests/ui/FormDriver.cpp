@@ -1,9 +1,9 @@
 #include "FormDriver.h"
 
+#include "ui/PacedTimer.h"
 #include "ui/QtText.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/PacedTimer.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -8,8 +8,8 @@
 #include "ui/StopUnit.h"
 #include "ui/Unit1.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,7 +81,6 @@ private slots:
     void gridsAreTablesOfTheirTexts();
     void traceIsReadAsShown();
     void reportIsReadAsShown();
-
 };
 
 void AccessibilityTest::captionsNameTheirControls_data()
@@ -94,11 +93,9 @@ void AccessibilityTest::captionsNameTheirControls_data()
         const char16_t* control;
         const char16_t* caption;
     } rows[] = {
-        {false, u"kEdit", u"Label1"},         {false, u"NEdit", u"Label2"},
-        {false, u"pComboBox", u"Label3"},     {false, u"PGrid", u"Label5"},
-        {false, u"SenderGrid", u"Label6"},    {false, u"RecieverGrid", u"Label7"},
-        {false, u"TrackBar", u"Label8"},      {true, u"NrecEdit", u"Label1"},
-        {true, u"NrepEdit", u"Label2"},
+        {false, u"kEdit", u"Label1"},    {false, u"NEdit", u"Label2"},      {false, u"pComboBox", u"Label3"},
+        {false, u"PGrid", u"Label5"},    {false, u"SenderGrid", u"Label6"}, {false, u"RecieverGrid", u"Label7"},
+        {false, u"TrackBar", u"Label8"}, {true, u"NrecEdit", u"Label1"},    {true, u"NrepEdit", u"Label2"},
     };
     for (const auto& row : rows) {
         const QString control = QString::fromUtf16(row.control);

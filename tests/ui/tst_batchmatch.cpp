@@ -6,9 +6,9 @@
 #include "ui/Unit1.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -27,8 +27,8 @@ RunEnd BatchRun(const QString& mode, int blocks, qint64 seed)
 {
     QProcess batch;
     batch.start(QString::fromUtf8(ROSOJ_BATCH),
-                {u"run"_s, u"--mode"_s, mode, u"--k"_s, u"5"_s, u"--blocks"_s, QString::number(blocks),
-                 u"--p"_s, u"99"_s, u"--seed"_s, QString::number(seed), u"--trace"_s});
+                {u"run"_s, u"--mode"_s, mode, u"--k"_s, u"5"_s, u"--blocks"_s, QString::number(blocks), u"--p"_s,
+                 u"99"_s, u"--seed"_s, QString::number(seed), u"--trace"_s});
     if (!batch.waitForFinished(60000) || batch.exitCode() != 0)
         qFatal("rosoj-batch failed: %s", batch.readAllStandardError().constData());
     const QStringList lines = QString::fromUtf8(batch.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

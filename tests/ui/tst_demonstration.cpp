@@ -3,9 +3,9 @@
 
 #include "FormDriver.h"
 
+#include "ui/PacedTimer.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/PacedTimer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,7 +61,6 @@ private:
     // Runs `act`, which ends a run, and returns what the report showed; the dialog is closed by OK.
     ReportSeen ReportOf(const std::function<void()>& act);
     QString ErrorOf(const std::function<void()>& act);
-
 };
 
 ReportSeen DemonstrationTest::ReportOf(const std::function<void()>& act)

@@ -3,9 +3,9 @@
 
 #include "FormDriver.h"
 
+#include "ui/PacedTimer.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/PacedTimer.h"
 
 #include "sim/Trace.h"
 #include "tests/support/PlainExperiment.h"

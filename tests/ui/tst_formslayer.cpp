@@ -107,8 +107,8 @@ void FormsLayerTest::guardShowsTheErrorBox_data()
         << u"'abc' is not a valid integer value."_s;
     QTest::newRow("no second full stop") << std::function<void()>([] { throw sim::Exception(u"Failed."); })
                                          << u"Failed."_s;
-    QTest::newRow("a standard exception") << std::function<void()>([] { throw std::runtime_error("Broken"); })
-                                          << u"Broken."_s;
+    QTest::newRow("a standard exception")
+        << std::function<void()>([] { throw std::runtime_error("Broken"); }) << u"Broken."_s;
     QTest::newRow("anything else: an empty box") << std::function<void()>([] { throw 42; }) << QString();
 }
 

@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QAccessible>
-#include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 
@@ -35,7 +35,6 @@ private slots:
     void focusFramesTheCurrentCell();
     void traceCellsTellTheirWholeText_data();
     void traceCellsTellTheirWholeText();
-
 };
 
 void GridsTest::correspondenceTable_data()
@@ -44,8 +43,8 @@ void GridsTest::correspondenceTable_data()
     QTest::addColumn<QString>("probability");
     QTest::addColumn<QString>("p");
     const char16_t* const rows[][2] = {
-        {u"10^-2", u"99"},     {u"5*10^-3", u"199"},  {u"2*10^-3", u"499"},   {u"10^-3", u"999"},
-        {u"5*10^-4", u"1999"}, {u"2*10^-4", u"4999"}, {u"10^-4", u"9999"},    {u"5*10^-5", u"19999"},
+        {u"10^-2", u"99"},      {u"5*10^-3", u"199"},  {u"2*10^-3", u"499"}, {u"10^-3", u"999"},
+        {u"5*10^-4", u"1999"},  {u"2*10^-4", u"4999"}, {u"10^-4", u"9999"},  {u"5*10^-5", u"19999"},
         {u"2*10^-5", u"49999"}, {u"10^-5", u"99999"},
     };
     for (int row = 0; row < 10; ++row)
@@ -75,7 +74,8 @@ void GridsTest::stationGridsPrepared()
 {
     const QStringList sender = {u"ИСТОЧНИК"_s, u"ПЕРЕДАТЧИК"_s, u"ПРИЕМНИК"_s, {}};
     const QStringList receiver = {u"ПРИЕМНИК"_s, u"ПЕРЕДАТЧИК"_s, u"ПОЛУЧАТЕЛЬ"_s, {}};
-    for (auto [station, labels] : {std::pair{sim::Station::Sender, sender}, std::pair{sim::Station::Receiver, receiver}}) {
+    for (auto [station, labels] :
+         {std::pair{sim::Station::Sender, sender}, std::pair{sim::Station::Receiver, receiver}}) {
         QTableWidget& grid = *c_->Grid(station);
         QCOMPARE(grid.rowCount(), 15);
         QCOMPARE(grid.columnCount(), 2);
@@ -161,7 +161,7 @@ void GridsTest::focusFramesTheCurrentCell()
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(4, 1)).center());
     QVERIFY(grid.hasFocus());
     QVERIFY(image(4) != current); // framed
-    QCOMPARE(image(5), other);     // only the current cell
+    QCOMPARE(image(5), other);    // only the current cell
     c_->kEdit->setFocus();
     QTRY_COMPARE(image(4), current);
 }

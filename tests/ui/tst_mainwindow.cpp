@@ -3,9 +3,9 @@
 
 #include "FormDriver.h"
 
+#include "ui/PacedTimer.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
-#include "ui/PacedTimer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +46,6 @@ private slots:
     void choosingAnEntrySetsTheP();
     void sizeIsLocked();
     void exitClosesTheWindow();
-
 };
 
 void MainWindowTest::layout_data()
@@ -57,15 +56,15 @@ void MainWindowTest::layout_data()
         const char* name;
         QRect geometry;
     } rows[] = {
-        {"Label1", {40, 3, 167, 16}},       {"Label2", {40, 51, 193, 16}},     {"Label3", {40, 99, 221, 16}},
+        {"Label1", {40, 3, 167, 16}},          {"Label2", {40, 51, 193, 16}},          {"Label3", {40, 99, 221, 16}},
         {"Label4", {176, 27, 35, 16}}, // 2 px more than designed: "(5-50)" is wider in Liberation Sans
-        {"Label5", {312, 3, 150, 16}},      {"Label6", {104, 272, 77, 16}},
-        {"Label7", {376, 272, 77, 16}},     {"Label8", {40, 147, 98, 16}},     {"StatusBar1", {0, 596, 549, 19}},
-        {"kEdit", {40, 24, 121, 21}},       {"NEdit", {40, 72, 121, 21}},      {"pComboBox", {40, 120, 121, 21}},
-        {"PGrid", {312, 24, 161, 176}},     {"SenderGrid", {16, 296, 257, 261}}, {"RecieverGrid", {288, 296, 257, 261}},
-        {"Start", {16, 568, 97, 25}},       {"RadioGroup1", {32, 208, 241, 57}}, {"DemoRB", {40, 232, 105, 17}},
-        {"ExpRB", {152, 232, 105, 17}},     {"Stop", {256, 568, 97, 25}},      {"Pause", {136, 568, 97, 25}},
-        {"TrackBar", {32, 168, 169, 33}},   {"ProgressBar1", {376, 576, 150, 17}},
+        {"Label5", {312, 3, 150, 16}},         {"Label6", {104, 272, 77, 16}},         {"Label7", {376, 272, 77, 16}},
+        {"Label8", {40, 147, 98, 16}},         {"StatusBar1", {0, 596, 549, 19}},      {"kEdit", {40, 24, 121, 21}},
+        {"NEdit", {40, 72, 121, 21}},          {"pComboBox", {40, 120, 121, 21}},      {"PGrid", {312, 24, 161, 176}},
+        {"SenderGrid", {16, 296, 257, 261}},   {"RecieverGrid", {288, 296, 257, 261}}, {"Start", {16, 568, 97, 25}},
+        {"RadioGroup1", {32, 208, 241, 57}},   {"DemoRB", {40, 232, 105, 17}},         {"ExpRB", {152, 232, 105, 17}},
+        {"Stop", {256, 568, 97, 25}},          {"Pause", {136, 568, 97, 25}},          {"TrackBar", {32, 168, 169, 33}},
+        {"ProgressBar1", {376, 576, 150, 17}},
     };
     for (const auto& row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.geometry;
@@ -159,7 +158,8 @@ void MainWindowTest::tabOrder_data()
     QTest::addColumn<bool>("running");
     QTest::addColumn<QStringList>("order");
     const QStringList head = {u"NEdit"_s, u"pComboBox"_s, u"Start"_s};
-    QTest::newRow("idle, demonstration") << false << false << head + QStringList{u"DemoRB"_s, u"TrackBar"_s, u"kEdit"_s};
+    QTest::newRow("idle, demonstration") << false << false
+                                         << head + QStringList{u"DemoRB"_s, u"TrackBar"_s, u"kEdit"_s};
     QTest::newRow("idle, experiment") << true << false << head + QStringList{u"ExpRB"_s, u"TrackBar"_s, u"kEdit"_s};
     QTest::newRow("running demonstration")
         << false << true << head + QStringList{u"DemoRB"_s, u"Stop"_s, u"Pause"_s, u"TrackBar"_s, u"kEdit"_s};

@@ -36,8 +36,8 @@ std::int32_t ReadDataLength(std::string_view text)
     return sim::ConvertInput(sim::Input::DataLength, sim::FromUtf8(text));
 }
 
-void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
-             unsigned engineThreads, sim::TraceSink& trace)
+void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, unsigned engineThreads,
+             sim::TraceSink& trace)
 {
     sim::ThreadGenerator().Seed(seed);
     if (mode == sim::Mode::Experiment) {
@@ -55,8 +55,8 @@ void Run(const RunOptions& options, std::ostream& out)
 {
     if (!options.maxSteps) {
         if (const auto why = WhyNotRun(options.mode, options.k, options.p, options.blocks))
-            throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " +
-                             *why + "; bound the run with --max-steps");
+            throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " + *why +
+                             "; bound the run with --max-steps");
     }
 
     sim::RunRecord record;
@@ -64,8 +64,8 @@ void Run(const RunOptions& options, std::ostream& out)
     record.k = options.k;
     record.p = options.p;
     sim::LastExchanges exchanges;
-    MakeRun(record, options.mode, options.seed, options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()),
-            0, exchanges);
+    MakeRun(record, options.mode, options.seed, options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 0,
+            exchanges);
 
     out << "delivered=" << record.Nrec.load() << " rerequests=" << record.Nrep.load() << " steps=" << record.StepNo
         << '\n';

@@ -17,10 +17,10 @@ namespace batch {
 struct RunOptions {
     sim::Mode mode = sim::Mode::Demonstration;
     std::int32_t k = 0;
-    std::int32_t blocks = 0;                 // N
+    std::int32_t blocks = 0; // N
     std::int32_t p = 0;
-    std::int64_t seed = 0;                   // the clock reading the generator is seeded with
-    std::optional<std::int64_t> maxSteps;    // none: run until N blocks are delivered
+    std::int64_t seed = 0;                // the clock reading the generator is seeded with
+    std::optional<std::int64_t> maxSteps; // none: run until N blocks are delivered
     bool trace = false;
 };
 
@@ -40,8 +40,8 @@ std::int32_t ReadDataLength(std::string_view text);
 // `mode` until N blocks are delivered or `maxSteps` steps were made: in experiment mode on the
 // engine with `engineThreads` threads (0: one per core), in demonstration mode step by step.
 // Either way the exchanges go to `trace`: each one of the step, the engine's last ones.
-void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps,
-             unsigned engineThreads, sim::TraceSink& trace);
+void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, unsigned engineThreads,
+             sim::TraceSink& trace);
 
 // Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
 // before anything is drawn, for a run with no step limit that could never end or would take

@@ -138,7 +138,6 @@ CLI::Validator ListInto(std::vector<std::int32_t>& values, std::int32_t (*read)(
         "", "LIST");
 }
 
-
 } // namespace
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
@@ -148,15 +147,19 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
         app.add_subcommand("sweep", "Make series of runs over lists of k and p and set them beside the theory");
     AddModeOption(*sweep, plan.mode);
     const char* list = "a,b,c or from:to[:step], mixed as you like; ";
-    sweep->add_option("--k", command.kList,
-                      std::string(list) + "data field lengths, each read as the window reads its field \"Длина поля "
-                                          "данных (байт)\"")
+    sweep
+        ->add_option("--k", command.kList,
+                     std::string(list) +
+                         "data field lengths, each read as the window reads its field \"Длина поля "
+                         "данных (байт)\"")
         ->required()
         ->type_name("LIST")
         ->check(ListInto(plan.ks, &ReadDataLength));
-    sweep->add_option("--p", command.pList,
-                      std::string(list) + "error parameters, each read as the window reads its field \"Параметр, "
-                                          "определяющий ошибку\"")
+    sweep
+        ->add_option("--p", command.pList,
+                     std::string(list) +
+                         "error parameters, each read as the window reads its field \"Параметр, "
+                         "определяющий ошибку\"")
         ->required()
         ->type_name("LIST")
         ->check(ListInto(plan.ps, &ReadParameter));
@@ -173,21 +176,26 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
         ->transform(PlainInteger(std::numeric_limits<std::int64_t>::min()))
         ->each([&command](const std::string&) { command.seedGiven = true; });
     plan.jobs = std::max(1u, std::thread::hardware_concurrency());
-    sweep->add_option("--jobs", plan.jobs, "Threads that share the runs, at most one per core and one per run; "
-                                           "the results are the same for any J; default: one per core")
+    sweep
+        ->add_option("--jobs", plan.jobs,
+                     "Threads that share the runs, at most one per core and one per run; "
+                     "the results are the same for any J; default: one per core")
         ->type_name("J")
         ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
-    sweep->add_option("--max-steps", plan.maxSteps,
-                      "Stop every run after S exchange steps; also runs the (k, p) that are otherwise listed as not "
-                      "run, those that can never deliver N blocks or are expected to take more than 10^11 steps; "
-                      "default: no limit")
+    sweep
+        ->add_option("--max-steps", plan.maxSteps,
+                     "Stop every run after S exchange steps; also runs the (k, p) that are otherwise listed as not "
+                     "run, those that can never deliver N blocks or are expected to take more than 10^11 steps; "
+                     "default: no limit")
         ->type_name("S")
         ->transform(PlainInteger(0));
-    sweep->add_option("--csv", command.csv,
-                      "Write the rows as CSV to FILE (-: stdout) instead of the table; default: none")
+    sweep
+        ->add_option("--csv", command.csv,
+                     "Write the rows as CSV to FILE (-: stdout) instead of the table; default: none")
         ->type_name("FILE");
-    sweep->add_option("--json", command.json,
-                      "Write the rows as JSON to FILE (-: stdout) instead of the table; default: none")
+    sweep
+        ->add_option("--json", command.json,
+                     "Write the rows as JSON to FILE (-: stdout) instead of the table; default: none")
         ->type_name("FILE");
     sweep->add_option("--plot", command.plot, "Draw throughput against k to FILE, .svg or .png; default: no plot")
         ->type_name("FILE");

@@ -173,13 +173,13 @@ std::optional<std::string> WhyNotRun(sim::Mode mode, std::int32_t k, std::int32_
         return std::nullopt;
     if (!std::isfinite(steps))
         return "a block arrives intact with a chance P below 1e-308, so delivering " + std::to_string(blocks) +
-               " blocks is expected to take more than 10^308 exchange steps";
+            " blocks is expected to take more than 10^308 exchange steps";
     // About what the engine makes on one core of an ordinary machine when nearly every block fails.
     constexpr double kStepsPerSecond = 1e8;
     return "delivering " + std::to_string(blocks) + " blocks is expected to take " + Number(steps) +
-           " exchange steps (N / P, with P = " + Number(blocks / steps) +
-           " the chance that a block arrives intact), some " + RoughDuration(steps / kStepsPerSecond) +
-           " at 10^8 steps a second";
+        " exchange steps (N / P, with P = " + Number(blocks / steps) +
+        " the chance that a block arrives intact), some " + RoughDuration(steps / kStepsPerSecond) +
+        " at 10^8 steps a second";
 }
 
 std::vector<SweepRow> PlannedRows(const SweepPlan& plan)

@@ -67,19 +67,19 @@ struct SweepPlan {
     sim::Mode mode = sim::Mode::Experiment;
     std::vector<std::int32_t> ks;
     std::vector<std::int32_t> ps;
-    std::int32_t blocks = 1;                 // N of every run
-    std::int32_t runs = 1;                   // R
-    std::int64_t seed = 0;                   // run r is seeded seed + r
-    std::optional<std::int64_t> maxSteps;    // a bound on every run; none: until N are delivered
-    unsigned jobs = 1;                       // threads that share the runs, at most one per core
+    std::int32_t blocks = 1;              // N of every run
+    std::int32_t runs = 1;                // R
+    std::int64_t seed = 0;                // run r is seeded seed + r
+    std::optional<std::int64_t> maxSteps; // a bound on every run; none: until N are delivered
+    unsigned jobs = 1;                    // threads that share the runs, at most one per core
 };
 
 struct Measurement {
-    double delivered = 0;         // means over the runs
+    double delivered = 0; // means over the runs
     double rerequests = 0;
-    double throughput = 0;        // of the summed counts; NaN when no step was made
-    double throughputError = 0;   // the standard error of the runs' throughputs
-    std::optional<double> z;      // none when a run stopped short of N blocks
+    double throughput = 0;      // of the summed counts; NaN when no step was made
+    double throughputError = 0; // the standard error of the runs' throughputs
+    std::optional<double> z;    // none when a run stopped short of N blocks
 };
 
 struct SweepRow {
@@ -108,7 +108,7 @@ std::vector<SweepRow> PlannedRows(const SweepPlan& plan);
 // One row per (k, p), k's list outer, in the lists' order; the same for any number of jobs. What
 // it keeps while it runs does not grow with the number of runs. An exception from `rowDone`, or
 // from a run, ends the sweep and comes out of RunSweep once every thread has stopped.
-std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progress,
-                               const SweepRowDone& rowDone = [](const SweepRow&) {});
+std::vector<SweepRow> RunSweep(
+    const SweepPlan& plan, const SweepProgress& progress, const SweepRowDone& rowDone = [](const SweepRow&) {});
 
 } // namespace batch

@@ -17,9 +17,21 @@ namespace {
 
 using Field = std::variant<std::monostate, std::string, std::int64_t, double>; // monostate: no value
 
-constexpr std::array<std::string_view, 15> kColumns = {
-    "mode", "k", "p", "q", "blocks", "runs", "seed", "delivered", "rerequests", "rerequests_theory",
-    "rerequests_sd", "z", "throughput", "throughput_theory", "k_opt"};
+constexpr std::array<std::string_view, 15> kColumns = {"mode",
+                                                       "k",
+                                                       "p",
+                                                       "q",
+                                                       "blocks",
+                                                       "runs",
+                                                       "seed",
+                                                       "delivered",
+                                                       "rerequests",
+                                                       "rerequests_theory",
+                                                       "rerequests_sd",
+                                                       "z",
+                                                       "throughput",
+                                                       "throughput_theory",
+                                                       "k_opt"};
 
 template <typename T, typename Of>
 Field Optional(const std::optional<T>& value, Of of)
@@ -59,8 +71,7 @@ Fields FieldsOf(const SweepRow& row)
 
 // The columns that only a run fills, and the widest text each can take in the table: means
 // and throughputs of at most 11 characters ("4.65661e-10", "2147483647"), z of 12 with its sign.
-constexpr std::array<std::pair<std::size_t, std::size_t>, 4> kMeasuredWidths = {
-    {{7, 11}, {8, 11}, {11, 12}, {12, 11}}};
+constexpr std::array<std::pair<std::size_t, std::size_t>, 4> kMeasuredWidths = {{{7, 11}, {8, 11}, {11, 12}, {12, 11}}};
 
 // Whole numbers below 2^53 print as integers, which every reader takes for one.
 bool Whole(double value)

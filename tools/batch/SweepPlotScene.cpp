@@ -112,8 +112,7 @@ public:
         chart_.setTitle(QStringLiteral("Relative throughput against k: %1 mode, N = %2 blocks, %3 from seed %4")
                             .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
                             .arg(first.blocks)
-                            .arg(first.runs == 1 ? QStringLiteral("1 run")
-                                                 : QStringLiteral("%1 runs").arg(first.runs))
+                            .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
                             .arg(first.seed));
         for (std::size_t i = 0; i < series_.size(); ++i)
             AddParameter(series_[i], kPalette[i]);
@@ -293,7 +292,7 @@ private:
 
     QChart& chart_;
     std::vector<Series> series_;
-    std::vector<QScatterSeries*> measured_; // one for each of series_
+    std::vector<QScatterSeries*> measured_;   // one for each of series_
     QValueAxis* x_ = new QValueAxis(&chart_); // the chart's own, as its series are
     QValueAxis* y_ = new QValueAxis(&chart_);
     double kLow_ = std::numeric_limits<double>::infinity();

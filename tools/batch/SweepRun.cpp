@@ -52,7 +52,7 @@ constexpr long double kUnit = 0x1p60L;
 
 struct RowSums {
     std::int64_t runs = 0;
-    std::int64_t delivered = 0;  // each run's counts fit in 32 bits
+    std::int64_t delivered = 0; // each run's counts fit in 32 bits
     std::int64_t rerequests = 0;
     unsigned __int128 throughput = 0;
     unsigned __int128 squares = 0;
@@ -113,8 +113,12 @@ Measurement Measure(const SweepRow& row, const RowSums& sums)
 class SweepWork {
 public:
     SweepWork(const SweepPlan& plan, const std::vector<SweepRow>& rows, std::vector<std::size_t> measured)
-        : plan_(plan), rows_(rows), measured_(std::move(measured)), sums_(measured_.size()),
-          runs_(static_cast<std::uint64_t>(plan.runs)), total_(measured_.size() * runs_)
+        : plan_(plan),
+          rows_(rows),
+          measured_(std::move(measured)),
+          sums_(measured_.size()),
+          runs_(static_cast<std::uint64_t>(plan.runs)),
+          total_(measured_.size() * runs_)
     {
     }
 

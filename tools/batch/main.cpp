@@ -1,7 +1,7 @@
 // rosoj-batch: runs the simulator without windows. The command line is CommandLine's, the run
-// BatchRun's, the sweep Sweep's; here the sweep's outputs are opened, fed and committed. A refused input or an output that cannot be written exits with
-// 2 after a message on stderr that names the option; any other failure exits with 1 after a
-// message. A signal that ends the program removes its temporary files first.
+// BatchRun's, the sweep Sweep's; here the sweep's outputs are opened, fed and committed. A refused input or an output
+// that cannot be written exits with 2 after a message on stderr that names the option; any other failure exits with 1
+// after a message. A signal that ends the program removes its temporary files first.
 
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/CommandLine.h"
