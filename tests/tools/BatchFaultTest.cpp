@@ -70,12 +70,23 @@ TEST_P(SignalDuringASweep, RemovesEveryTemporaryFileAndEndsByTheSignal)
     EXPECT_EQ(Files(directory), std::set<std::string>());
 }
 
+// A sanitizer's shadow memory reserves terabytes of address space, so a sanitized build cannot
+// run under an address-space limit at all; the plain build's run of those tests is the one that
+// counts.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASweep, testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 // Two billion runs of one row: the sweep keeps sums, not runs, so it starts and reports
 // progress under a memory limit far below what keeping every run would take.
 TEST(BatchFaults, AHugeNumberOfRunsNeedsNoMoreMemory)
 {
+    if (kSanitized)
+        GTEST_SKIP() << "no address-space limit under a sanitizer";
     const std::string directory = Directory();
     Running sweep({"sweep", "--mode", "experiment", "--k", "5", "--p", "99", "--blocks", "1", "--seed", "1", "--runs",
                    "2147483647", "--csv", directory + "/out.csv"},
@@ -107,6 +118,8 @@ TEST(BatchFaults, AnInterruptedProgressLineEndsWithANewline)
 // uses at most one per core and gives the same rows.
 TEST(BatchFaults, ThousandsOfJobsUnderAMemoryLimit)
 {
+    if (kSanitized)
+        GTEST_SKIP() << "no address-space limit under a sanitizer";
     Running sweep(ShortSweep({"--runs", "5000", "--jobs", "5000", "--csv", "-"}),
                   Launch{rlim_t{2000000} * 1024, false, {}});
     const int status = sweep.Wait();
