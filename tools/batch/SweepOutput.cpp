@@ -303,9 +303,10 @@ void TerminalProgress::operator()(std::int64_t done, std::int64_t inAll)
         Clear(); // the finished sweep leaves no progress line behind
         return;
     }
-    out_ << "\rruns " << done << " of " << inAll << " done\033[K" << std::flush;
+    // Open before the line is written: a signal that comes right after the write must see it.
     open_ = true;
     cleanup::SetLineOpen(true);
+    out_ << "\rruns " << done << " of " << inAll << " done\033[K" << std::flush;
 }
 
 void TerminalProgress::Clear()
