@@ -16,11 +16,10 @@ std::uint64_t ScaledBound(std::int64_t r, std::uint64_t d, int bits)
     return static_cast<std::uint64_t>((scaled + d - 1) / d);
 }
 
-// The draw that leaves the generator at `state` (Rand31's value is its high word cut to 31 bits)
-// corrupts its character.
-bool Hits(const JudgeTables& tables, std::uint64_t state) noexcept
+// The draw that leaves the generator at a state whose double is `doubled` corrupts its character.
+bool Hits(const JudgeTables& tables, std::uint64_t doubled) noexcept
 {
-    const std::uint64_t fraction = tables.reciprocal * ((state >> 32) & 0x7FFFFFFFu);
+    const std::uint64_t fraction = tables.reciprocal * (doubled >> 33);
     return fraction - tables.low < tables.width;
 }
 
@@ -96,10 +95,10 @@ WordJudge WordJudgeFor(JudgePath path, const JudgeTables& tables)
     case JudgePath::Avx2:
         return &JudgeWordAvx2;
     case JudgePath::Avx512:
-        return &JudgeWordAvx512;
+        return Avx512Judge(tables);
     case JudgePath::Avx512Ifma:
         // Divisors from 2^21 on need all 64 fraction bits, which IFMA does not multiply.
-        return tables.narrow ? &JudgeWordAvx512Ifma : &JudgeWordAvx512;
+        return tables.narrow ? Avx512IfmaJudge(tables) : Avx512Judge(tables);
 #else
     default:
         break; // Supported keeps the vector paths from being asked for here
@@ -139,8 +138,8 @@ JudgeTables::JudgeTables(std::int32_t k, std::int32_t p) : positions(DrawCount(k
     table = Power(kRand31Step, kTable);
     for (std::size_t j = 0; j < kTable; ++j) {
         const Affine toPosition = Power(kRand31Step, j + 1);
-        multiplier[j] = toPosition.a;
-        addend[j] = toPosition.c;
+        multiplier[j] = 2 * toPosition.a;
+        addend[j] = 2 * toPosition.c;
     }
     if (!draws) {
         verdict = positions > 0 && rule.Hits(0) ? Verdict::Corrupted : Verdict::Intact;
@@ -159,6 +158,7 @@ JudgeTables::JudgeTables(std::int32_t k, std::int32_t p) : positions(DrawCount(k
         return;
     }
     const auto d = static_cast<std::uint64_t>(divisor);
+    hitChance = static_cast<double>(hi - lo + 1) / static_cast<double>(d);
     reciprocal = ~std::uint64_t{0} / d + 1;
     low = ScaledBound(lo, d, 64);
     width = (hi + 1 == divisor ? 0 : ScaledBound(hi + 1, d, 64)) - low; // F(d) = 2^64 wraps to 0

@@ -53,8 +53,10 @@ struct JudgeTables {
     std::uint64_t reciprocal52 = 0;
     std::uint64_t low52 = 0;
     std::uint64_t width52 = 0;
-    // Position j + 1 of a group of kTable is multiplier[j] * S + addend[j] for the state S before
-    // the group.
+    double hitChance = 0;             // of one draw: (hi - lo + 1) / d
+    // Position j + 1 of a group of kTable, doubled, is multiplier[j] * S + addend[j] for the state
+    // S before the group. Doubled (modulo 2^64), the state has Rand31's value in its top 31 bits,
+    // where one shift takes it out.
     alignas(64) std::array<std::uint64_t, kTable> multiplier{};
     alignas(64) std::array<std::uint64_t, kTable> addend{};
 
@@ -80,9 +82,9 @@ private:
 };
 
 // The vector paths, each in its own file (built for x86-64 only); each may run only where
-// Supported says so.
+// Supported says so. The AVX-512 ones pick a judge made for the block's length.
 std::uint64_t JudgeWordAvx2(const JudgeTables& tables, std::uint64_t& state, int count);
-std::uint64_t JudgeWordAvx512(const JudgeTables& tables, std::uint64_t& state, int count);
-std::uint64_t JudgeWordAvx512Ifma(const JudgeTables& tables, std::uint64_t& state, int count);
+WordJudge Avx512Judge(const JudgeTables& tables);
+WordJudge Avx512IfmaJudge(const JudgeTables& tables);
 
 } // namespace sim

@@ -21,7 +21,6 @@ struct Avx2Block {
     bool operator()(const JudgeTables& tables, std::uint64_t start) const noexcept
     {
         constexpr int kLanes = 4;
-        const __m256i valueMask = _mm256_set1_epi64x(0x7FFFFFFF);
         const __m256i reciprocal = _mm256_set1_epi64x(static_cast<long long>(tables.reciprocal));
         const __m256i reciprocalHigh = _mm256_set1_epi64x(static_cast<long long>(tables.reciprocal >> 32));
         const __m256i low = _mm256_set1_epi64x(static_cast<long long>(tables.low));
@@ -45,9 +44,9 @@ struct Avx2Block {
                     _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.addend[static_cast<std::size_t>(lane)]));
                 const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), baseLow),
                                                        _mm256_mul_epu32(a, baseHigh));
-                const __m256i state =
+                const __m256i doubled =
                     _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(a, baseLow), _mm256_slli_epi64(cross, 32)), c);
-                const __m256i value = _mm256_and_si256(_mm256_srli_epi64(state, 32), valueMask);
+                const __m256i value = _mm256_srli_epi64(doubled, 33);
                 const __m256i fraction =
                     _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal),
                                      _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh), 32));

@@ -7,13 +7,14 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #pragma GCC target("avx512f,avx512dq,avx512vl")
 
 #include "sim/JudgeAvx512.h"
-#include "sim/JudgeLoop.h"
 
-std::uint64_t sim::JudgeWordAvx512(const JudgeTables& tables, std::uint64_t& state, int count)
+sim::WordJudge sim::Avx512Judge(const JudgeTables& tables)
 {
-    return JudgeBlocks(tables, state, count, Avx512Block<false>{});
+    return ChooseJudge<false>(tables);
 }

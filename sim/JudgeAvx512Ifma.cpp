@@ -8,13 +8,14 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #pragma GCC target("avx512f,avx512dq,avx512vl,avx512ifma")
 
 #include "sim/JudgeAvx512.h"
-#include "sim/JudgeLoop.h"
 
-std::uint64_t sim::JudgeWordAvx512Ifma(const JudgeTables& tables, std::uint64_t& state, int count)
+sim::WordJudge sim::Avx512IfmaJudge(const JudgeTables& tables)
 {
-    return JudgeBlocks(tables, state, count, Avx512Block<true>{});
+    return ChooseJudge<true>(tables);
 }
