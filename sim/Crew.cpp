@@ -19,64 +19,74 @@ void Relax() noexcept
 #endif
 }
 
-// About ten microseconds of pauses: longer than the calling thread needs between two rounds,
+// About ten microseconds of pauses: longer than the calling thread needs between two chunks,
 // short against the scheduler's slice that a busy machine takes from a waiting thread.
 constexpr int kSpins = 256;
 
 } // namespace
 
-class Crew::Rounds {
+// A result of one word per 64 blocks for each chunk in the window and each thread: a late thread
+// writes only its own, so it cannot spoil the result that won.
+class Crew::Chunks {
 public:
-    Rounds(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, int chunksPerRound);
+    Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start);
 
-    void JudgeRound(std::uint64_t start, int chunks);
+    void Take(std::int64_t chunk);
     void Serve(unsigned thread);
     void End() noexcept;
 
     std::int64_t BlocksPerChunk() const noexcept { return perChunk_; }
-    int Chunks() const noexcept { return active_; }
-    int MaxChunks() const noexcept { return chunks_; }
     unsigned Threads() const noexcept { return threads_; }
     bool Delivered(std::int64_t block) const noexcept;
-    std::int64_t DeliveredInChunk(int chunk) const noexcept;
+    std::int64_t DeliveredInChunk() const noexcept;
 
 private:
-    // A chunk's state word: the round in the high bits, and 0 while its result is missing or
-    // 1 + the index of the thread whose result won.
-    static constexpr std::uint64_t Missing(std::uint64_t round) noexcept { return round << 8; }
+    // Chunks judged ahead at most: some milliseconds of one thread's work, which covers the
+    // scheduler's slice that a busy machine may take from the calling thread.
+    static constexpr std::int64_t kWindow = 256;
+    // Chunks the calling thread judges further on while a helper holds the one it takes.
+    static constexpr int kAside = 2;
 
-    struct Claim {
-        std::uint64_t round;
-        int chunk;
-    };
-    bool ClaimChunk(Claim& claim) noexcept;
-    void JudgeChunk(const Claim& claim, unsigned thread) noexcept;
-    std::uint64_t* Result(int chunk, unsigned thread) noexcept;
+    // A slot's state word: the chunk it holds in the high bits, and 0 while its result is
+    // missing or 1 + the index of the thread whose result won.
+    static constexpr std::uint64_t Missing(std::int64_t chunk) noexcept
+    {
+        return static_cast<std::uint64_t>(chunk) << 8;
+    }
+
+    std::size_t Slot(std::int64_t chunk) const noexcept { return static_cast<std::size_t>(chunk % slots_); }
+    std::uint64_t* Result(std::size_t slot, unsigned thread) noexcept
+    {
+        return results_.get() + (slot * threads_ + thread) * words_;
+    }
+    void OpenUpTo(std::int64_t limit);
+    bool Claim(std::int64_t& chunk) noexcept;
+    void Judge(std::int64_t chunk, unsigned thread) noexcept;
     void Wake() noexcept;
     void AwaitChange(std::uint32_t seen) noexcept;
 
     const BlockJudge judge_;
     const unsigned threads_;
     const std::int64_t perChunk_;
-    const int chunks_;
-    const std::size_t words_;                               // 64-bit words of one chunk's result
-    std::vector<Affine> chunkJumps_;                        // from the round's start to chunk c's start
-    std::vector<std::uint64_t> results_;                    // per chunk and thread: bit i set when block i is delivered
-    std::unique_ptr<std::atomic<std::uint64_t>[]> settled_; // per chunk: its state word
-    std::vector<unsigned> winners_;                         // per chunk: the thread whose result the last round kept
-    std::uint64_t round_ = 0;
-    int active_ = 0; // chunks in the last round
+    const std::int64_t slots_; // the window: a chunk's slot is its number modulo this
+    const std::size_t words_;  // 64-bit words of one chunk's result
+    const Affine chunkJump_;   // the generator over one chunk
+    const std::uint64_t start_;
+    std::unique_ptr<std::uint64_t[]> results_;              // per slot and thread: bit i set when block i is delivered
+    std::unique_ptr<std::atomic<std::uint64_t>[]> settled_; // per slot: its state word
+    const std::uint64_t* taken_ = nullptr;                  // the result of the chunk last taken
+    std::int64_t opened_ = 0;                               // the calling thread's copy of limit_
 
-    alignas(64) std::atomic<std::uint64_t> claim_{0}; // the round in the high 32 bits, the count of claims below
-    std::atomic<std::uint64_t> start_{0};
-    alignas(64) std::atomic<std::uint32_t> epoch_{0}; // changes with each round and at the end
+    alignas(64) std::atomic<std::int64_t> next_{0};  // the first chunk not claimed yet
+    alignas(64) std::atomic<std::int64_t> limit_{0}; // chunks below this may be claimed
+    alignas(64) std::atomic<std::uint32_t> epoch_{0}; // changes when more may be claimed, and at the end
     std::atomic<unsigned> sleepers_{0};
     std::atomic<bool> quit_{false};
 };
 
 namespace {
 
-// Threads that serve the crews' rounds. A crew hires helpers for its run; a pool thread that
+// Threads that serve the crews' chunks. A crew hires helpers for its run; a pool thread that
 // finds no crew waiting sleeps until one comes, and the pool grows to the most helpers that
 // crews have wanted at once.
 class HelperPool {
@@ -87,11 +97,11 @@ public:
         return pool;
     }
 
-    void Hire(const std::shared_ptr<Crew::Rounds>& rounds)
+    void Hire(const std::shared_ptr<Crew::Chunks>& chunks)
     {
         std::lock_guard lock(mutex_);
-        for (unsigned thread = 1; thread < rounds->Threads(); ++thread)
-            jobs_.push_back({rounds, thread});
+        for (unsigned thread = 1; thread < chunks->Threads(); ++thread)
+            jobs_.push_back({chunks, thread});
         while (idle_ < jobs_.size()) {
             ++idle_;
             threads_.emplace_back([this] { Work(); });
@@ -112,7 +122,7 @@ public:
 
 private:
     struct Job {
-        std::shared_ptr<Crew::Rounds> rounds;
+        std::shared_ptr<Crew::Chunks> chunks;
         unsigned thread;
     };
 
@@ -129,8 +139,8 @@ private:
             jobs_.pop_front();
             --idle_;
             lock.unlock();
-            job.rounds->Serve(job.thread);
-            job.rounds.reset();
+            job.chunks->Serve(job.thread);
+            job.chunks.reset();
             lock.lock();
             ++idle_;
         }
@@ -146,107 +156,101 @@ private:
 
 } // namespace
 
-Crew::Rounds::Rounds(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, int chunksPerRound)
+Crew::Chunks::Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start)
     : judge_(judge),
       threads_(std::clamp(threads, 1u, kMaxThreads)),
       perChunk_(blocksPerChunk),
-      chunks_(chunksPerRound),
+      slots_(threads_ == 1 ? 1 : kWindow),
       words_(static_cast<std::size_t>((blocksPerChunk + 63) / 64)),
-      results_(static_cast<std::size_t>(chunksPerRound) * threads_ * words_),
-      settled_(std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(chunksPerRound))),
-      winners_(static_cast<std::size_t>(chunksPerRound))
+      chunkJump_(Power(judge.BlockJump(), static_cast<std::uint64_t>(blocksPerChunk))),
+      start_(start),
+      results_(std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(slots_) * threads_ * words_)),
+      settled_(std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(slots_)))
 {
-    const Affine chunkJump = Power(judge.BlockJump(), static_cast<std::uint64_t>(blocksPerChunk));
-    Affine toChunk;
-    for (int c = 0; c < chunks_; ++c) {
-        chunkJumps_.push_back(toChunk);
-        toChunk = toChunk.Then(chunkJump);
-    }
-    claim_.store(static_cast<std::uint64_t>(chunks_)); // round 0 has nothing to claim
 }
 
-void Crew::Rounds::End() noexcept
+void Crew::Chunks::End() noexcept
 {
     quit_.store(true);
     epoch_.fetch_add(1);
     epoch_.notify_all();
 }
 
-void Crew::Rounds::JudgeRound(std::uint64_t start, int chunks)
+void Crew::Chunks::Take(std::int64_t chunk)
 {
-    const std::uint64_t round = ++round_;
-    active_ = std::clamp(chunks, 1, chunks_);
-    // A late helper of an earlier round may still judge with an old start; its result cannot
-    // win, because the chunks' state words name this round before the new start is published.
-    for (int c = 0; c < chunks_; ++c)
-        settled_[static_cast<std::size_t>(c)].store(Missing(round), std::memory_order_relaxed);
-    start_.store(start, std::memory_order_release);
-    claim_.store(round << 32 | static_cast<std::uint64_t>(chunks_ - active_), std::memory_order_release);
-    Wake();
+    // The window grows with the run (as far ahead as the run has come), so that a short run does
+    // not judge far past its end; the helpers are given more once half of it is free.
+    const std::int64_t window = std::min(chunk + 1, slots_);
+    if (opened_ <= chunk + window / 2)
+        OpenUpTo(chunk + window);
 
-    Claim claim{};
-    while (ClaimChunk(claim))
-        JudgeChunk(claim, 0);
-    // Every chunk is claimed: do the work of the helpers that are late rather than wait for them.
-    for (int c = 0; c < active_; ++c)
-        if (settled_[static_cast<std::size_t>(c)].load(std::memory_order_acquire) == Missing(round))
-            JudgeChunk({round, c}, 0);
-    for (int c = 0; c < active_; ++c) {
-        const std::uint64_t word = settled_[static_cast<std::size_t>(c)].load(std::memory_order_acquire);
-        winners_[static_cast<std::size_t>(c)] = static_cast<unsigned>(word & 0xFF) - 1;
+    std::atomic<std::uint64_t>& settled = settled_[Slot(chunk)];
+    int aside = 0;
+    std::uint64_t word = 0;
+    while ((word = settled.load(std::memory_order_acquire)) == Missing(chunk)) {
+        // Nobody else has claimed `chunk` when it is the next to claim: then it comes first.
+        std::int64_t claimed = 0;
+        if (aside < kAside && Claim(claimed)) {
+            Judge(claimed, 0);
+            aside += claimed != chunk;
+        } else {
+            Judge(chunk, 0); // its claimant is late: do its work rather than wait for it
+        }
     }
+    taken_ = Result(Slot(chunk), static_cast<unsigned>(word & 0xFF) - 1);
 }
 
-bool Crew::Rounds::Delivered(std::int64_t block) const noexcept
+void Crew::Chunks::OpenUpTo(std::int64_t limit)
 {
-    const auto chunk = static_cast<std::size_t>(block / perChunk_);
-    const std::int64_t i = block % perChunk_;
-    const std::size_t word = (chunk * threads_ + winners_[chunk]) * words_ + static_cast<std::size_t>(i >> 6);
-    return (results_[word] >> (i & 63)) & 1u;
+    // A late helper of a chunk that had the slot before cannot win: the slot's word names the new
+    // chunk before the chunk can be claimed.
+    for (; opened_ < limit; ++opened_)
+        settled_[Slot(opened_)].store(Missing(opened_), std::memory_order_relaxed);
+    limit_.store(limit, std::memory_order_release);
+    Wake();
 }
 
-std::int64_t Crew::Rounds::DeliveredInChunk(int chunk) const noexcept
+bool Crew::Chunks::Delivered(std::int64_t block) const noexcept
 {
-    const auto c = static_cast<std::size_t>(chunk);
-    const auto first = results_.begin() + static_cast<std::ptrdiff_t>((c * threads_ + winners_[c]) * words_);
+    return (taken_[static_cast<std::size_t>(block >> 6)] >> (block & 63)) & 1u;
+}
+
+std::int64_t Crew::Chunks::DeliveredInChunk() const noexcept
+{
     std::int64_t total = 0;
-    for (auto word = first; word != first + static_cast<std::ptrdiff_t>(words_); ++word)
-        total += std::popcount(*word);
+    for (std::size_t w = 0; w < words_; ++w)
+        total += std::popcount(taken_[w]);
     return total;
 }
 
-bool Crew::Rounds::ClaimChunk(Claim& claim) noexcept
+bool Crew::Chunks::Claim(std::int64_t& chunk) noexcept
 {
-    // A round of n chunks starts its count at chunks_ - n and hands them out from the last one
-    // down, so that a helper needs nothing but this word to know what it claimed.
-    const std::uint64_t word = claim_.fetch_add(1, std::memory_order_acq_rel);
-    const auto count = static_cast<std::int64_t>(word & 0xFFFFFFFFu);
-    claim = {word >> 32, static_cast<int>(chunks_ - 1 - count)};
-    return count < chunks_;
+    std::int64_t next = next_.load(std::memory_order_relaxed);
+    while (next < limit_.load(std::memory_order_acquire))
+        if (next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) {
+            chunk = next;
+            return true;
+        }
+    return false;
 }
 
-std::uint64_t* Crew::Rounds::Result(int chunk, unsigned thread) noexcept
+void Crew::Chunks::Judge(std::int64_t chunk, unsigned thread) noexcept
 {
-    return results_.data() + (static_cast<std::size_t>(chunk) * threads_ + thread) * words_;
-}
-
-void Crew::Rounds::JudgeChunk(const Claim& claim, unsigned thread) noexcept
-{
-    std::atomic<std::uint64_t>& settled = settled_[static_cast<std::size_t>(claim.chunk)];
-    std::uint64_t state = chunkJumps_[static_cast<std::size_t>(claim.chunk)](start_.load(std::memory_order_acquire));
-    std::uint64_t* result = Result(claim.chunk, thread);
+    std::atomic<std::uint64_t>& settled = settled_[Slot(chunk)];
+    std::uint64_t state = Power(chunkJump_, static_cast<std::uint64_t>(chunk))(start_);
+    std::uint64_t* result = Result(Slot(chunk), thread);
     std::int64_t left = perChunk_;
     for (std::size_t w = 0; w < words_; ++w, left -= 64) {
-        if (settled.load(std::memory_order_relaxed) != Missing(claim.round))
+        if (settled.load(std::memory_order_relaxed) != Missing(chunk))
             return; // someone else's result came first
         result[w] = judge_.JudgeWord(state, static_cast<int>(std::min<std::int64_t>(64, left)));
     }
-    std::uint64_t expected = Missing(claim.round);
-    settled.compare_exchange_strong(expected, Missing(claim.round) | (thread + 1), std::memory_order_release,
+    std::uint64_t expected = Missing(chunk);
+    settled.compare_exchange_strong(expected, Missing(chunk) | (thread + 1), std::memory_order_release,
                                     std::memory_order_relaxed);
 }
 
-void Crew::Rounds::Wake() noexcept
+void Crew::Chunks::Wake() noexcept
 {
     // With the sleeper's increment before its wait, one of the two sequentially consistent
     // operations sees the other: either the helper finds the new epoch, or this finds a sleeper.
@@ -255,7 +259,7 @@ void Crew::Rounds::Wake() noexcept
         epoch_.notify_all();
 }
 
-void Crew::Rounds::AwaitChange(std::uint32_t seen) noexcept
+void Crew::Chunks::AwaitChange(std::uint32_t seen) noexcept
 {
     for (int spin = 0; spin < kSpins; ++spin) {
         if (epoch_.load(std::memory_order_acquire) != seen)
@@ -267,59 +271,49 @@ void Crew::Rounds::AwaitChange(std::uint32_t seen) noexcept
     sleepers_.fetch_sub(1);
 }
 
-void Crew::Rounds::Serve(unsigned thread)
+void Crew::Chunks::Serve(unsigned thread)
 {
     for (;;) {
         const std::uint32_t seen = epoch_.load();
         if (quit_.load())
             return;
-        Claim claim{};
-        while (ClaimChunk(claim))
-            JudgeChunk(claim, thread);
+        std::int64_t chunk = 0;
+        while (Claim(chunk))
+            Judge(chunk, thread);
         AwaitChange(seen);
     }
 }
 
-Crew::Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, int chunksPerRound)
-    : rounds_(std::make_shared<Rounds>(judge, threads, blocksPerChunk, chunksPerRound))
+Crew::Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start)
+    : chunks_(std::make_shared<Chunks>(judge, threads, blocksPerChunk, start))
 {
-    if (rounds_->Threads() > 1)
-        HelperPool::Instance().Hire(rounds_);
+    if (chunks_->Threads() > 1)
+        HelperPool::Instance().Hire(chunks_);
 }
 
 Crew::~Crew()
 {
-    rounds_->End();
+    chunks_->End();
 }
 
-void Crew::JudgeRound(std::uint64_t start, int chunks)
+void Crew::Take(std::int64_t chunk)
 {
-    rounds_->JudgeRound(start, chunks);
+    chunks_->Take(chunk);
 }
 
 std::int64_t Crew::BlocksPerChunk() const noexcept
 {
-    return rounds_->BlocksPerChunk();
-}
-
-int Crew::Chunks() const noexcept
-{
-    return rounds_->Chunks();
-}
-
-int Crew::MaxChunks() const noexcept
-{
-    return rounds_->MaxChunks();
+    return chunks_->BlocksPerChunk();
 }
 
 bool Crew::Delivered(std::int64_t block) const noexcept
 {
-    return rounds_->Delivered(block);
+    return chunks_->Delivered(block);
 }
 
-std::int64_t Crew::DeliveredInChunk(int chunk) const noexcept
+std::int64_t Crew::DeliveredInChunk() const noexcept
 {
-    return rounds_->DeliveredInChunk(chunk);
+    return chunks_->DeliveredInChunk();
 }
 
 } // namespace sim

@@ -1,16 +1,21 @@
 #pragma once
-// The threads that judge an engine's rounds: the calling thread and its helpers.
+// The threads that judge an engine's blocks: the calling thread and its helpers.
 //
-// A round is a run of chunks of consecutive blocks. Every thread that is running claims the
-// next chunk until none is left; the calling thread then judges again any chunk whose result is
-// still missing, and the first result for a chunk wins. Judging is a pure function of the round's
-// start state, so every result for a chunk is the same, and a round never waits for a thread
-// that the machine has descheduled: whoever runs does the work. A helper that finds no work
-// spins briefly (the next round comes within microseconds when all is well), then sleeps until
-// it is woken, so that it does not take a core another process needs.
+// The blocks of a run are cut into chunks of consecutive blocks, numbered from the run's start.
+// The calling thread takes the chunks in order; meanwhile every thread that is running claims
+// the next chunk not yet claimed, up to a window ahead of the one taken. Judging is a pure
+// function of the run's start state, so a chunk can be judged again by another thread and every
+// result for it is the same; the first one wins. So nothing waits for a thread that the machine
+// has descheduled:
+// - a chunk that a late helper holds is judged again by the calling thread (after it has judged
+//   a chunk or two further on, in case the helper is only just finishing);
+// - while the calling thread is descheduled, the helpers judge ahead, so the run goes on;
+// - a helper that finds nothing to claim spins briefly (more comes within microseconds when
+//   all is well), then sleeps until it is woken, so that it does not take a core another
+//   process needs. It is woken when half the window is free again, not for every chunk.
 //
 // Nor does the end of a run wait for a helper: helpers are threads of a pool that lives as long
-// as the process, and they share the rounds' state with the crew, so a helper that the machine
+// as the process, and they share the chunks' state with the crew, so a helper that the machine
 // has put aside finishes with it whenever it runs again.
 
 #include "sim/BlockJudge.h"
@@ -22,30 +27,28 @@ namespace sim {
 
 class Crew {
 public:
-    // `threads` counts the calling thread; at most kMaxThreads.
-    Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, int chunksPerRound);
+    // `threads` counts the calling thread, at most kMaxThreads; block 0 of chunk 0 starts at
+    // generator state `start`.
+    Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start);
     ~Crew();
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
     static constexpr unsigned kMaxThreads = 64;
 
-    // Judges a round of `chunks` chunks (at most chunksPerRound) whose first block starts at
-    // generator state `start`. Only the thread that made the crew calls it; it returns when
-    // every chunk has its result.
-    void JudgeRound(std::uint64_t start, int chunks);
+    // Returns when chunk `chunk` has its result. Only the thread that made the crew calls it, for
+    // chunks 0, 1, 2, ... in turn; the chunks before are done with then.
+    void Take(std::int64_t chunk);
 
-    // The results of the last round, block 0 being its first.
+    // The chunk last taken: whether its block i (from 0) was delivered, and how many were.
     std::int64_t BlocksPerChunk() const noexcept;
-    int Chunks() const noexcept;
-    int MaxChunks() const noexcept;
     bool Delivered(std::int64_t block) const noexcept;
-    std::int64_t DeliveredInChunk(int chunk) const noexcept;
+    std::int64_t DeliveredInChunk() const noexcept;
 
-    class Rounds; // what the helpers share
+    class Chunks; // what the helpers share
 
 private:
-    std::shared_ptr<Rounds> rounds_;
+    std::shared_ptr<Chunks> chunks_;
 };
 
 } // namespace sim

@@ -7,15 +7,15 @@
 // there. A block's verdict is known at its first corrupted character: the rest of its draws
 // only move the generator, which the jump does at once. And the blocks are independent, so
 // they are judged out of order, the draws of a block side by side in vector registers
-// (BlockJudge.h), in rounds spread over several threads that never wait for a descheduled one
+// (BlockJudge.h), in chunks spread over several threads that never wait for a descheduled one
 // (Crew.h), then counted in order: the run ends at the block that brings the N-th receipt, and
 // nothing after it counts.
 //
-// The calling thread stays the only one that writes the run record. Each round it judges a
-// round, counts in order, remembers the last blocks for the trace and commits the counted
-// prefix (counts, StepNo, ErrorFlag, the generator's state); then it looks at the stop request
-// and offers the last blocks to the display. A round is sized to take well under a
-// millisecond, so a stop is honoured that fast.
+// The calling thread stays the only one that writes the run record. It takes chunk after chunk
+// in order, counts it, remembers the last blocks for the trace and commits the counted prefix
+// (counts, StepNo, ErrorFlag, the generator's state); then it looks at the stop request and
+// offers the last blocks to the display. A chunk takes some microseconds, so a stop is honoured
+// that fast.
 
 #include "sim/BlockJudge.h"
 #include "sim/Exchange.h"
@@ -34,7 +34,7 @@ struct EngineOptions {
     // cores / runsAtOnce threads, at least one, so that together they stay within the cores.
     unsigned runsAtOnce = 1;
     JudgePath path = JudgePath::Best; // tests force each path; Best is the widest the processor has
-    // A display that follows the run: between rounds while `wanted` says so, and at the end of
+    // A display that follows the run: between chunks while `wanted` says so, and at the end of
     // a run that was not stopped, the engine reports its last exchanges to the trace sink and
     // then calls `shown` with the record as they left it. Without `wanted`, only at the end.
     std::function<bool()> wanted;
