@@ -176,6 +176,13 @@ TEST(Engine, AgreesWithThePlainLoopOnABusyMachine)
         SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " path " << int(path));
         EXPECT_EQ(Engine(n, k, p, i, INT64_MAX, 4, random() % 2 == 0, path), PlainExperiment(n, k, p, i, INT64_MAX));
     }
+    // Long blocks make short chunks: these runs take hundreds of chunks, so the slots of the
+    // window ahead are used again while late helpers may still hold their old chunks.
+    for (const std::int32_t k : {2000, 3500}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Engine(8000, k, 99999, k, INT64_MAX, 4, false, sim::JudgePath::Best),
+                  PlainExperiment(8000, k, 99999, k, INT64_MAX));
+    }
 }
 
 TEST(Engine, CompletesLongRunsExactly)
