@@ -18,10 +18,7 @@ constexpr std::int64_t kDrawsPerChunk = 1 << 16;
 
 unsigned ThreadsFor(const EngineOptions& options)
 {
-    if (options.threads != 0)
-        return options.threads;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max(1u, cores / std::max(1u, options.runsAtOnce));
+    return options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 }
 
 // The row groups' latest exchanges, kept across chunks for the display.

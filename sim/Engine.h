@@ -28,11 +28,8 @@
 namespace sim {
 
 struct EngineOptions {
-    unsigned threads = 0;                                             // 0: the cores' share, below
+    unsigned threads = 0; // 0: one per core (a sweep that runs an engine per core asks for 1)
     std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(); // steps this call may make
-    // Engines that run at once in this process (a sweep's jobs): with threads 0 each takes
-    // cores / runsAtOnce threads, at least one, so that together they stay within the cores.
-    unsigned runsAtOnce = 1;
     JudgePath path = JudgePath::Best; // tests force each path; Best is the widest the processor has
     // A display that follows the run: between chunks while `wanted` says so, and at the end of
     // a run that was not stopped, the engine reports its last exchanges to the trace sink and
