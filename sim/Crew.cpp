@@ -31,7 +31,7 @@ class Crew::Chunks {
 public:
     Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start);
 
-    void Take(std::int64_t chunk);
+    void Take(std::int64_t chunk, std::int64_t chunksLeft);
     void Serve(unsigned thread);
     void End() noexcept;
 
@@ -41,9 +41,11 @@ public:
     std::int64_t DeliveredInChunk() const noexcept;
 
 private:
-    // Chunks judged ahead at most: some milliseconds of one thread's work, which covers the
-    // scheduler's slice that a busy machine may take from the calling thread.
-    static constexpr std::int64_t kWindow = 256;
+    // Chunks judged ahead at most: several milliseconds of one thread's work, which covers the
+    // scheduler's slice that a busy machine may take from the calling thread; fewer where the
+    // threads' results would fill more than kWindowWords.
+    static constexpr std::int64_t kWindow = 1024;
+    static constexpr std::int64_t kWindowWords = std::int64_t{1} << 21;
     // Chunks the calling thread judges further on while a helper holds the one it takes.
     static constexpr int kAside = 2;
 
@@ -68,8 +70,8 @@ private:
     const BlockJudge judge_;
     const unsigned threads_;
     const std::int64_t perChunk_;
-    const std::int64_t slots_; // the window: a chunk's slot is its number modulo this
     const std::size_t words_;  // 64-bit words of one chunk's result
+    const std::int64_t slots_; // the window: a chunk's slot is its number modulo this
     const Affine chunkJump_;   // the generator over one chunk
     const std::uint64_t start_;
     std::unique_ptr<std::uint64_t[]> results_;              // per slot and thread: bit i set when block i is delivered
@@ -160,8 +162,10 @@ Crew::Chunks::Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blo
     : judge_(judge),
       threads_(std::clamp(threads, 1u, kMaxThreads)),
       perChunk_(blocksPerChunk),
-      slots_(threads_ == 1 ? 1 : kWindow),
       words_(static_cast<std::size_t>((blocksPerChunk + 63) / 64)),
+      slots_(threads_ == 1 ? 1
+                           : std::clamp(kWindowWords / static_cast<std::int64_t>(threads_ * words_), std::int64_t{16},
+                                        kWindow)),
       chunkJump_(Power(judge.BlockJump(), static_cast<std::uint64_t>(blocksPerChunk))),
       start_(start),
       results_(std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(slots_) * threads_ * words_)),
@@ -176,11 +180,12 @@ void Crew::Chunks::End() noexcept
     epoch_.notify_all();
 }
 
-void Crew::Chunks::Take(std::int64_t chunk)
+void Crew::Chunks::Take(std::int64_t chunk, std::int64_t chunksLeft)
 {
-    // The window grows with the run (as far ahead as the run has come), so that a short run does
-    // not judge far past its end; the helpers are given more once half of it is free.
-    const std::int64_t window = std::min(chunk + 1, slots_);
+    // The window grows with the run (as far ahead as the run has come) and shrinks towards its
+    // expected end, so that little is judged past it; the helpers are given more once half of
+    // the window is free.
+    const std::int64_t window = std::min({chunk + 1, slots_, std::max<std::int64_t>(chunksLeft, 1)});
     if (opened_ <= chunk + window / 2)
         OpenUpTo(chunk + window);
 
@@ -296,9 +301,9 @@ Crew::~Crew()
     chunks_->End();
 }
 
-void Crew::Take(std::int64_t chunk)
+void Crew::Take(std::int64_t chunk, std::int64_t chunksLeft)
 {
-    chunks_->Take(chunk);
+    chunks_->Take(chunk, chunksLeft);
 }
 
 std::int64_t Crew::BlocksPerChunk() const noexcept

@@ -37,8 +37,10 @@ public:
     static constexpr unsigned kMaxThreads = 64;
 
     // Returns when chunk `chunk` has its result. Only the thread that made the crew calls it, for
-    // chunks 0, 1, 2, ... in turn; the chunks before are done with then.
-    void Take(std::int64_t chunk);
+    // chunks 0, 1, 2, ... in turn; the chunks before are done with then. `chunksLeft` is about
+    // how many chunks the run may still need from this one on: the helpers judge no further ahead,
+    // so that little is judged past the run's end.
+    void Take(std::int64_t chunk, std::int64_t chunksLeft);
 
     // The chunk last taken: whether its block i (from 0) was delivered, and how many were.
     std::int64_t BlocksPerChunk() const noexcept;

@@ -52,6 +52,20 @@ struct Taken {
     std::int64_t delivered = 0;
 };
 
+// About how many chunks the run still needs: by the steps left, and by the receipts still needed
+// at the rate seen so far, with a margin. A guess too small costs only some idle helper time
+// near the end.
+std::int64_t ChunksLeft(const RunRecord& record, std::int64_t needed, std::int64_t stepsLeft, std::int64_t perChunk)
+{
+    constexpr double kFar = 1 << 30; // beyond any window
+    double left = std::min(kFar, static_cast<double>(stepsLeft / perChunk) + 1);
+    if (const std::int32_t delivered = record.Nrec.load(std::memory_order_relaxed); delivered > 0) {
+        const double blocks = static_cast<double>(needed) * static_cast<double>(record.StepNo) / delivered;
+        left = std::min(left, blocks * 1.25 / static_cast<double>(perChunk) + 2);
+    }
+    return static_cast<std::int64_t>(left);
+}
+
 // Count in order: the whole chunk when it cannot hold the end, else block by block.
 Taken CountInOrder(const Crew& crew, std::int64_t needed, std::int64_t stepsLeft)
 {
@@ -126,7 +140,7 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
             return needed <= 0 ? EngineEnd::Completed : EngineEnd::StepLimit;
         }
 
-        crew.Take(chunk);
+        crew.Take(chunk, ChunksLeft(record, needed, stepsLeft, perChunk));
         const Taken taken = CountInOrder(crew, needed, stepsLeft);
         RememberLastBlocks(recent, crew, taken, record, judge, state);
         state = Commit(record, crew, taken, judge, state);
