@@ -1,5 +1,6 @@
 // How long a Stop click takes to reach the report during an experiment, and the peak resident
-// memory of the run: the real main window on the offscreen platform, N = 10^7 by default.
+// memory of the run: the real main window on the offscreen platform, N = 10^9 by default (a run
+// that the click must stop: the engine completes 10^7 blocks before it).
 //
 //   rosoj-stop-latency [N] [milliseconds before the Stop click]
 
@@ -22,7 +23,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QString blocks = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("10000000");
+    const QString blocks = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("1000000000");
     const int delay = argc > 2 ? std::atoi(argv[2]) : 200;
 
     ApplicationForms forms;
@@ -56,5 +57,5 @@ int main(int argc, char* argv[])
     getrusage(RUSAGE_SELF, &usage);
     std::printf("N=%s stop_clicked_at=%.1f ms report_after=%.3f ms peak_rss=%ld KiB\n", qPrintable(blocks),
                 clicked / 1e6, (reported - clicked) / 1e6, usage.ru_maxrss);
-    return reported >= 0 ? 0 : 1;
+    return reported >= 0 && clicked >= 0 ? 0 : 1; // no click: the run ended first
 }
