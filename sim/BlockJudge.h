@@ -53,7 +53,7 @@ struct JudgeTables {
     std::uint64_t reciprocal52 = 0;
     std::uint64_t low52 = 0;
     std::uint64_t width52 = 0;
-    double hitChance = 0;             // of one draw: (hi - lo + 1) / d
+    double hitChance = 0; // of one draw: (hi - lo + 1) / d
     // Position j + 1 of a group of kTable, doubled, is multiplier[j] * S + addend[j] for the state
     // S before the group. Doubled (modulo 2^64), the state has Rand31's value in its top 31 bits,
     // where one shift takes it out.

@@ -79,8 +79,8 @@ private:
     const std::uint64_t* taken_ = nullptr;                  // the result of the chunk last taken
     std::int64_t opened_ = 0;                               // the calling thread's copy of limit_
 
-    alignas(64) std::atomic<std::int64_t> next_{0};  // the first chunk not claimed yet
-    alignas(64) std::atomic<std::int64_t> limit_{0}; // chunks below this may be claimed
+    alignas(64) std::atomic<std::int64_t> next_{0};   // the first chunk not claimed yet
+    alignas(64) std::atomic<std::int64_t> limit_{0};  // chunks below this may be claimed
     alignas(64) std::atomic<std::uint32_t> epoch_{0}; // changes when more may be claimed, and at the end
     std::atomic<unsigned> sleepers_{0};
     std::atomic<bool> quit_{false};
@@ -163,9 +163,9 @@ Crew::Chunks::Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blo
       threads_(std::clamp(threads, 1u, kMaxThreads)),
       perChunk_(blocksPerChunk),
       words_(static_cast<std::size_t>((blocksPerChunk + 63) / 64)),
-      slots_(threads_ == 1 ? 1
-                           : std::clamp(kWindowWords / static_cast<std::int64_t>(threads_ * words_), std::int64_t{16},
-                                        kWindow)),
+      slots_(threads_ == 1
+                 ? 1
+                 : std::clamp(kWindowWords / static_cast<std::int64_t>(threads_ * words_), std::int64_t{16}, kWindow)),
       chunkJump_(Power(judge.BlockJump(), static_cast<std::uint64_t>(blocksPerChunk))),
       start_(start),
       results_(std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(slots_) * threads_ * words_)),

@@ -160,7 +160,8 @@ WordJudge ChooseJudge(const JudgeTables& tables, std::integer_sequence<int, Vect
     if (tables.positions > JudgeTables::kTable)
         return &JudgeLong<Ifma>;
     static constexpr WordJudge kJudges[][4] = {{&JudgeShort<Ifma, Vectors + 1, 0>, &JudgeShort<Ifma, Vectors + 1, 1>,
-                                                &JudgeShort<Ifma, Vectors + 1, 2>, &JudgeShort<Ifma, Vectors + 1, 4>}...};
+                                                &JudgeShort<Ifma, Vectors + 1, 2>,
+                                                &JudgeShort<Ifma, Vectors + 1, 4>}...};
     const int vectors = static_cast<int>((tables.positions + kLanes - 1) / kLanes);
     const int early = EarlyTest(tables, vectors);
     return kJudges[vectors - 1][early == 4 ? 3 : early];
