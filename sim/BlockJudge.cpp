@@ -69,15 +69,13 @@ std::uint64_t JudgeWordFixed(const JudgeTables& tables, std::uint64_t& state, in
     return count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
+#if defined(__x86_64__)
 bool CpuHasAvx512() noexcept
 {
-#if defined(__x86_64__)
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
         __builtin_cpu_supports("avx512vl");
-#else
-    return false;
-#endif
 }
+#endif
 
 WordJudge WordJudgeFor(JudgePath path, const JudgeTables& tables)
 {

@@ -168,7 +168,8 @@ Crew::Chunks::Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blo
                  : std::clamp(kWindowWords / static_cast<std::int64_t>(threads_ * words_), std::int64_t{16}, kWindow)),
       chunkJump_(Power(judge.BlockJump(), static_cast<std::uint64_t>(blocksPerChunk))),
       start_(start),
-      results_(std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(slots_) * threads_ * words_)),
+      // Not zeroed: a result is always written before it is read.
+      results_(new std::uint64_t[static_cast<std::size_t>(slots_) * threads_ * words_]),
       settled_(std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(slots_)))
 {
 }
