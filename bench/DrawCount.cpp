@@ -6,11 +6,11 @@
 // PATH is scalar, avx2, avx512 or avx512ifma (default: the widest the processor offers). Prints
 // the characters drawn, counted as the plain loop draws them.
 
-#include "sim/BlockJudge.h"
-#include "sim/Engine.h"
-#include "sim/Random.h"
-#include "sim/RunRecord.h"
-#include "sim/Trace.h"
+#include "sim/base/Random.h"
+#include "sim/engine/BlockJudge.h"
+#include "sim/engine/Engine.h"
+#include "sim/method/RunRecord.h"
+#include "sim/method/Trace.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // runs: blocks delivered, steps, seconds, and characters drawn per second (k + 6 per step, as
 // the plain loop would draw them).
 
-#include "sim/Engine.h"
-#include "sim/Random.h"
+#include "sim/base/Random.h"
+#include "sim/engine/Engine.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,11 +5,11 @@
 // laptop with a browser open. Characters count as drawn when the plain loop would draw them,
 // StepNo x (k + 6), whether or not the engine needed to compute them.
 
-#include "sim/DisplayBuffer.h"
-#include "sim/Engine.h"
-#include "sim/Experiment.h"
-#include "sim/Random.h"
-#include "sim/RunRecord.h"
+#include "sim/base/Random.h"
+#include "sim/engine/Engine.h"
+#include "sim/method/RunRecord.h"
+#include "sim/run/DisplayBuffer.h"
+#include "sim/run/Experiment.h"
 
 #include <benchmark/benchmark.h>
 

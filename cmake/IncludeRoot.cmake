@@ -1,5 +1,5 @@
 # Each library offers its headers under a root of its own that holds only its folder, so that
-# "sim/Trace.h" is found by whatever links the core, while an include of a part that the
+# "sim/method/Trace.h" is found by whatever links the core, while an include of a part that the
 # target does not link (the core including the batch runner, say) does not compile.
 #
 #   rosoj_include_root(<target> <PUBLIC|INTERFACE> <folder>)

@@ -2,7 +2,7 @@
 
 #include "ui/QtText.h"
 
-#include "sim/Exception.h"
+#include "sim/base/Exception.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

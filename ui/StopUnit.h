@@ -11,7 +11,7 @@
 // It has neither a default nor a cancel button: Enter closes it only on a focused OK, and Esc
 // does nothing. It first comes up where it was designed and afterwards where the user left it.
 
-#include "sim/Report.h"
+#include "sim/run/Report.h"
 
 #include <QDialog>
 

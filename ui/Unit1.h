@@ -21,7 +21,7 @@
 
 #include "ui/GridDelegate.h"
 
-#include "sim/RunControl.h"
+#include "sim/run/RunControl.h"
 
 #include <QMainWindow>
 

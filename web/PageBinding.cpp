@@ -5,10 +5,10 @@
 #include "PageWindow.h"
 #include "WorkerMessages.h"
 
-#include "sim/Exception.h"
-#include "sim/Random.h"
-#include "sim/Text.h"
-#include "sim/Trace.h"
+#include "sim/base/Exception.h"
+#include "sim/base/Random.h"
+#include "sim/base/Text.h"
+#include "sim/method/Trace.h"
 
 #include <emscripten/bind.h>
 

@@ -3,8 +3,8 @@
 // object given at construction, see page.js), which owns the controls, the timer, the dialogs
 // and the experiment's Web Worker. Texts cross as UTF-8.
 
-#include "sim/ExperimentHost.h"
-#include "sim/RunControl.h"
+#include "sim/run/ExperimentHost.h"
+#include "sim/run/RunControl.h"
 
 #include <emscripten/val.h>
 

@@ -5,11 +5,11 @@
 
 #include "WorkerMessages.h"
 
-#include "sim/Engine.h"
-#include "sim/Exception.h"
-#include "sim/Random.h"
-#include "sim/RunControl.h"
-#include "sim/Text.h"
+#include "sim/base/Exception.h"
+#include "sim/base/Random.h"
+#include "sim/base/Text.h"
+#include "sim/engine/Engine.h"
+#include "sim/run/RunControl.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>

@@ -6,8 +6,8 @@
 //   display message: { run, nrec, nrep, groups: [4 x (null | block)], maximum?, position? }
 //   block:           { k, p, repeat, digit, corrupted, s, h }   (s, h: the draws' generator state)
 
-#include "sim/DisplayBuffer.h"
-#include "sim/Report.h"
+#include "sim/run/DisplayBuffer.h"
+#include "sim/run/Report.h"
 
 #include <emscripten/val.h>
 

@@ -1,5 +1,5 @@
-#include "sim/Convert.h"
-#include "sim/Exception.h"
+#include "sim/base/Convert.h"
+#include "sim/base/Exception.h"
 
 #include <gtest/gtest.h>
 

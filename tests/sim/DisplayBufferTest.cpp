@@ -1,4 +1,4 @@
-#include "sim/DisplayBuffer.h"
+#include "sim/run/DisplayBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // trace and the same generator state, for parameters across their whole range, on every judging
 // path the processor offers, on one thread and several, on a quiet machine and a busy one.
 
-#include "sim/Engine.h"
-#include "sim/BlockJudge.h"
-#include "sim/Exchange.h"
-#include "sim/Random.h"
-#include "sim/Trace.h"
+#include "sim/engine/Engine.h"
+#include "sim/base/Random.h"
+#include "sim/engine/BlockJudge.h"
+#include "sim/method/Exchange.h"
+#include "sim/method/Trace.h"
 #include "tests/support/PlainExperiment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sim/Exception.h"
+#include "sim/base/Exception.h"
 
 #include <gtest/gtest.h>
 

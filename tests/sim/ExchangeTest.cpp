@@ -1,5 +1,5 @@
-#include "sim/Exchange.h"
-#include "sim/Trace.h"
+#include "sim/method/Exchange.h"
+#include "sim/method/Trace.h"
 #include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>

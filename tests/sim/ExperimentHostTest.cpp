@@ -4,9 +4,9 @@
 
 #include "FakeWindow.h"
 
-#include "sim/Exception.h"
-#include "sim/ExperimentHost.h"
-#include "sim/RunControl.h"
+#include "sim/base/Exception.h"
+#include "sim/run/ExperimentHost.h"
+#include "sim/run/RunControl.h"
 
 #include <gtest/gtest.h>
 

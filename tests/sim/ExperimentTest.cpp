@@ -4,12 +4,12 @@
 
 #include "FakeWindow.h"
 
-#include "sim/Exception.h"
-#include "sim/Exchange.h"
-#include "sim/Random.h"
-#include "sim/RunControl.h"
-#include "sim/Text.h"
-#include "sim/Trace.h"
+#include "sim/base/Exception.h"
+#include "sim/base/Random.h"
+#include "sim/base/Text.h"
+#include "sim/method/Exchange.h"
+#include "sim/method/Trace.h"
+#include "sim/run/RunControl.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/PlainExperiment.h"
 

@@ -2,8 +2,8 @@
 // A window for run control without Qt: it records what run control sets, queues what the
 // worker posts to the "UI thread" (the test's thread), and lets the test pump that queue.
 
-#include "sim/RunControl.h"
-#include "sim/Trace.h"
+#include "sim/method/Trace.h"
+#include "sim/run/RunControl.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // Which runs can never deliver a block, which the runner refuses to start and the sweep leaves
 // unrun, against every value a draw can take.
 
-#include "sim/Exchange.h"
+#include "sim/method/Exchange.h"
 #include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sim/Random.h"
+#include "sim/base/Random.h"
 #include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>

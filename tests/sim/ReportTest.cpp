@@ -1,4 +1,4 @@
-#include "sim/Report.h"
+#include "sim/run/Report.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "FakeWindow.h"
 
-#include "sim/Exception.h"
-#include "sim/Random.h"
-#include "sim/RunControl.h"
-#include "sim/Text.h"
+#include "sim/base/Exception.h"
+#include "sim/base/Random.h"
+#include "sim/base/Text.h"
+#include "sim/run/RunControl.h"
 #include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>

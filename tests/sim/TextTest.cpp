@@ -1,4 +1,4 @@
-#include "sim/Text.h"
+#include "sim/base/Text.h"
 
 #include <gtest/gtest.h>
 

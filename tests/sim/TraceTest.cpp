@@ -1,4 +1,4 @@
-#include "sim/Trace.h"
+#include "sim/method/Trace.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The generator's clock held at one reading for as long as the object lives, so that a test
 // that fails half-way still leaves the real clock to the next one.
 
-#include "sim/Random.h"
+#include "sim/base/Random.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // The experiment as the plain step-by-step loop on the calling thread: the reference that the
 // engine, the worker and the window must match to the last character.
 
-#include "sim/Exchange.h"
-#include "sim/Random.h"
-#include "sim/RunRecord.h"
-#include "sim/Trace.h"
+#include "sim/base/Random.h"
+#include "sim/method/Exchange.h"
+#include "sim/method/RunRecord.h"
+#include "sim/method/Trace.h"
 
 #include <cstdint>
 #include <limits>

@@ -3,7 +3,7 @@
 // the sweep against: the mode's draw and threshold in 32-bit wrapping arithmetic, computed
 // through 64-bit sums.
 
-#include "sim/Exchange.h"
+#include "sim/method/Exchange.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "tools/batch/BatchRun.h"
 
-#include "sim/Exception.h"
-#include "sim/Text.h"
+#include "sim/base/Exception.h"
+#include "sim/base/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "tools/batch/BatchRun.h"
 
-#include "sim/Random.h"
-#include "sim/Text.h"
+#include "sim/base/Random.h"
+#include "sim/base/Text.h"
 #include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "ui/Forms.h"
 
-#include "sim/Trace.h"
+#include "sim/method/Trace.h"
 #include "tests/support/FixedClock.h"
 
 #include <QObject>

@@ -7,7 +7,7 @@
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
 
-#include "sim/Trace.h"
+#include "sim/method/Trace.h"
 #include "tests/support/PlainExperiment.h"
 
 #include <QApplication>

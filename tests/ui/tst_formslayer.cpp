@@ -7,7 +7,7 @@
 #include "ui/PacedTimer.h"
 #include "ui/WindowPlace.h"
 
-#include "sim/Exception.h"
+#include "sim/base/Exception.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 
 #include "tools/batch/Sweep.h"
 
-#include "sim/Convert.h"
-#include "sim/Engine.h"
-#include "sim/Exception.h"
-#include "sim/Random.h"
-#include "sim/RunRecord.h"
-#include "sim/Text.h"
-#include "sim/Trace.h"
+#include "sim/base/Convert.h"
+#include "sim/base/Exception.h"
+#include "sim/base/Random.h"
+#include "sim/base/Text.h"
+#include "sim/engine/Engine.h"
+#include "sim/method/RunRecord.h"
+#include "sim/method/Trace.h"
 
 #include <limits>
 #include <string>

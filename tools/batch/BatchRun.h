@@ -2,9 +2,9 @@
 // rosoj-batch's run: one whole run on the simulation core without windows, from a chosen seed,
 // reported as one line of counts and, on request, the trace that the station grids would show.
 
-#include "sim/Engine.h"
-#include "sim/Exchange.h"
-#include "sim/RunRecord.h"
+#include "sim/engine/Engine.h"
+#include "sim/method/Exchange.h"
+#include "sim/method/RunRecord.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "tools/batch/CommandLine.h"
 
-#include "sim/Random.h"
+#include "sim/base/Random.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
 #include "tools/batch/Sweep.h"
 
-#include "sim/Convert.h"
+#include "sim/base/Convert.h"
 
 #include <algorithm>
 #include <array>

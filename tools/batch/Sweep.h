@@ -7,7 +7,7 @@
 // characters arrives intact with P = (1 - q)^n, so delivering N blocks takes a geometric number
 // of tries per block: N(1/P - 1) re-requests on average, with standard deviation sqrt(N(1 - P))/P.
 
-#include "sim/Exchange.h"
+#include "sim/method/Exchange.h"
 
 #include <cstddef>
 #include <cstdint>

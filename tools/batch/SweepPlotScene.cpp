@@ -1,6 +1,6 @@
 #include "tools/batch/SweepPlotScene.h"
 
-#include "sim/RunControl.h"
+#include "sim/run/RunControl.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>

@@ -6,7 +6,7 @@
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/Sweep.h"
 
-#include "sim/RunRecord.h"
+#include "sim/method/RunRecord.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,0 +1,39 @@
+#include "sim/base/Exception.h"
+
+#include "sim/base/Text.h"
+
+#include <new>
+
+namespace sim {
+
+Exception::Exception(std::u16string_view message) : std::runtime_error(ToUtf8(message)) {}
+
+std::u16string Exception::Message() const
+{
+    return FromUtf8(what());
+}
+
+std::u16string WithFullStop(std::u16string_view message)
+{
+    std::u16string text(message);
+    if (!text.empty() && text.back() > u'.')
+        text += u'.';
+    return text;
+}
+
+std::u16string MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        return u"Out of memory";
+    } catch (const std::exception& e) {
+        return FromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace sim

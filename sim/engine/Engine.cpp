@@ -1,0 +1,158 @@
+#include "sim/engine/Engine.h"
+
+#include "sim/base/Jump.h"
+#include "sim/base/Random.h"
+#include "sim/engine/BlockJudge.h"
+#include "sim/engine/Crew.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
+namespace sim {
+namespace {
+
+// A chunk takes some microseconds: short enough that a thread that runs takes over a late
+// one's work in small pieces and that a stop is honoured at once, long against the hand-over.
+constexpr std::int64_t kDrawsPerChunk = 1 << 16;
+
+unsigned ThreadsFor(const EngineOptions& options)
+{
+    return options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The row groups' latest exchanges, kept across chunks for the display.
+class RecentBlocks {
+public:
+    explicit RecentBlocks(std::int64_t firstStep) : first_(firstStep), latest_(firstStep - 1) {}
+
+    void Remember(const BlockTrace& block, std::int64_t step)
+    {
+        groups_[static_cast<std::size_t>(RowGroup(step))] = block;
+        latest_ = step;
+    }
+
+    // Oldest first, as the plain loop would have written them.
+    void ShowTo(TraceSink& trace) const
+    {
+        for (std::int64_t step = std::max(first_, latest_ - (kRowGroups - 1)); step <= latest_; ++step)
+            trace.Show(RowGroup(step), groups_[static_cast<std::size_t>(RowGroup(step))]);
+    }
+
+private:
+    std::array<BlockTrace, kRowGroups> groups_;
+    std::int64_t first_; // the first step of this call: earlier ones were shown already
+    std::int64_t latest_;
+};
+
+// The blocks of a chunk that the run takes, from its first: the run ends at the block that
+// brings the N-th receipt or uses up the steps left, and nothing after it counts.
+struct Taken {
+    std::int64_t blocks = 0;
+    std::int64_t delivered = 0;
+};
+
+// About how many chunks the run still needs: by the steps left, and by the receipts still needed
+// at the rate seen so far, with a margin. A guess too small costs only some idle helper time
+// near the end.
+std::int64_t ChunksLeft(const RunRecord& record, std::int64_t needed, std::int64_t stepsLeft, std::int64_t perChunk)
+{
+    constexpr double kFar = 1 << 30; // beyond any window
+    double left = std::min(kFar, static_cast<double>(stepsLeft / perChunk) + 1);
+    if (const std::int32_t delivered = record.Nrec.load(std::memory_order_relaxed); delivered > 0) {
+        const double blocks = static_cast<double>(needed) * static_cast<double>(record.StepNo) / delivered;
+        left = std::min(left, blocks * 1.25 / static_cast<double>(perChunk) + 2);
+    }
+    return static_cast<std::int64_t>(left);
+}
+
+// Count in order: the whole chunk when it cannot hold the end, else block by block.
+Taken CountInOrder(const Crew& crew, std::int64_t needed, std::int64_t stepsLeft)
+{
+    const std::int64_t perChunk = crew.BlocksPerChunk();
+    const std::int64_t inChunk = crew.DeliveredInChunk();
+    if (inChunk < needed && perChunk <= stepsLeft)
+        return {perChunk, inChunk};
+    Taken taken;
+    while (taken.blocks < perChunk && taken.delivered < needed && taken.blocks < stepsLeft)
+        taken.delivered += crew.Delivered(taken.blocks++);
+    return taken;
+}
+
+// Remember the last (up to kRowGroups) blocks taken, as the step would have shown them: their
+// digits follow from the receipts before each, their repeats from the verdict before each.
+void RememberLastBlocks(RecentBlocks& recent, const Crew& crew, const Taken& taken, const RunRecord& record,
+                        const BlockJudge& judge, std::uint64_t chunkStart)
+{
+    const std::int64_t first = std::max<std::int64_t>(0, taken.blocks - kRowGroups);
+    std::int64_t deliveredBefore = record.Nrec.load(std::memory_order_relaxed) + taken.delivered;
+    for (std::int64_t b = first; b < taken.blocks; ++b)
+        deliveredBefore -= crew.Delivered(b);
+    bool repeat = first == 0 ? record.ErrorFlag : !crew.Delivered(first - 1);
+    std::uint64_t draws = Power(judge.BlockJump(), static_cast<std::uint64_t>(first))(chunkStart);
+    for (std::int64_t b = first; b < taken.blocks; ++b) {
+        const bool corrupted = !crew.Delivered(b);
+        recent.Remember(MakeBlockTrace(Mode::Experiment, record, deliveredBefore, repeat, Unpack(draws), corrupted),
+                        record.StepNo + b);
+        deliveredBefore += !corrupted;
+        repeat = corrupted;
+        draws = judge.BlockJump()(draws);
+    }
+}
+
+// Commit the taken blocks to the run record and the thread's generator, as the plain loop's
+// steps would have left them; returns the generator state after them.
+std::uint64_t Commit(RunRecord& record, const Crew& crew, const Taken& taken, const BlockJudge& judge,
+                     std::uint64_t chunkStart)
+{
+    record.AddCounts(static_cast<std::int32_t>(taken.delivered), taken.blocks - taken.delivered);
+    record.StepNo += taken.blocks;
+    if (taken.blocks > 0)
+        record.ErrorFlag = !crew.Delivered(taken.blocks - 1);
+    const std::uint64_t state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken.blocks))(chunkStart);
+    ThreadGenerator() = Generator(Unpack(state));
+    return state;
+}
+
+} // namespace
+
+EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options)
+{
+    const BlockJudge judge(record.k, record.p, options.path);
+    const unsigned threads = std::min(ThreadsFor(options), Crew::kMaxThreads);
+    const std::int64_t perChunk =
+        std::clamp<std::int64_t>(kDrawsPerChunk / std::max<std::int64_t>(judge.Positions(), 1), 1, kDrawsPerChunk);
+    std::uint64_t state = Pack(ThreadGenerator().State());
+    Crew crew(judge, threads, perChunk, state);
+
+    std::int64_t stepsLeft = options.maxSteps;
+    RecentBlocks recent(record.StepNo);
+    const auto show = [&] {
+        recent.ShowTo(trace);
+        if (options.shown)
+            options.shown(record);
+    };
+
+    for (std::int64_t chunk = 0;; ++chunk) {
+        const std::int64_t needed = std::int64_t{record.N} - record.Nrec.load(std::memory_order_relaxed);
+        if (needed <= 0 || stepsLeft <= 0) {
+            show();
+            return needed <= 0 ? EngineEnd::Completed : EngineEnd::StepLimit;
+        }
+
+        crew.Take(chunk, ChunksLeft(record, needed, stepsLeft, perChunk));
+        const Taken taken = CountInOrder(crew, needed, stepsLeft);
+        RememberLastBlocks(recent, crew, taken, record, judge, state);
+        state = Commit(record, crew, taken, judge, state);
+        stepsLeft -= taken.blocks;
+
+        if (record.StopRequest.load(std::memory_order_acquire)) {
+            record.StopRequest.store(false, std::memory_order_relaxed);
+            return EngineEnd::Stopped;
+        }
+        if (options.wanted && options.wanted())
+            show();
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,48 @@
+#pragma once
+// The experiment at full speed, with the outcome of the plain step-by-step loop to the last
+// character.
+//
+// Three facts make it fast. Every block makes exactly k + 6 Rand31 draws (none when p + 1 is
+// 0), so block i's draws start at a known distance from the seed and the generator can jump
+// there. A block's verdict is known at its first corrupted character: the rest of its draws
+// only move the generator, which the jump does at once. And the blocks are independent, so
+// they are judged out of order, the draws of a block side by side in vector registers
+// (BlockJudge.h), in chunks spread over several threads that never wait for a descheduled one
+// (Crew.h), then counted in order: the run ends at the block that brings the N-th receipt, and
+// nothing after it counts.
+//
+// The calling thread stays the only one that writes the run record. It takes chunk after chunk
+// in order, counts it, remembers the last blocks for the trace and commits the counted prefix
+// (counts, StepNo, ErrorFlag, the generator's state); then it looks at the stop request and
+// offers the last blocks to the display. A chunk takes some microseconds, so a stop is honoured
+// that fast.
+
+#include "sim/engine/BlockJudge.h"
+#include "sim/method/Exchange.h"
+#include "sim/method/RunRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+namespace sim {
+
+struct EngineOptions {
+    unsigned threads = 0; // 0: one per core (a sweep that runs an engine per core asks for 1)
+    std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(); // steps this call may make
+    JudgePath path = JudgePath::Best; // tests force each path; Best is the widest the processor has
+    // A display that follows the run: between chunks while `wanted` says so, and at the end of
+    // a run that was not stopped, the engine reports its last exchanges to the trace sink and
+    // then calls `shown` with the record as they left it. Without `wanted`, only at the end.
+    std::function<bool()> wanted;
+    std::function<void(const RunRecord&)> shown;
+};
+
+enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };
+
+// Continues the run in `record` in experiment mode from the calling thread's generator state
+// until Nrec reaches N, a stop is requested (cleared then) or maxSteps steps were made. Leaves
+// the record and the generator exactly as the plain loop would after the same steps.
+EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options = {});
+
+} // namespace sim

@@ -1,0 +1,21 @@
+// The judging path for AVX-512 F, DQ, VL and IFMA: the remainders of divisors below 2^21 come
+// from 52-bit fused multiplications, cheaper than the 64-bit ones.
+
+#include "sim/engine/BlockJudge.h"
+
+// Everything from outside comes in before the target pragma, so that no shared inline function
+// is compiled for instructions that other callers' processors may lack.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#pragma GCC target("avx512f,avx512dq,avx512vl,avx512ifma")
+
+#include "sim/engine/JudgeAvx512.h"
+
+sim::WordJudge sim::Avx512IfmaJudge(const JudgeTables& tables)
+{
+    return ChooseJudge<true>(tables);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The experiment, run on the worker thread: exchange blocks back to back until N are delivered
+// or a stop is requested. The request is looked at between blocks only, so a block once begun
+// is always finished and counted. The engine (Engine.h) makes the exchanges; display changes
+// go through the buffer.
+
+#include "sim/method/RunRecord.h"
+#include "sim/run/DisplayBuffer.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace sim {
+
+struct ExperimentRun {
+    std::uint64_t id = 0;          // the run's identity in the display buffer
+    std::int64_t progressBase = 0; // where the progress bar stood when the run began
+    std::function<void()> notify;  // tells the UI thread that the buffer has news
+    unsigned threads = 0;          // threads judging blocks; 0: one per core
+};
+
+enum class ExperimentEnd : std::uint8_t { Completed, Stopped };
+
+// Seeds the calling thread's generator, sets the bar's maximum to N (0 for a negative N) and
+// runs the exchanges. On a stop request it clears the request and returns Stopped at once; on
+// completion it hands the final display state over first.
+ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const ExperimentRun& run);
+
+} // namespace sim
