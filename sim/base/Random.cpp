@@ -35,19 +35,4 @@ void SeedRandom() noexcept
     ThreadGenerator().Seed(ClockSeconds());
 }
 
-std::int32_t Rand15() noexcept
-{
-    return ThreadGenerator().Rand15();
-}
-
-std::int32_t Rand31() noexcept
-{
-    return ThreadGenerator().Rand31();
-}
-
-std::int32_t RandomN(std::int32_t n) noexcept
-{
-    return ThreadGenerator().RandomN(n);
-}
-
 } // namespace sim

@@ -76,9 +76,8 @@ std::int64_t ClockSeconds() noexcept;
 // The calling thread's own generator; every thread starts at s = 1, h = 0.
 Generator& ThreadGenerator() noexcept;
 
-void SeedRandom() noexcept; // from ClockSeconds()
-std::int32_t Rand15() noexcept;
-std::int32_t Rand31() noexcept;
-std::int32_t RandomN(std::int32_t n) noexcept;
+// Seeds the calling thread's generator from ClockSeconds(); the step and the engine then draw
+// from ThreadGenerator().
+void SeedRandom() noexcept;
 
 } // namespace sim

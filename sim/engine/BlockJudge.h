@@ -17,7 +17,7 @@ namespace sim {
 
 enum class JudgePath : std::uint8_t {
     Best,       // the widest of the others that the processor offers
-    Scalar,     // 64-bit multiplications, any x86-64 processor
+    Scalar,     // 64-bit multiplications, any processor (the page's WebAssembly too)
     Avx2,       // four draws to a 256-bit register
     Avx512,     // eight draws to a 512-bit register (F, DQ, VL)
     Avx512Ifma, // as Avx512, with 52-bit fused multiplications for the remainders of small divisors

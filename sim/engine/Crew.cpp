@@ -51,9 +51,15 @@ private:
 
     // A slot's state word: the chunk it holds in the high bits, and 0 while its result is
     // missing or 1 + the index of the thread whose result won.
+    static constexpr int kWinnerBits = 8;
+    static_assert(Crew::kMaxThreads + 1 <= (1u << kWinnerBits), "the winner's index must fit below the chunk");
     static constexpr std::uint64_t Missing(std::int64_t chunk) noexcept
     {
-        return static_cast<std::uint64_t>(chunk) << 8;
+        return static_cast<std::uint64_t>(chunk) << kWinnerBits;
+    }
+    static constexpr unsigned Winner(std::uint64_t word) noexcept
+    {
+        return static_cast<unsigned>(word & ((1u << kWinnerBits) - 1)) - 1;
     }
 
     std::size_t Slot(std::int64_t chunk) const noexcept { return static_cast<std::size_t>(chunk % slots_); }
@@ -203,7 +209,7 @@ void Crew::Chunks::Take(std::int64_t chunk, std::int64_t chunksLeft)
             Judge(chunk, 0); // its claimant is late: do its work rather than wait for it
         }
     }
-    taken_ = Result(Slot(chunk), static_cast<unsigned>(word & 0xFF) - 1);
+    taken_ = Result(Slot(chunk), Winner(word));
 }
 
 void Crew::Chunks::OpenUpTo(std::int64_t limit)

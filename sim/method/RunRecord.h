@@ -1,6 +1,7 @@
 #pragma once
-// The parameters and counters of one run. The window holds one for the life of the process;
-// Start resets it, the exchange step advances it, the Stop action and the report read it.
+// The parameters and counters of one run. Run control holds one for the life of its window
+// (and every runner or test makes its own): Start resets it, the exchange step and the engine
+// advance it, the Stop action and the report read it.
 //
 // Nrec, Nrep and StopRequest are atomics because an experiment's worker writes them while the
 // UI thread may read them. The worker is their only writer then; it moves both counters under

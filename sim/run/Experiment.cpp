@@ -41,7 +41,6 @@ ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const Expe
     BufferedTrace trace(buffer, run);
     trace.SetMaximum(std::max(record.N, 0));
     EngineOptions options;
-    options.threads = run.threads;
     options.wanted = [&trace] { return trace.Wanted(); };
     options.shown = [&trace](const RunRecord& shown) { trace.HandOver(shown); };
     return RunEngine(record, trace, options) == EngineEnd::Stopped ? ExperimentEnd::Stopped : ExperimentEnd::Completed;

@@ -1,8 +1,8 @@
 #pragma once
 // The experiment, run on the worker thread: exchange blocks back to back until N are delivered
-// or a stop is requested. The request is looked at between blocks only, so a block once begun
-// is always finished and counted. The engine (Engine.h) makes the exchanges; display changes
-// go through the buffer.
+// or a stop is requested. The engine (Engine.h) makes the exchanges and looks at the request
+// once per chunk of blocks, between blocks, so a block once begun is always finished and
+// counted, and a stop is honoured within microseconds. Display changes go through the buffer.
 
 #include "sim/method/RunRecord.h"
 #include "sim/run/DisplayBuffer.h"
@@ -16,7 +16,6 @@ struct ExperimentRun {
     std::uint64_t id = 0;          // the run's identity in the display buffer
     std::int64_t progressBase = 0; // where the progress bar stood when the run began
     std::function<void()> notify;  // tells the UI thread that the buffer has news
-    unsigned threads = 0;          // threads judging blocks; 0: one per core
 };
 
 enum class ExperimentEnd : std::uint8_t { Completed, Stopped };

@@ -105,7 +105,7 @@ std::int32_t PickK(std::mt19937_64& random)
     }
 }
 
-TEST(Engine, AgreesWithThePlainLoopAcrossTheRange)
+TEST(EngineOnThreads, AgreesWithThePlainLoopAcrossTheRange)
 {
     std::mt19937_64 random(20261216);
     for (int i = 0; i < 1500; ++i) {
@@ -164,7 +164,7 @@ TEST(Engine, EveryPathJudgesEachBlockAsTheStepDoes)
 
 // More engine threads than cores beside busy threads: whichever thread runs judges the chunks
 // of those that do not, and the outcome stays the plain loop's.
-TEST(Engine, AgreesWithThePlainLoopOnABusyMachine)
+TEST(EngineOnThreads, AgreesWithThePlainLoopOnABusyMachine)
 {
     const BusyMachine busy(std::max(2u, std::thread::hardware_concurrency()));
     std::mt19937_64 random(5);
@@ -185,7 +185,7 @@ TEST(Engine, AgreesWithThePlainLoopOnABusyMachine)
     }
 }
 
-TEST(Engine, CompletesLongRunsExactly)
+TEST(EngineOnThreads, CompletesLongRunsExactly)
 {
     const struct {
         std::int32_t n, k, p;
@@ -201,7 +201,7 @@ TEST(Engine, CompletesLongRunsExactly)
     }
 }
 
-TEST(Engine, StopAtRandomMomentsLeavesWholeBlocksInOrder)
+TEST(EngineOnThreads, StopAtRandomMomentsLeavesWholeBlocksInOrder)
 {
     std::mt19937_64 random(7);
     const std::vector<sim::JudgePath> paths = Paths();

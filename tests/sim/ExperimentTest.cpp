@@ -43,7 +43,7 @@ bool WaitFor(Condition done)
     return true;
 }
 
-class ExperimentRun : public testing::Test {
+class ExperimentOnThreads : public testing::Test {
 protected:
     void SetUp() override { window.demo = false; }
     void TearDown() override
@@ -72,7 +72,7 @@ protected:
     sim::RunControl control{window};
 };
 
-TEST_F(ExperimentRun, CompletedRunEqualsThePlainLoopAndShowsItUntilTheDialogCloses)
+TEST_F(ExperimentOnThreads, CompletedRunEqualsThePlainLoopAndShowsItUntilTheDialogCloses)
 {
     const reference::RunOutcome plain = PlainExperiment(3000, 5, 99);
     sim::TraceTable traceAtReport;
@@ -103,7 +103,7 @@ TEST_F(ExperimentRun, CompletedRunEqualsThePlainLoopAndShowsItUntilTheDialogClos
     EXPECT_FALSE(window.pauseEnabled);
 }
 
-TEST_F(ExperimentRun, SameSecondSameCountsForSeveralParameters)
+TEST_F(ExperimentOnThreads, SameSecondSameCountsForSeveralParameters)
 {
     const struct {
         const char16_t *n, *k, *p;
@@ -122,7 +122,7 @@ TEST_F(ExperimentRun, SameSecondSameCountsForSeveralParameters)
     }
 }
 
-TEST_F(ExperimentRun, NonPositiveNReportsZeroAfterOneInterval)
+TEST_F(ExperimentOnThreads, NonPositiveNReportsZeroAfterOneInterval)
 {
     for (const char16_t* n : {u"0", u"-5"}) {
         Start(n, u"5", u"99");
@@ -134,7 +134,7 @@ TEST_F(ExperimentRun, NonPositiveNReportsZeroAfterOneInterval)
     }
 }
 
-TEST_F(ExperimentRun, StopRightAfterStartReportsOnceWithTheCountsItRead)
+TEST_F(ExperimentOnThreads, StopRightAfterStartReportsOnceWithTheCountsItRead)
 {
     Start(u"2000000000", u"5", u"99");
     control.StopAction();
@@ -152,7 +152,7 @@ TEST_F(ExperimentRun, StopRightAfterStartReportsOnceWithTheCountsItRead)
     EXPECT_NE(sim::MakeReport({control.Record().Nrec, control.Record().Nrep}), sim::ReportTexts{});
 }
 
-TEST_F(ExperimentRun, StopDuringTheRunEndsTheWorkerBetweenBlocks)
+TEST_F(ExperimentOnThreads, StopDuringTheRunEndsTheWorkerBetweenBlocks)
 {
     Start(u"2000000000", u"50", u"-1"); // never completes
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Cell(Station::Receiver, 12).empty(); }));
@@ -167,7 +167,7 @@ TEST_F(ExperimentRun, StopDuringTheRunEndsTheWorkerBetweenBlocks)
     EXPECT_EQ(control.Record().Nrep, control.Record().StepNo);
 }
 
-TEST_F(ExperimentRun, CompletionThatCrossesAStopIsReportedOnce)
+TEST_F(ExperimentOnThreads, CompletionThatCrossesAStopIsReportedOnce)
 {
     Start(u"1", u"-6", u"99"); // no draws: one block, delivered at once
     // Wait until the worker has posted its display news and its completion.
@@ -180,7 +180,7 @@ TEST_F(ExperimentRun, CompletionThatCrossesAStopIsReportedOnce)
     EXPECT_TRUE(window.TraceEmpty());
 }
 
-TEST_F(ExperimentRun, StopInTheGapBeforeTheFinishingTickIsTheOnlyReport)
+TEST_F(ExperimentOnThreads, StopInTheGapBeforeTheFinishingTickIsTheOnlyReport)
 {
     Start(u"10", u"5", u"99");
     ASSERT_TRUE(window.PumpUntil([&] { return window.timerEnabled; }));
@@ -195,7 +195,7 @@ TEST_F(ExperimentRun, StopInTheGapBeforeTheFinishingTickIsTheOnlyReport)
     EXPECT_EQ(window.reports.size(), 2u);
 }
 
-TEST_F(ExperimentRun, RestartDuringAnExperimentAbandonsItWithoutAReport)
+TEST_F(ExperimentOnThreads, RestartDuringAnExperimentAbandonsItWithoutAReport)
 {
     Start(u"2000000000", u"5", u"-1");
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Cell(Station::Sender, 1).empty(); }));
@@ -206,7 +206,7 @@ TEST_F(ExperimentRun, RestartDuringAnExperimentAbandonsItWithoutAReport)
     EXPECT_EQ(window.reports[0], sim::MakeReport({plain.delivered, plain.rerequests}));
 }
 
-TEST_F(ExperimentRun, RestartAsADemonstrationStopsTheWorkerFirst)
+TEST_F(ExperimentOnThreads, RestartAsADemonstrationStopsTheWorkerFirst)
 {
     Start(u"2000000000", u"5", u"-1");
     window.demo = true;
@@ -223,7 +223,7 @@ TEST_F(ExperimentRun, RestartAsADemonstrationStopsTheWorkerFirst)
     EXPECT_EQ(window.reports[0], sim::MakeReport({3, 0}));
 }
 
-TEST_F(ExperimentRun, ExperimentStartDuringADemonstrationSwitchesTheTicksOff)
+TEST_F(ExperimentOnThreads, ExperimentStartDuringADemonstrationSwitchesTheTicksOff)
 {
     window.demo = true;
     Start(u"100", u"5", u"99");
@@ -236,7 +236,7 @@ TEST_F(ExperimentRun, ExperimentStartDuringADemonstrationSwitchesTheTicksOff)
     EXPECT_EQ(window.reports.size(), 1u);
 }
 
-TEST_F(ExperimentRun, FailedStartLeavesTheRunningExperimentAlone)
+TEST_F(ExperimentOnThreads, FailedStartLeavesTheRunningExperimentAlone)
 {
     Start(u"2000000000", u"5", u"-1");
     window.n = u"abc";
@@ -248,7 +248,7 @@ TEST_F(ExperimentRun, FailedStartLeavesTheRunningExperimentAlone)
     EXPECT_EQ(window.reports.size(), 1u);
 }
 
-TEST_F(ExperimentRun, ManyRapidStartsAndStops)
+TEST_F(ExperimentOnThreads, ManyRapidStartsAndStops)
 {
     for (int i = 0; i < 1000; ++i) {
         Start(u"2000000000", u"5", u"99");
@@ -262,7 +262,7 @@ TEST_F(ExperimentRun, ManyRapidStartsAndStops)
     EXPECT_TRUE(window.TraceEmpty());
 }
 
-TEST_F(ExperimentRun, SliderDuringAnExperimentOnlyMovesTheFinishingTick)
+TEST_F(ExperimentOnThreads, SliderDuringAnExperimentOnlyMovesTheFinishingTick)
 {
     Start(u"1000", u"5", u"99");
     control.SliderMoved(1000);

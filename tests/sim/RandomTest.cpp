@@ -78,7 +78,7 @@ TEST(Random, RandomNRangesAndZero)
     EXPECT_EQ(g.State(), before); // no draw
 }
 
-TEST(Random, EachThreadHasItsOwnStateSeededFromTheClock)
+TEST(RandomOnThreads, EachThreadHasItsOwnStateSeededFromTheClock)
 {
     const FixedClock clock(1);
     sim::SeedRandom();
@@ -90,14 +90,14 @@ TEST(Random, EachThreadHasItsOwnStateSeededFromTheClock)
         fresh = sim::ThreadGenerator().State();
         sim::SeedRandom();
         for (int i = 0; i < 10; ++i)
-            sim::Rand31();
+            sim::ThreadGenerator().Rand31();
         seeded = sim::ThreadGenerator().State();
     }).join();
 
     EXPECT_EQ(fresh, (sim::RandomState{1u, 0u}));
     EXPECT_NE(seeded, mine);
     EXPECT_EQ(sim::ThreadGenerator().State(), mine); // the other thread's draws left ours alone
-    EXPECT_EQ(sim::Rand15(), 130);
+    EXPECT_EQ(sim::ThreadGenerator().Rand15(), 130);
 }
 
 } // namespace
