@@ -1,8 +1,8 @@
 // rosoj-batch sweep from the command line: what it refuses before any run, the files it writes
 // whole or not at all, and that its outputs are the library's.
 
-#include "tools/batch/Sweep.h"
-#include "tools/batch/SweepOutput.h"
+#include "tools/sweep/Sweep.h"
+#include "tools/sweep/SweepOutput.h"
 
 #include "BatchProcess.h"
 
@@ -81,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSweep{SweepArgs({"--json", "/"}), "--json: cannot write '/': it is a directory"},
                     BadSweep{SweepArgs({"--trace"}), "--trace"}));
 
-std::string Expected(void (*write)(const std::vector<batch::SweepRow>&, std::ostream&))
+std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&))
 {
-    batch::SweepPlan plan;
+    sweep::SweepPlan plan;
     plan.mode = sim::Mode::Experiment;
     plan.ks = {5, 10};
     plan.ps = {99};
     plan.blocks = 20;
     plan.seed = 1;
     std::ostringstream out;
-    write(batch::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out);
+    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out);
     return out.str();
 }
 
@@ -98,7 +98,7 @@ TEST(SweepCommand, PrintsTheTableWithoutOtherOutputs)
 {
     const process::Outcome outcome = RunBatch(SweepArgs({"--jobs", "2"}), Streams::OutputOnly);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.output, Expected(&batch::WriteTable));
+    EXPECT_EQ(outcome.output, Expected(&sweep::WriteTable));
 }
 
 TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
@@ -109,11 +109,11 @@ TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.output, "") << "neither the table nor a note on a file: stderr is no terminal here";
     EXPECT_EQ(Files(directory), (std::set<std::string>{"rows.csv", "rows.json"}));
-    EXPECT_EQ(Read(directory + "/rows.csv"), Expected(&batch::WriteCsv));
-    EXPECT_EQ(Read(directory + "/rows.json"), Expected(&batch::WriteJson));
+    EXPECT_EQ(Read(directory + "/rows.csv"), Expected(&sweep::WriteCsv));
+    EXPECT_EQ(Read(directory + "/rows.json"), Expected(&sweep::WriteJson));
 
     // A dash is standard output.
-    EXPECT_EQ(RunBatch(SweepArgs({"--csv", "-"}), Streams::OutputOnly).output, Expected(&batch::WriteCsv));
+    EXPECT_EQ(RunBatch(SweepArgs({"--csv", "-"}), Streams::OutputOnly).output, Expected(&sweep::WriteCsv));
 }
 
 TEST(SweepCommand, NamesTheSeedItChoseAndTheCombinationsItDidNotRun)

@@ -55,7 +55,7 @@ TEST_P(SignalDuringASweep, RemovesEveryTemporaryFileAndEndsByTheSignal)
 {
     const std::string directory = Directory();
     std::vector<std::string> args = LongSweep({"--csv", directory + "/s.csv", "--json", directory + "/s.json"});
-#ifdef ROSOJ_WITH_PLOT
+#ifdef ROSOJ_BATCH_DRAWS
     args.insert(args.end(), {"--plot", directory + "/s.png"});
     const std::size_t outputs = 3;
 #else
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      link((d + "/same.out").c_str(), (d + "/other.out").c_str());
                                  },
                                  {"--json", "other.out", "--csv", "same.out"}}
-#ifdef ROSOJ_WITH_PLOT
+#ifdef ROSOJ_BATCH_DRAWS
                     ,
                     SharedOutput{"CsvAndPlot", kNothing, {"--csv", "same.svg", "--plot", "same.svg"}}
 #endif
@@ -289,7 +289,7 @@ TEST(BatchFaults, SaysNothingOnStandardErrorWhenAllGoesWell)
 {
     const std::string directory = Directory();
     std::vector<std::string> args = ShortSweep({"--csv", directory + "/rows.csv"});
-#ifdef ROSOJ_WITH_PLOT
+#ifdef ROSOJ_BATCH_DRAWS
     args.insert(args.end(), {"--plot", directory + "/rows.svg"});
 #endif
     for (const auto& command :
