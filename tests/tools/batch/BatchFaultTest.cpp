@@ -26,6 +26,7 @@ using process::Launch;
 using process::Read;
 using process::RunBatch;
 using process::Running;
+using process::ShortSweep;
 
 void WriteFile(const std::string& path, const std::string& text)
 {
@@ -37,14 +38,6 @@ std::vector<std::string> LongSweep(std::initializer_list<std::string> extra)
 {
     std::vector<std::string> args = {"sweep",    "--mode", "experiment", "--k",  "5:50",   "--p", "99",
                                      "--blocks", "100000", "--runs",     "1000", "--seed", "1"};
-    args.insert(args.end(), extra);
-    return args;
-}
-
-std::vector<std::string> ShortSweep(std::initializer_list<std::string> extra)
-{
-    std::vector<std::string> args = {"sweep", "--mode",   "experiment", "--k",    "5,10", "--p",
-                                     "99",    "--blocks", "20",         "--seed", "1"};
     args.insert(args.end(), extra);
     return args;
 }

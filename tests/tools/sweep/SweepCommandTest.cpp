@@ -10,7 +10,6 @@
 
 #include <stdlib.h>
 
-#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,15 +21,8 @@ using process::Directory;
 using process::Files;
 using process::Read;
 using process::RunBatch;
+using process::ShortSweep;
 using process::Streams;
-
-std::vector<std::string> SweepArgs(std::initializer_list<std::string> extra)
-{
-    std::vector<std::string> args = {"sweep", "--mode",   "experiment", "--k",    "5,10", "--p",
-                                     "99",    "--blocks", "20",         "--seed", "1"};
-    args.insert(args.end(), extra);
-    return args;
-}
 
 struct BadSweep {
     std::vector<std::string> args;
@@ -39,8 +31,7 @@ struct BadSweep {
 
 void PrintTo(const BadSweep& sweep, std::ostream* out)
 {
-    for (const std::string& arg : sweep.args)
-        *out << '\'' << arg << "' ";
+    process::PrintArgs(sweep.args, out);
 }
 
 class SweepCommandRefuses : public testing::TestWithParam<BadSweep> {};
@@ -70,16 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99", "--blocks", "0"},
                              "--blocks: '0' is below 1"},
                     BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99"}, "--blocks is required"},
-                    BadSweep{SweepArgs({"--runs", "0"}), "--runs: '0' is below 1"},
-                    BadSweep{SweepArgs({"--jobs", "-2"}), "--jobs: '-2' is below 1"},
-                    BadSweep{SweepArgs({"--max-steps", "x"}), "--max-steps: 'x'"},
-                    BadSweep{SweepArgs({"--plot", "eff.pdf"}), "--plot: 'eff.pdf' ends neither in .svg nor in .png"},
-                    BadSweep{SweepArgs({"--plot", "eff"}), "--plot: 'eff'"},
+                    BadSweep{ShortSweep({"--runs", "0"}), "--runs: '0' is below 1"},
+                    BadSweep{ShortSweep({"--jobs", "-2"}), "--jobs: '-2' is below 1"},
+                    BadSweep{ShortSweep({"--max-steps", "x"}), "--max-steps: 'x'"},
+                    BadSweep{ShortSweep({"--plot", "eff.pdf"}), "--plot: 'eff.pdf' ends neither in .svg nor in .png"},
+                    BadSweep{ShortSweep({"--plot", "eff"}), "--plot: 'eff'"},
                     // The --csv file that was good has been begun by then: it must go again.
-                    BadSweep{SweepArgs({"--json", "/nonexistent-rosoj/rows.json"}),
+                    BadSweep{ShortSweep({"--json", "/nonexistent-rosoj/rows.json"}),
                              "--json: cannot write '/nonexistent-rosoj/rows.json'"},
-                    BadSweep{SweepArgs({"--json", "/"}), "--json: cannot write '/': it is a directory"},
-                    BadSweep{SweepArgs({"--trace"}), "--trace"}));
+                    BadSweep{ShortSweep({"--json", "/"}), "--json: cannot write '/': it is a directory"},
+                    BadSweep{ShortSweep({"--trace"}), "--trace"}));
 
 std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&))
 {
@@ -96,7 +87,7 @@ std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ost
 
 TEST(SweepCommand, PrintsTheTableWithoutOtherOutputs)
 {
-    const process::Outcome outcome = RunBatch(SweepArgs({"--jobs", "2"}), Streams::OutputOnly);
+    const process::Outcome outcome = RunBatch(ShortSweep({"--jobs", "2"}), Streams::OutputOnly);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.output, Expected(&sweep::WriteTable));
 }
@@ -105,7 +96,7 @@ TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
 {
     const std::string directory = Directory();
     const process::Outcome outcome =
-        RunBatch(SweepArgs({"--csv", directory + "/rows.csv", "--json", directory + "/rows.json"}));
+        RunBatch(ShortSweep({"--csv", directory + "/rows.csv", "--json", directory + "/rows.json"}));
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.output, "") << "neither the table nor a note on a file: stderr is no terminal here";
     EXPECT_EQ(Files(directory), (std::set<std::string>{"rows.csv", "rows.json"}));
@@ -113,7 +104,7 @@ TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
     EXPECT_EQ(Read(directory + "/rows.json"), Expected(&sweep::WriteJson));
 
     // A dash is standard output.
-    EXPECT_EQ(RunBatch(SweepArgs({"--csv", "-"}), Streams::OutputOnly).output, Expected(&sweep::WriteCsv));
+    EXPECT_EQ(RunBatch(ShortSweep({"--csv", "-"}), Streams::OutputOnly).output, Expected(&sweep::WriteCsv));
 }
 
 TEST(SweepCommand, NamesTheSeedItChoseAndTheCombinationsItDidNotRun)
