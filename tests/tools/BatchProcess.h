@@ -17,8 +17,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,6 +35,22 @@ struct Outcome {
 };
 
 enum class Streams { Both, OutputOnly }; // stdout and stderr together, or stdout alone
+
+// A sweep that ends within a moment, with `extra` options after its own.
+inline std::vector<std::string> ShortSweep(std::initializer_list<std::string> extra)
+{
+    std::vector<std::string> args = {"sweep", "--mode",   "experiment", "--k",    "5,10", "--p",
+                                     "99",    "--blocks", "20",         "--seed", "1"};
+    args.insert(args.end(), extra);
+    return args;
+}
+
+// A command line as a test's name shows it, each word quoted.
+inline void PrintArgs(const std::vector<std::string>& args, std::ostream* out)
+{
+    for (const std::string& arg : args)
+        *out << '\'' << arg << "' ";
+}
 
 // The shell's command line for `args`, each passed as one word.
 inline std::string Command(const std::vector<std::string>& args)

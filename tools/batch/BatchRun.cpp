@@ -1,12 +1,11 @@
 #include "tools/batch/BatchRun.h"
 
-#include "tools/batch/Sweep.h"
-
 #include "sim/base/Convert.h"
 #include "sim/base/Exception.h"
 #include "sim/base/Random.h"
 #include "sim/base/Text.h"
 #include "sim/engine/Engine.h"
+#include "sim/method/RunPolicy.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 
@@ -54,7 +53,7 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
 void Run(const RunOptions& options, std::ostream& out)
 {
     if (!options.maxSteps) {
-        if (const auto why = WhyNotRun(options.mode, options.k, options.p, options.blocks))
+        if (const auto why = sim::WhyNotRun(options.mode, options.k, options.p, options.blocks))
             throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " + *why +
                              "; bound the run with --max-steps");
     }

@@ -45,7 +45,7 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
 
 // Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
 // before anything is drawn, for a run with no step limit that could never end or would take
-// far too long (WhyNotRun).
+// far too long (sim::WhyNotRun).
 void Run(const RunOptions& options, std::ostream& out);
 
 } // namespace batch

@@ -1,5 +1,7 @@
 #include "tools/batch/CommandLine.h"
 
+#include "tools/batch/ValueList.h"
+
 #include "sim/base/Random.h"
 
 #include <CLI/CLI.hpp>
@@ -142,7 +144,7 @@ CLI::Validator ListInto(std::vector<std::int32_t>& values, std::int32_t (*read)(
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
 {
-    SweepPlan& plan = command.plan;
+    sweep::SweepPlan& plan = command.plan;
     CLI::App* sweep =
         app.add_subcommand("sweep", "Make series of runs over lists of k and p and set them beside the theory");
     AddModeOption(*sweep, plan.mode);

@@ -3,7 +3,7 @@
 // values are read. Every bad value is refused by the parser with a message naming the option.
 
 #include "tools/batch/BatchRun.h"
-#include "tools/batch/Sweep.h"
+#include "tools/sweep/Sweep.h"
 
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@ inline constexpr int kUsageError = 2;
 void AddRunCommand(CLI::App& app, RunOptions& options);
 
 struct SweepCommand {
-    SweepPlan plan;
+    sweep::SweepPlan plan;
     std::string kList;
     std::string pList;
     std::optional<std::string> csv;

@@ -1,17 +1,22 @@
 // rosoj-batch: runs the simulator without windows. The command line is CommandLine's, the run
-// BatchRun's, the sweep Sweep's; here the sweep's outputs are opened, fed and committed. A refused input or an output
+// BatchRun's, the sweep tools/sweep's, the plot tools/plot's; here the sweep's outputs are opened,
+// fed and committed. A refused input or an output
 // that cannot be written exits with 2 after a message on stderr that names the option; any other failure exits with 1
 // after a message. A signal that ends the program removes its temporary files first.
 
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/CommandLine.h"
-#include "tools/batch/SignalCleanup.h"
-#include "tools/batch/Sweep.h"
-#include "tools/batch/SweepOutput.h"
+#include "tools/files/OutputFile.h"
+#include "tools/files/SignalCleanup.h"
+#include "tools/sweep/Progress.h"
+#include "tools/sweep/Sweep.h"
+#include "tools/sweep/SweepOutput.h"
 #ifdef ROSOJ_WITH_PLOT
-#include "tools/batch/PlotMessages.h"
-#include "tools/batch/SweepPlot.h"
+#include "tools/plot/PlotMessages.h"
+#include "tools/plot/SweepPlot.h"
 #endif
+
+#include "sim/method/RunPolicy.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,13 +43,13 @@ using batch::SweepCommand;
 // The outputs are opened before the first run, so that a path that cannot be written stops the
 // sweep before it starts.
 struct SweepOutputs {
-    std::optional<batch::OutputFile> csv;
-    std::optional<batch::OutputFile> json;
-    std::optional<batch::OutputFile> plot;
-    batch::PlotFormat plotFormat = batch::PlotFormat::Svg;
+    std::optional<files::OutputFile> csv;
+    std::optional<files::OutputFile> json;
+    std::optional<files::OutputFile> plot;
+    sweep::PlotFormat plotFormat = sweep::PlotFormat::Svg;
 };
 
-void Open(std::optional<batch::OutputFile>& file, const char* option, const std::optional<std::string>& path)
+void Open(std::optional<files::OutputFile>& file, const char* option, const std::optional<std::string>& path)
 {
     if (path)
         file.emplace(option, *path);
@@ -59,7 +64,7 @@ void RefuseSharedFiles(const SweepCommand& command)
         for (std::size_t j = i + 1; j < std::size(named); ++j) {
             const auto& [first, a] = named[i];
             const auto& [second, b] = named[j];
-            if (*a && *b && batch::SameFile(**a, **b))
+            if (*a && *b && files::SameFile(**a, **b))
                 throw std::invalid_argument(std::string(first) + ", " + second + ": '" + **a + "' and '" + **b +
                                             "' are the same file, and one output would overwrite the other");
         }
@@ -68,19 +73,19 @@ void RefuseSharedFiles(const SweepCommand& command)
 
 void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
 {
-    const batch::SweepPlan& plan = command.plan;
-    if (plan.ks.size() * plan.ps.size() > batch::kMaxCombinations)
+    const sweep::SweepPlan& plan = command.plan;
+    if (plan.ks.size() * plan.ps.size() > sweep::kMaxCombinations)
         throw std::invalid_argument("--k, --p: " + std::to_string(plan.ks.size()) + " × " +
                                     std::to_string(plan.ps.size()) + " combinations, more than " +
-                                    std::to_string(batch::kMaxCombinations));
+                                    std::to_string(sweep::kMaxCombinations));
     if (command.plot) {
-        const auto format = batch::PlotFormatOf(*command.plot);
+        const auto format = sweep::PlotFormatOf(*command.plot);
         if (!format)
             throw std::invalid_argument("--plot: '" + *command.plot + "' ends neither in .svg nor in .png");
 #ifndef ROSOJ_WITH_PLOT
         throw std::invalid_argument("--plot: this rosoj-batch was built without Qt, so it cannot draw");
 #else
-        batch::CheckPlottable(plan.ps);
+        plot::CheckPlottable(plan.ps);
 #endif
         outputs.plotFormat = *format;
     }
@@ -92,19 +97,19 @@ void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
 
 // A format and where its text goes, written row by row as the sweep finishes them.
 struct RowStream {
-    std::unique_ptr<batch::RowFormat> format;
-    batch::OutputFile* file = nullptr; // none: standard output
+    std::unique_ptr<sweep::RowFormat> format;
+    files::OutputFile* file = nullptr; // none: standard output
 };
 
-std::vector<RowStream> RowStreams(SweepOutputs& outputs, const std::vector<batch::SweepRow>& planned)
+std::vector<RowStream> RowStreams(SweepOutputs& outputs, const std::vector<sweep::SweepRow>& planned)
 {
     std::vector<RowStream> streams;
     if (outputs.csv)
-        streams.push_back({batch::CsvFormat(), &*outputs.csv});
+        streams.push_back({sweep::CsvFormat(), &*outputs.csv});
     if (outputs.json)
-        streams.push_back({batch::JsonFormat(), &*outputs.json});
+        streams.push_back({sweep::JsonFormat(), &*outputs.json});
     if (streams.empty())
-        streams.push_back({batch::TableFormat(planned), nullptr});
+        streams.push_back({sweep::TableFormat(planned), nullptr});
     return streams;
 }
 
@@ -113,15 +118,15 @@ void Write(const RowStream& stream, const std::string& text)
     if (stream.file)
         stream.file->Write(text);
     else
-        batch::WriteStandardOutput(text);
+        files::WriteStandardOutput(text);
 }
 
-void ListRowsNotRun(const batch::SweepPlan& plan, const std::vector<batch::SweepRow>& planned)
+void ListRowsNotRun(const sweep::SweepPlan& plan, const std::vector<sweep::SweepRow>& planned)
 {
     if (plan.maxSteps)
         return;
-    for (const batch::SweepRow& row : planned) {
-        if (const auto why = batch::WhyNotRun(plan.mode, row.k, row.p, plan.blocks))
+    for (const sweep::SweepRow& row : planned) {
+        if (const auto why = sim::WhyNotRun(plan.mode, row.k, row.p, plan.blocks))
             std::cerr << "k " << row.k << ", p " << row.p << ": " << *why
                       << ", so it is not run; bound it with --max-steps\n";
     }
@@ -138,9 +143,9 @@ int Sweep(const SweepCommand& command)
     }
     if (!command.seedGiven)
         std::cerr << "seed " << command.plan.seed << '\n';
-    const std::vector<batch::SweepRow> planned = batch::PlannedRows(command.plan);
+    const std::vector<sweep::SweepRow> planned = sweep::PlannedRows(command.plan);
     ListRowsNotRun(command.plan, planned);
-    std::optional<batch::TerminalProgress> terminal;
+    std::optional<sweep::TerminalProgress> terminal;
     if (isatty(STDERR_FILENO))
         terminal.emplace(std::cerr);
     const auto progress = [&terminal](std::int64_t done, std::int64_t inAll) {
@@ -151,8 +156,8 @@ int Sweep(const SweepCommand& command)
         const std::vector<RowStream> streams = RowStreams(outputs, planned);
         for (const RowStream& stream : streams)
             Write(stream, stream.format->Begin());
-        const std::vector<batch::SweepRow> rows =
-            batch::RunSweep(command.plan, progress, [&](const batch::SweepRow& row) {
+        const std::vector<sweep::SweepRow> rows =
+            sweep::RunSweep(command.plan, progress, [&](const sweep::SweepRow& row) {
                 if (terminal)
                     terminal->Clear(); // the row goes where the progress line stood
                 for (const RowStream& stream : streams)
@@ -165,12 +170,12 @@ int Sweep(const SweepCommand& command)
         }
 #ifdef ROSOJ_WITH_PLOT
         if (outputs.plot) {
-            batch::QuietQtNotes(); // the plot is the only part that starts Qt
-            outputs.plot->Write(batch::PlotSweep(rows, outputs.plotFormat));
+            plot::QuietQtNotes(); // the plot is the only part that starts Qt
+            outputs.plot->Write(plot::PlotSweep(rows, outputs.plotFormat));
             outputs.plot->Commit();
         }
 #endif
-    } catch (const batch::OutputError& error) {
+    } catch (const files::OutputError& error) {
         if (terminal)
             terminal->Clear();
         std::cerr << error.what() << '\n';
@@ -196,7 +201,7 @@ int Main(int argc, char** argv)
         // The help and the version go to standard output through the same check as everything else.
         std::ostringstream out;
         const int code = app.exit(error, out, std::cerr);
-        batch::WriteStandardOutput(out.str());
+        files::WriteStandardOutput(out.str());
         return code == 0 ? 0 : kUsageError;
     }
     if (sweepCommand->parsed())
@@ -204,7 +209,7 @@ int Main(int argc, char** argv)
     try {
         std::ostringstream report;
         batch::Run(options, report);
-        batch::WriteStandardOutput(report.str());
+        files::WriteStandardOutput(report.str());
     } catch (const batch::RefusedRun& error) {
         std::cerr << error.what() << '\n';
         return kUsageError;
@@ -230,11 +235,11 @@ std::optional<std::string> StandardOutputError()
 
 int main(int argc, char** argv)
 {
-    batch::cleanup::Install();
+    files::cleanup::Install();
     int code = 0;
     try {
         code = Main(argc, argv);
-    } catch (const batch::OutputError& error) {
+    } catch (const files::OutputError& error) {
         std::cerr << error.what() << '\n';
         code = kUsageError;
     } catch (const std::exception& error) {

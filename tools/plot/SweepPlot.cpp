@@ -1,5 +1,5 @@
-#include "tools/batch/SweepPlot.h"
-#include "tools/batch/SweepPlotScene.h"
+#include "tools/plot/SweepPlot.h"
+#include "tools/plot/SweepPlotScene.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace batch {
+namespace plot {
 
 void CheckPlottable(const std::vector<std::int32_t>& ps)
 {
@@ -28,7 +28,7 @@ void CheckPlottable(const std::vector<std::int32_t>& ps)
     }
 }
 
-std::string PlotSweep(const std::vector<SweepRow>& rows, PlotFormat format)
+std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format)
 {
     // Charts are graphics widgets, which need an application object but never a screen: the
     // offscreen platform, unless the user chose one, keeps the plot working without a display.
@@ -51,7 +51,7 @@ std::string PlotSweep(const std::vector<SweepRow>& rows, PlotFormat format)
     };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (format == PlotFormat::Png) {
+    if (format == sweep::PlotFormat::Png) {
         QImage image(kPlotWidth, kPlotHeight, QImage::Format_ARGB32_Premultiplied);
         render(image);
         image.save(&buffer, "PNG");
@@ -71,4 +71,4 @@ std::string PlotSweep(const std::vector<SweepRow>& rows, PlotFormat format)
     return text.toStdString();
 }
 
-} // namespace batch
+} // namespace plot

@@ -1,7 +1,7 @@
 #pragma once
 // Rows of a real sweep, small enough to run within a test, for the plot's tests to draw.
 
-#include "tools/batch/Sweep.h"
+#include "tools/sweep/Sweep.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,10 +10,10 @@
 
 namespace plotting {
 
-inline std::vector<batch::SweepRow> Rows(sim::Mode mode, std::vector<std::int32_t> ks, std::vector<std::int32_t> ps,
+inline std::vector<sweep::SweepRow> Rows(sim::Mode mode, std::vector<std::int32_t> ks, std::vector<std::int32_t> ps,
                                          std::int32_t runs, std::int32_t blocks = 300)
 {
-    const batch::SweepPlan plan{.mode = mode,
+    const sweep::SweepPlan plan{.mode = mode,
                                 .ks = std::move(ks),
                                 .ps = std::move(ps),
                                 .blocks = blocks,
@@ -21,7 +21,7 @@ inline std::vector<batch::SweepRow> Rows(sim::Mode mode, std::vector<std::int32_
                                 .seed = 5,
                                 .maxSteps = std::nullopt,
                                 .jobs = 2};
-    return batch::RunSweep(plan, [](std::int64_t, std::int64_t) {});
+    return sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {});
 }
 
 // The k from `from` to `to`, `step` apart.

@@ -31,15 +31,9 @@ struct BadInput {
     std::string message; // must appear in the output
 };
 
-void PrintArgs(const std::vector<std::string>& args, std::ostream* out)
-{
-    for (const std::string& arg : args)
-        *out << '\'' << arg << "' ";
-}
-
 void PrintTo(const BadInput& input, std::ostream* out)
 {
-    PrintArgs(input.args, out);
+    process::PrintArgs(input.args, out);
 }
 
 class BatchCommandRefuses : public testing::TestWithParam<BadInput> {};
@@ -101,7 +95,7 @@ struct GoodInput {
 
 void PrintTo(const GoodInput& input, std::ostream* out)
 {
-    PrintArgs(input.args, out);
+    process::PrintArgs(input.args, out);
 }
 
 class BatchCommandRuns : public testing::TestWithParam<GoodInput> {};

@@ -1,8 +1,8 @@
-#include "tools/batch/PlotMessages.h"
+#include "tools/plot/PlotMessages.h"
 
 #include <QtGlobal>
 
-namespace batch {
+namespace plot {
 namespace {
 
 QtMessageHandler qtDefault = nullptr;
@@ -20,4 +20,4 @@ void QuietQtNotes()
     qtDefault = qInstallMessageHandler(&DropNotes);
 }
 
-} // namespace batch
+} // namespace plot

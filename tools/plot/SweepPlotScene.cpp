@@ -1,6 +1,7 @@
-#include "tools/batch/SweepPlotScene.h"
+#include "tools/plot/SweepPlotScene.h"
 
-#include "sim/run/RunControl.h"
+#include "sim/base/Convert.h"
+#include "sim/method/Theory.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
@@ -17,8 +18,11 @@
 #include <limits>
 #include <memory>
 
-namespace batch {
+namespace plot {
 namespace {
+
+using sweep::Measurement;
+using sweep::SweepRow;
 
 constexpr double kBarWidth = 1.96; // standard errors either side of a measured point
 constexpr int kCurvePoints = 2000;
@@ -44,7 +48,7 @@ std::vector<Series> ByParameter(const std::vector<SweepRow>& rows)
     for (const SweepRow& row : rows) {
         auto it = std::find_if(series.begin(), series.end(), [&row](const Series& s) { return s.p == row.p; });
         if (it == series.end())
-            it = series.insert(series.end(), Series{row.p, row.q, {}});
+            it = series.insert(series.end(), Series{row.p, row.theory.q, {}});
         it->rows.push_back(&row);
     }
     return series;
@@ -63,7 +67,7 @@ double RoundStep(double least)
 
 double TheoryAt(double q, double k)
 {
-    return TheoreticalThroughput(static_cast<std::int32_t>(k), IntactShare(q, static_cast<std::int32_t>(k)));
+    return sim::TheoreticalThroughput(static_cast<std::int32_t>(k), sim::IntactShare(q, static_cast<std::int32_t>(k)));
 }
 
 // The optimum k where the throughput falls on both sides. OptimalDataLength answers the largest
@@ -71,7 +75,7 @@ double TheoryAt(double q, double k)
 // that end of the range is no optimum.
 std::optional<std::int32_t> InteriorOptimum(const Series& series)
 {
-    const std::optional<std::int32_t> best = series.rows.front()->kOpt;
+    const std::optional<std::int32_t> best = series.rows.front()->theory.kOpt;
     if (!best || TheoryAt(series.q, *best + 1.0) > TheoryAt(series.q, *best))
         return std::nullopt;
     return best;
@@ -315,7 +319,7 @@ QFont PlotFont(int pixels, bool bold)
     return font;
 }
 
-std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<SweepRow>& rows)
+std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<sweep::SweepRow>& rows)
 {
     std::vector<std::int32_t> ps;
     for (const SweepRow& row : rows)
@@ -332,4 +336,4 @@ std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<SweepRow>& rows)
     return scene;
 }
 
-} // namespace batch
+} // namespace plot

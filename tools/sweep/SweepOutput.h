@@ -1,11 +1,9 @@
 #pragma once
 // What a sweep writes: its rows as an aligned table, CSV or JSON, row by row as they are done,
-// and the progress line on a terminal.
+// and which plot a path asks for.
 
-#include "tools/batch/OutputFile.h"
-#include "tools/batch/Sweep.h"
+#include "tools/sweep/Sweep.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,10 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace batch {
-
-// The names of the columns and of the JSON fields, in order.
-std::vector<std::string_view> SweepColumns();
+namespace sweep {
 
 // One of the three formats, written a row at a time: Begin, then Row for each row in order,
 // then End. A value that a row does not have (a row not run, a throughput of no steps, an
@@ -45,19 +40,4 @@ enum class PlotFormat { Svg, Png };
 // The format that a plot path's extension asks for, in either case; none for any other.
 std::optional<PlotFormat> PlotFormatOf(std::string_view path);
 
-// "runs 12 of 96 done" on one line that rewrites itself, cleared at the end. It gives no time
-// left: runs of the same sweep differ in cost by orders of magnitude, so no estimate from the
-// runs done so far holds.
-class TerminalProgress {
-public:
-    explicit TerminalProgress(std::ostream& out);
-    void operator()(std::int64_t done, std::int64_t inAll);
-    // Takes the line away until the next report, so that something else can be printed there.
-    void Clear();
-
-private:
-    std::ostream& out_;
-    bool open_ = false;
-};
-
-} // namespace batch
+} // namespace sweep

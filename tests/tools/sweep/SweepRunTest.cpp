@@ -2,8 +2,11 @@
 // same seeds explain, the same output for any number of jobs, and the three ways to write it.
 
 #include "tools/batch/BatchRun.h"
-#include "tools/batch/Sweep.h"
-#include "tools/batch/SweepOutput.h"
+#include "tools/sweep/Progress.h"
+#include "tools/sweep/Sweep.h"
+#include "tools/sweep/SweepOutput.h"
+
+#include "sim/method/Theory.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +21,10 @@ namespace {
 
 using sim::Mode;
 
-batch::SweepPlan Plan(Mode mode, std::vector<std::int32_t> ks, std::vector<std::int32_t> ps, std::int32_t blocks,
+sweep::SweepPlan Plan(Mode mode, std::vector<std::int32_t> ks, std::vector<std::int32_t> ps, std::int32_t blocks,
                       std::int32_t runs, std::int64_t seed)
 {
-    batch::SweepPlan plan;
+    sweep::SweepPlan plan;
     plan.mode = mode;
     plan.ks = std::move(ks);
     plan.ps = std::move(ps);
@@ -32,35 +35,35 @@ batch::SweepPlan Plan(Mode mode, std::vector<std::int32_t> ks, std::vector<std::
     return plan;
 }
 
-std::vector<batch::SweepRow> Sweep(const batch::SweepPlan& plan)
+std::vector<sweep::SweepRow> Sweep(const sweep::SweepPlan& plan)
 {
-    return batch::RunSweep(plan, [](std::int64_t, std::int64_t) {});
+    return sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {});
 }
 
-std::string Csv(const std::vector<batch::SweepRow>& rows)
+std::string Csv(const std::vector<sweep::SweepRow>& rows)
 {
     std::ostringstream out;
-    batch::WriteCsv(rows, out);
+    sweep::WriteCsv(rows, out);
     return out.str();
 }
 
 TEST(SweepRuns, MeasuredRerequestsFollowTheTheory)
 {
-    const batch::SweepPlan plans[] = {
+    const sweep::SweepPlan plans[] = {
         Plan(Mode::Experiment, {5, 20, 40}, {99, 999}, 2000, 6, 12345),
         Plan(Mode::Demonstration, {10, 50}, {999, 19999, 99}, 2000, 4, 777),
     };
-    for (const batch::SweepPlan& plan : plans) {
+    for (const sweep::SweepPlan& plan : plans) {
         const auto rows = Sweep(plan);
         ASSERT_EQ(rows.size(), plan.ks.size() * plan.ps.size());
-        for (const batch::SweepRow& row : rows) {
+        for (const sweep::SweepRow& row : rows) {
             const std::string where = "k " + std::to_string(row.k) + ", p " + std::to_string(row.p);
             ASSERT_TRUE(row.measured) << where;
             EXPECT_EQ(row.measured->delivered, plan.blocks) << where;
             ASSERT_TRUE(row.measured->z) << where;
             EXPECT_LT(std::abs(*row.measured->z), 4.5)
-                << where << ": " << row.measured->rerequests << " against " << row.rerequestsTheory;
-            EXPECT_NEAR(row.measured->throughput, row.throughputTheory, 5 * row.measured->throughputError + 1e-9)
+                << where << ": " << row.measured->rerequests << " against " << row.theory.rerequests;
+            EXPECT_NEAR(row.measured->throughput, row.theory.throughput, 5 * row.measured->throughputError + 1e-9)
                 << where;
         }
     }
@@ -87,7 +90,7 @@ TEST(SweepRuns, RowsAreTheMeansOfTheSingleRunsOfTheirSeeds)
 {
     for (Mode mode : {Mode::Experiment, Mode::Demonstration}) {
         const auto plan = Plan(mode, {3, 30}, {99, 999}, 150, 3, 4294967295); // the seeds wrap to 0 and 1
-        for (const batch::SweepRow& row : Sweep(plan)) {
+        for (const sweep::SweepRow& row : Sweep(plan)) {
             double delivered = 0;
             double rerequests = 0;
             for (std::int64_t r = 0; r < plan.runs; ++r) {
@@ -97,7 +100,7 @@ TEST(SweepRuns, RowsAreTheMeansOfTheSingleRunsOfTheirSeeds)
             }
             EXPECT_DOUBLE_EQ(row.measured->delivered, delivered) << row.k << ' ' << row.p;
             EXPECT_DOUBLE_EQ(row.measured->rerequests, rerequests) << row.k << ' ' << row.p;
-            EXPECT_DOUBLE_EQ(row.q, batch::CorruptionShare(mode, row.p).Value());
+            EXPECT_DOUBLE_EQ(row.theory.q, sim::CorruptionShare(mode, row.p).Value());
         }
     }
 }
@@ -119,7 +122,7 @@ TEST(SweepRuns, ReportsProgressUpToAllRuns)
 {
     const auto plan = Plan(Mode::Experiment, {5, 10}, {99, 8}, 500, 3, 1); // p = 8 is never run
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    batch::RunSweep(plan, [&calls](std::int64_t done, std::int64_t inAll) { calls.emplace_back(done, inAll); });
+    sweep::RunSweep(plan, [&calls](std::int64_t done, std::int64_t inAll) { calls.emplace_back(done, inAll); });
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), std::make_pair(std::int64_t{6}, std::int64_t{6}));
     for (std::size_t i = 1; i < calls.size(); ++i)
@@ -132,9 +135,9 @@ TEST(SweepRuns, ACombinationThatNeverCompletesRunsOnlyWithAStepLimit)
     const auto unrun = Sweep(plan);
     ASSERT_EQ(unrun.size(), 1u);
     EXPECT_FALSE(unrun[0].measured);
-    EXPECT_EQ(unrun[0].rerequestsTheory, HUGE_VAL);
-    EXPECT_EQ(unrun[0].throughputTheory, 0.0);
-    EXPECT_EQ(unrun[0].kOpt, std::nullopt);
+    EXPECT_EQ(unrun[0].theory.rerequests, HUGE_VAL);
+    EXPECT_EQ(unrun[0].theory.throughput, 0.0);
+    EXPECT_EQ(unrun[0].theory.kOpt, std::nullopt);
 
     plan.maxSteps = 50;
     const auto bounded = Sweep(plan);
@@ -150,7 +153,7 @@ TEST(SweepRuns, ANearImpossibleCombinationRunsOnlyWithAStepLimit)
     const auto unrun = Sweep(plan);
     ASSERT_EQ(unrun.size(), 2u);
     EXPECT_FALSE(unrun[0].measured);
-    EXPECT_NEAR(batch::ExpectedSteps(Mode::Experiment, 5, 9, 100) / 1e13, 1, 1e-9);
+    EXPECT_NEAR(sim::ExpectedSteps(Mode::Experiment, 5, 9, 100) / 1e13, 1, 1e-9);
     EXPECT_TRUE(unrun[1].measured);
 
     plan.maxSteps = 1000;
@@ -162,9 +165,9 @@ TEST(SweepRuns, ANearImpossibleCombinationRunsOnlyWithAStepLimit)
 TEST(SweepRuns, HandsOverEveryRowInOrderAsItIsDone)
 {
     const auto plan = Plan(Mode::Experiment, {5, 10, 20}, {7, 99, 999}, 50, 40, 8); // p = 7 is never run
-    std::vector<batch::SweepRow> handed;
-    const auto rows = batch::RunSweep(
-        plan, [](std::int64_t, std::int64_t) {}, [&handed](const batch::SweepRow& row) { handed.push_back(row); });
+    std::vector<sweep::SweepRow> handed;
+    const auto rows = sweep::RunSweep(
+        plan, [](std::int64_t, std::int64_t) {}, [&handed](const sweep::SweepRow& row) { handed.push_back(row); });
     EXPECT_EQ(Csv(handed), Csv(rows));
 }
 
@@ -175,7 +178,7 @@ TEST(SweepOutput, WholeCountsStayWholeNumbers)
     const auto rows = Sweep(plan);
     EXPECT_NE(Csv(rows).find(",0,1000000,,,,0,0,\n"), std::string::npos) << Csv(rows);
     std::ostringstream json;
-    batch::WriteJson(rows, json);
+    sweep::WriteJson(rows, json);
     EXPECT_NE(json.str().find("\"rerequests\": 1000000,"), std::string::npos) << json.str();
 }
 
@@ -188,7 +191,7 @@ TEST(SweepRuns, ACombinationWhoseIntactShareRoundsToZeroRunsOnlyWithAStepLimit)
     const auto unrun = Sweep(plan);
     ASSERT_EQ(unrun.size(), 1u);
     EXPECT_FALSE(unrun[0].measured);
-    EXPECT_EQ(unrun[0].rerequestsTheory, HUGE_VAL);
+    EXPECT_EQ(unrun[0].theory.rerequests, HUGE_VAL);
 
     plan.maxSteps = 3;
     const auto bounded = Sweep(plan);
@@ -205,7 +208,7 @@ TEST(SweepOutput, CsvAndJsonHoldTheSameFields)
               "demo,5,7,1,10,2,3,,,,,,,0,\n"
               "demo,5,49999,0,10,2,3,10,0,0,0,0,0.45454545454545453,0.45454545454545453,1000000\n");
     std::ostringstream json;
-    batch::WriteJson(rows, json);
+    sweep::WriteJson(rows, json);
     EXPECT_EQ(json.str(),
               "[\n"
               " {\"mode\": \"demo\", \"k\": 5, \"p\": 7, \"q\": 1, \"blocks\": 10, \"runs\": 2, \"seed\": 3, "
@@ -221,7 +224,7 @@ TEST(SweepOutput, TableAlignsEveryColumn)
 {
     const auto rows = Sweep(Plan(Mode::Experiment, {5, 100}, {99, 8}, 50, 2, 9));
     std::ostringstream out;
-    batch::WriteTable(rows, out);
+    sweep::WriteTable(rows, out);
     std::istringstream lines(out.str());
     std::vector<std::string> table;
     for (std::string line; std::getline(lines, line);)
@@ -242,7 +245,7 @@ TEST(SweepOutput, TableAlignsEveryColumn)
 TEST(SweepOutput, ProgressRewritesOneLineAndClearsItAtTheEnd)
 {
     std::ostringstream out;
-    batch::TerminalProgress progress(out);
+    sweep::TerminalProgress progress(out);
     progress(0, 10);
     EXPECT_EQ(out.str(), "\rruns 0 of 10 done\033[K");
     out.str("");

@@ -1,7 +1,7 @@
 // What the sweep's plot holds, read from the Qt scene that it renders: the legend, the theory
 // curves, the optima, the error bars, and a number of series that does not grow with the points.
 
-#include "tools/batch/SweepPlotScene.h"
+#include "tools/plot/SweepPlotScene.h"
 
 #include "SweepRows.h"
 
@@ -74,7 +74,7 @@ std::vector<QGraphicsPathItem*> Bars(const QChart& chart)
 TEST(SweepPlotScene, TheLegendNamesEachParameterOnceAndEachSymbolOnce)
 {
     const std::vector<std::int32_t> ps = {99, 199, 299, 499, 999, 1999, 2999, 4999, 9999, 99999};
-    const auto scene = batch::DrawSweep(Rows(sim::Mode::Experiment, {5, 10, 20, 40, 60}, ps, 2));
+    const auto scene = plot::DrawSweep(Rows(sim::Mode::Experiment, {5, 10, 20, 40, 60}, ps, 2));
     const QStringList entries = LegendEntries(*ChartIn(*scene));
     EXPECT_EQ(entries.size(), static_cast<int>(ps.size()) + 3) << entries.join(" | ").toStdString();
     for (std::int32_t p : ps)
@@ -90,15 +90,15 @@ TEST(SweepPlotScene, OneMeasuredKStillGetsTheWholeTheoryCurve)
         std::int32_t k;
     };
     for (const Case& one : {Case{{99, 999, 9999}, 12}, Case{{999}, 1}, Case{{99999}, 2000}}) {
-        const std::vector<batch::SweepRow> rows = Rows(sim::Mode::Experiment, {one.k}, one.ps, 2, 20);
-        const auto scene = batch::DrawSweep(rows);
+        const std::vector<sweep::SweepRow> rows = Rows(sim::Mode::Experiment, {one.k}, one.ps, 2, 20);
+        const auto scene = plot::DrawSweep(rows);
         for (std::size_t i = 0; i < one.ps.size(); ++i) {
             const Parameter parameter = ParameterAt(*ChartIn(*scene), static_cast<int>(i));
             const QList<QPointF> curve = parameter.theory->points();
             ASSERT_GE(curve.size(), 10) << one.ps[i];
             EXPECT_LT(curve.front().x(), one.k) << one.ps[i];
             EXPECT_GT(curve.back().x(), one.k) << one.ps[i];
-            const std::int32_t best = *rows[i].kOpt;
+            const std::int32_t best = *rows[i].theory.kOpt;
             EXPECT_TRUE(curve.front().x() <= best && best <= curve.back().x()) << one.ps[i] << " k_opt " << best;
             ASSERT_EQ(parameter.optimum->count(), 1) << one.ps[i];
             EXPECT_EQ(parameter.optimum->at(0).x(), best) << one.ps[i];
@@ -120,8 +120,8 @@ TEST(SweepPlotScene, AnOptimumIsMarkedOnlyWhereTheThroughputPeaks)
                           {sim::Mode::Experiment, 5, false},        // q = 1
                           {sim::Mode::Demonstration, 999, true}};
     for (const Case& one : cases) {
-        const std::vector<batch::SweepRow> rows = Rows(one.mode, {5, 1000000}, {one.p}, 1, 1);
-        const auto scene = batch::DrawSweep(rows);
+        const std::vector<sweep::SweepRow> rows = Rows(one.mode, {5, 1000000}, {one.p}, 1, 1);
+        const auto scene = plot::DrawSweep(rows);
         const QChart& chart = *ChartIn(*scene);
         const QString entry = LegendEntries(chart).filter(QStringLiteral("p = %1,").arg(one.p)).value(0);
         EXPECT_FALSE(entry.contains("1000000")) << entry.toStdString();
@@ -135,7 +135,7 @@ TEST(SweepPlotScene, TheSeriesDoNotMultiplyWithThePointsMeasured)
 {
     for (std::int32_t ks : {10, 100, 1000}) {
         const auto rows = Rows(sim::Mode::Experiment, Span(50, 1049, 1000 / ks), {9999, 4999}, 2, 10);
-        const auto scene = batch::DrawSweep(rows);
+        const auto scene = plot::DrawSweep(rows);
         const QChart& chart = *ChartIn(*scene);
         EXPECT_EQ(chart.series().size(), 3 * 2 + 3) << ks;
         EXPECT_EQ(Bars(chart).size(), 2u) << ks;
@@ -160,7 +160,7 @@ std::multimap<double, std::pair<double, double>> Caps(const QPainterPath& path)
 TEST(SweepPlotScene, ErrorBarCapsStayNarrowerThanTheirMarkersAndClearOfTheNextK)
 {
     for (const std::vector<std::int32_t>& ks : {Span(1, 60), std::vector<std::int32_t>{5, 10, 15, 20, 40}}) {
-        const auto scene = batch::DrawSweep(Rows(sim::Mode::Experiment, ks, {999, 9999}, 3, 50));
+        const auto scene = plot::DrawSweep(Rows(sim::Mode::Experiment, ks, {999, 9999}, 3, 50));
         const QChart& chart = *ChartIn(*scene);
         const std::vector<QGraphicsPathItem*> bars = Bars(chart);
         ASSERT_EQ(bars.size(), 2u) << ks.size();
@@ -184,7 +184,7 @@ TEST(SweepPlotScene, ErrorBarCapsStayNarrowerThanTheirMarkersAndClearOfTheNextK)
 
 TEST(SweepPlotScene, EveryTextHasAReadablePixelSize)
 {
-    const auto scene = batch::DrawSweep(Rows(sim::Mode::Experiment, {5, 10}, {99}, 1));
+    const auto scene = plot::DrawSweep(Rows(sim::Mode::Experiment, {5, 10}, {99}, 1));
     const QChart& chart = *ChartIn(*scene);
     std::vector<QFont> fonts = {chart.titleFont(), chart.legend()->font()};
     for (const QAbstractAxis* axis : chart.axes())

@@ -1,19 +1,18 @@
-// The sweep's theory and its lists: q for every p against a count of the rule's own values, the
-// optimum k against a search, and the list syntax with its errors.
+// The theory of stop-and-wait: q for every p against a count of the rule's own values, P and the
+// throughput, and the optimum k against a search.
 
-#include "tools/batch/BatchRun.h"
-#include "tools/batch/Sweep.h"
+#include "sim/method/Theory.h"
 
 #include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
-#include <string>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -51,24 +50,24 @@ const std::vector<std::int32_t> kParameters = {INT32_MIN,
                                                INT32_MAX};
 
 // Every Rand15 value through the demonstration's draw.
-TEST(SweepCorruptionShare, DemonstrationCountsEveryRand15Value)
+TEST(CorruptionShare, DemonstrationCountsEveryRand15Value)
 {
     for (std::int32_t p : kParameters) {
         std::int64_t hits = 0;
         for (std::int64_t random = 0; random < 32768; ++random)
             hits += Corrupted(Mode::Demonstration, p, random) ? 1 : 0;
-        const batch::HitShare share = batch::CorruptionShare(Mode::Demonstration, p);
+        const sim::HitShare share = sim::CorruptionShare(Mode::Demonstration, p);
         EXPECT_EQ(share.values, 32768) << p;
         EXPECT_EQ(share.hits, hits) << p;
     }
     // The examples of the rule: the remainders of 19999 are not uniform, 49999 never corrupts.
-    EXPECT_EQ(batch::CorruptionShare(Mode::Demonstration, 19999).hits, 8);
-    EXPECT_EQ(batch::CorruptionShare(Mode::Demonstration, 49999).hits, 0);
-    EXPECT_EQ(batch::CorruptionShare(Mode::Demonstration, 7).Value(), 1.0);
+    EXPECT_EQ(sim::CorruptionShare(Mode::Demonstration, 19999).hits, 8);
+    EXPECT_EQ(sim::CorruptionShare(Mode::Demonstration, 49999).hits, 0);
+    EXPECT_EQ(sim::CorruptionShare(Mode::Demonstration, 7).Value(), 1.0);
 }
 
 // Every remainder 0 to |p + 1| - 1, where there are few enough to try them all.
-TEST(SweepCorruptionShare, ExperimentCountsEveryRemainderOfSmallDivisors)
+TEST(CorruptionShare, ExperimentCountsEveryRemainderOfSmallDivisors)
 {
     int counted = 0;
     for (std::int32_t p : kParameters) {
@@ -80,7 +79,7 @@ TEST(SweepCorruptionShare, ExperimentCountsEveryRemainderOfSmallDivisors)
         std::int64_t hits = 0;
         for (std::int64_t value = 0; value < values; ++value)
             hits += Corrupted(Mode::Experiment, p, value) ? 1 : 0;
-        const batch::HitShare share = batch::CorruptionShare(Mode::Experiment, p);
+        const sim::HitShare share = sim::CorruptionShare(Mode::Experiment, p);
         EXPECT_EQ(share.values, values) << p;
         EXPECT_EQ(share.hits, hits) << p;
     }
@@ -89,7 +88,7 @@ TEST(SweepCorruptionShare, ExperimentCountsEveryRemainderOfSmallDivisors)
 
 // Too many remainders to try: the hit values worked out by hand, and the rule asked at both ends
 // of them and just outside.
-TEST(SweepCorruptionShare, ExperimentAtHugeDivisors)
+TEST(CorruptionShare, ExperimentAtHugeDivisors)
 {
     struct Row {
         std::int32_t p;
@@ -108,7 +107,7 @@ TEST(SweepCorruptionShare, ExperimentAtHugeDivisors)
         {-1073741820, 0, 1073741818, 1073741819}, // and here every one: q = 1
     };
     for (const Row& row : rows) {
-        const batch::HitShare share = batch::CorruptionShare(Mode::Experiment, row.p);
+        const sim::HitShare share = sim::CorruptionShare(Mode::Experiment, row.p);
         EXPECT_EQ(share.values, row.values) << row.p;
         EXPECT_EQ(share.hits, row.lastHit - row.firstHit + 1) << row.p;
         EXPECT_TRUE(Corrupted(Mode::Experiment, row.p, row.firstHit)) << row.p;
@@ -122,91 +121,60 @@ TEST(SweepCorruptionShare, ExperimentAtHugeDivisors)
     }
 }
 
-TEST(SweepTheory, IntactShareAndThroughput)
+TEST(Theory, IntactShareAndThroughput)
 {
-    EXPECT_DOUBLE_EQ(batch::IntactShare(0.1, 4), std::pow(0.9, 10));
-    EXPECT_EQ(batch::IntactShare(1.0, 5), 0.0);
-    EXPECT_EQ(batch::IntactShare(1.0, -6), 1.0); // no draw at all
-    EXPECT_DOUBLE_EQ(batch::IntactShare(0.5, -4), 0.25);
-    EXPECT_DOUBLE_EQ(batch::Throughput(10, 100, 60), 10.0 * 100 / (16.0 * 160));
-    EXPECT_EQ(batch::Throughput(-3, 100, 60), 0.0);
-    EXPECT_DOUBLE_EQ(batch::TheoreticalThroughput(10, 0.5), 10.0 / 16 * 0.5);
+    EXPECT_DOUBLE_EQ(sim::IntactShare(0.1, 4), std::pow(0.9, 10));
+    EXPECT_EQ(sim::IntactShare(1.0, 5), 0.0);
+    EXPECT_EQ(sim::IntactShare(1.0, -6), 1.0); // no draw at all
+    EXPECT_DOUBLE_EQ(sim::IntactShare(0.5, -4), 0.25);
+    EXPECT_DOUBLE_EQ(sim::Throughput(10, 100, 60), 10.0 * 100 / (16.0 * 160));
+    EXPECT_EQ(sim::Throughput(-3, 100, 60), 0.0);
+    EXPECT_DOUBLE_EQ(sim::TheoreticalThroughput(10, 0.5), 10.0 / 16 * 0.5);
 }
 
-TEST(SweepTheory, OptimalDataLengthIsTheBestOfEveryK)
+TEST(Theory, OptimalDataLengthIsTheBestOfEveryK)
 {
     for (double q : {0.9, 0.5, 0.09, 0.009, 9.0 / 100000, 8.0 / 32768, 1e-6}) {
-        const auto throughput = [q](std::int32_t k) {
-            return batch::TheoreticalThroughput(k, batch::IntactShare(q, k));
-        };
+        const auto throughput = [q](std::int32_t k) { return sim::TheoreticalThroughput(k, sim::IntactShare(q, k)); };
         std::int32_t best = 1;
         for (std::int32_t k = 2; k <= 50000; ++k) {
             if (throughput(k) > throughput(best))
                 best = k;
         }
-        EXPECT_EQ(batch::OptimalDataLength(q), best) << q;
+        EXPECT_EQ(sim::OptimalDataLength(q), best) << q;
     }
-    EXPECT_EQ(batch::OptimalDataLength(0.0), 1000000); // throughput grows with k up to the largest k
-    EXPECT_EQ(batch::OptimalDataLength(1.0), std::nullopt);
+    EXPECT_EQ(sim::OptimalDataLength(0.0), 1000000); // throughput grows with k up to the largest k
+    EXPECT_EQ(sim::OptimalDataLength(1.0), std::nullopt);
 }
 
-struct GoodList {
-    std::string text;
-    std::vector<std::int32_t> values;
-};
-
-TEST(SweepList, ReadsValuesAndRanges)
+// The figures of a run against P worked out by hand: a block of k + 6 characters, each intact
+// with 1 - q; P = 1 when a block has no draw, P = 0 when every draw corrupts.
+TEST(Theory, FiguresOfARun)
 {
-    const GoodList lists[] = {
-        {"5", {5}},
-        {"99,999", {99, 999}},
-        {"5:20:5", {5, 10, 15, 20}},
-        {"5:21:5", {5, 10, 15, 20}},
-        {"1:3", {1, 2, 3}},
-        {"7:7", {7}},
-        {"$10:$12,-1", {16, 17, 18, -1}},
-        {"-3:3:3,0", {-3, 0, 3, 0}},
-        {"2147483646:2147483647", {INT32_MAX - 1, INT32_MAX}},
-        {"-2147483648:2147483647:2147483647", {INT32_MIN, -1, INT32_MAX - 1}},
+    struct Case {
+        Mode mode;
+        std::int32_t k;
+        std::int32_t p;
+        std::int32_t blocks;
+        double q;
+        double intact;
+        std::optional<std::int32_t> kOpt;
     };
-    for (const GoodList& list : lists)
-        EXPECT_EQ(batch::ParseList(list.text, &batch::ReadParameter), list.values) << list.text;
-    EXPECT_EQ(batch::ParseList("1:10000", &batch::ReadParameter).size(), 10000u);
-}
-
-struct BadList {
-    std::string text;
-    std::string message;
-};
-
-TEST(SweepList, RefusesWithAMessageNamingTheFault)
-{
-    const BadList lists[] = {
-        {"", "'' has an empty item"},
-        {"5,", "'5,' has an empty item"},
-        {"5,,6", "has an empty item"},
-        {"1:", "'1:' has an empty value"},
-        {":5", "has an empty value"},
-        {"50:5", "'50:5' is a reversed range: 50 is above 5"},
-        {"5:50:0", "'5:50:0' has a step of 0"},
-        {"5:50:-5", "negative step"},
-        {"1:2:3:4", "is not a value or a range"},
-        {"abc", "'abc' is not a valid integer value"},
-        {"5:x", "'x' is not a valid integer value"},
-        {"1:10001", "more than 10000 values"},
-        {"1:5000,1:5001", "more than 10000 values"},
+    const Case cases[] = {
+        {Mode::Experiment, 4, 99, 3000, 0.09, std::pow(0.91, 10), 6},
+        // 32768 Rand15 values: 327 whole cycles of 100 remainders, 8 of them hits, and 68 more.
+        {Mode::Demonstration, 20, 99, 500, 2616.0 / 32768, std::pow(1 - 2616.0 / 32768, 26), 6},
+        {Mode::Experiment, -6, 99, 100, 0.09, 1, 6},
+        {Mode::Experiment, 5, 8, 100, 1, 0, std::nullopt},
     };
-    for (const BadList& list : lists) {
-        try {
-            batch::ParseList(list.text, &batch::ReadParameter);
-            ADD_FAILURE() << list.text << " was accepted";
-        } catch (const std::exception& error) {
-            EXPECT_NE(std::string(error.what()).find(list.message), std::string::npos)
-                << list.text << ": " << error.what();
-        }
+    for (const Case& c : cases) {
+        const sim::TheoryFigures figures = sim::Theory(c.mode, c.k, c.p, c.blocks);
+        EXPECT_DOUBLE_EQ(figures.q, c.q) << c.k << ' ' << c.p;
+        EXPECT_DOUBLE_EQ(figures.rerequests, c.blocks * (1 / c.intact - 1)) << c.k << ' ' << c.p;
+        EXPECT_DOUBLE_EQ(figures.rerequestsSd, std::sqrt(c.blocks * (1 - c.intact)) / c.intact) << c.k << ' ' << c.p;
+        EXPECT_DOUBLE_EQ(figures.throughput, std::max(c.k, 0) / (std::max(c.k, 0) + 6.0) * c.intact) << c.k;
+        EXPECT_EQ(figures.kOpt, c.kOpt) << c.k << ' ' << c.p;
     }
-    // k keeps the window's bound.
-    EXPECT_THROW(batch::ParseList("999999:1000001", &batch::ReadDataLength), std::exception);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ using process::Launch;
 using process::Read;
 using process::RunBatch;
 using process::Running;
+using process::ShortSweep;
 
 void WriteFile(const std::string& path, const std::string& text)
 {
@@ -41,21 +42,13 @@ std::vector<std::string> LongSweep(std::initializer_list<std::string> extra)
     return args;
 }
 
-std::vector<std::string> ShortSweep(std::initializer_list<std::string> extra)
-{
-    std::vector<std::string> args = {"sweep", "--mode",   "experiment", "--k",    "5,10", "--p",
-                                     "99",    "--blocks", "20",         "--seed", "1"};
-    args.insert(args.end(), extra);
-    return args;
-}
-
 class SignalDuringASweep : public testing::TestWithParam<int> {};
 
 TEST_P(SignalDuringASweep, RemovesEveryTemporaryFileAndEndsByTheSignal)
 {
     const std::string directory = Directory();
     std::vector<std::string> args = LongSweep({"--csv", directory + "/s.csv", "--json", directory + "/s.json"});
-#ifdef ROSOJ_WITH_PLOT
+#ifdef ROSOJ_BATCH_DRAWS
     args.insert(args.end(), {"--plot", directory + "/s.png"});
     const std::size_t outputs = 3;
 #else
@@ -176,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      link((d + "/same.out").c_str(), (d + "/other.out").c_str());
                                  },
                                  {"--json", "other.out", "--csv", "same.out"}}
-#ifdef ROSOJ_WITH_PLOT
+#ifdef ROSOJ_BATCH_DRAWS
                     ,
                     SharedOutput{"CsvAndPlot", kNothing, {"--csv", "same.svg", "--plot", "same.svg"}}
 #endif
@@ -289,7 +282,7 @@ TEST(BatchFaults, SaysNothingOnStandardErrorWhenAllGoesWell)
 {
     const std::string directory = Directory();
     std::vector<std::string> args = ShortSweep({"--csv", directory + "/rows.csv"});
-#ifdef ROSOJ_WITH_PLOT
+#ifdef ROSOJ_BATCH_DRAWS
     args.insert(args.end(), {"--plot", directory + "/rows.svg"});
 #endif
     for (const auto& command :

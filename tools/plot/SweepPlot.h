@@ -1,15 +1,15 @@
 #pragma once
 // The sweep's plot: relative throughput against k, one colour per p, drawn with Qt Charts.
 
-#include "tools/batch/Sweep.h"
-#include "tools/batch/SweepOutput.h"
+#include "tools/sweep/Sweep.h"
+#include "tools/sweep/SweepOutput.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace batch {
+namespace plot {
 
 inline constexpr int kPlotWidth = 1000;
 inline constexpr int kPlotHeight = 640;
@@ -26,6 +26,6 @@ void CheckPlottable(const std::vector<std::int32_t>& ps);
 // for every p the theory curve, the measured points with ±1.96 standard errors when there are
 // several runs, and the optimum k. Makes a QApplication for the drawing when there is none.
 // Throws as CheckPlottable for rows of too many p values.
-std::string PlotSweep(const std::vector<SweepRow>& rows, PlotFormat format);
+std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format);
 
-} // namespace batch
+} // namespace plot

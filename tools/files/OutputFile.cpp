@@ -1,6 +1,6 @@
-#include "tools/batch/OutputFile.h"
+#include "tools/files/OutputFile.h"
 
-#include "tools/batch/SignalCleanup.h"
+#include "tools/files/SignalCleanup.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-namespace batch {
+namespace files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -171,4 +171,4 @@ void WriteStandardOutput(std::string_view text)
         throw OutputError("cannot write standard output: " + LastError());
 }
 
-} // namespace batch
+} // namespace files

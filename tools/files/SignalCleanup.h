@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace batch::cleanup {
+namespace files::cleanup {
 
 // Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE. Call once, before any output exists.
 void Install();
@@ -20,4 +20,4 @@ void Forget(int slot) noexcept;
 // Whether a progress line is open on standard error, one that a signal should end with a newline.
 void SetLineOpen(bool open) noexcept;
 
-} // namespace batch::cleanup
+} // namespace files::cleanup

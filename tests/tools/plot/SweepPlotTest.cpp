@@ -2,8 +2,8 @@
 // colour, in both formats, from this process and from the executable's --plot; its text sizes,
 // its growth with the points, and its refusal of more p values than it can tell apart.
 
-#include "tools/batch/SweepPlot.h"
-#include "tools/batch/Sweep.h"
+#include "tools/plot/SweepPlot.h"
+#include "tools/sweep/Sweep.h"
 
 #include "BatchProcess.h"
 #include "SweepRows.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-const QSize kSize(batch::kPlotWidth, batch::kPlotHeight);
+const QSize kSize(plot::kPlotWidth, plot::kPlotHeight);
 
 using plotting::Rows;
 
@@ -55,7 +55,7 @@ QImage Rendered(const QByteArray& svg)
 
 struct Sweep {
     const char* name;
-    std::vector<batch::SweepRow> rows;
+    std::vector<sweep::SweepRow> rows;
     bool drawsSeries; // something measured or a theory above zero to draw
 };
 
@@ -68,11 +68,11 @@ TEST(SweepPlot, BothFormatsReadBackAtTheirSize)
         {"never delivered", Rows(sim::Mode::Demonstration, {5, 10}, {7}, 2), false},
     };
     for (const Sweep& sweep : sweeps) {
-        const std::string png = batch::PlotSweep(sweep.rows, batch::PlotFormat::Png);
+        const std::string png = plot::PlotSweep(sweep.rows, sweep::PlotFormat::Png);
         const QImage image = QImage::fromData(QByteArray::fromStdString(png), "PNG");
         EXPECT_EQ(image.size(), kSize) << sweep.name;
 
-        const QByteArray svg = QByteArray::fromStdString(batch::PlotSweep(sweep.rows, batch::PlotFormat::Svg));
+        const QByteArray svg = QByteArray::fromStdString(plot::PlotSweep(sweep.rows, sweep::PlotFormat::Svg));
         EXPECT_TRUE(QSvgRenderer(svg).isValid()) << sweep.name;
         EXPECT_EQ(QSvgRenderer(svg).defaultSize(), kSize) << sweep.name;
         if (sweep.drawsSeries) {
@@ -103,7 +103,7 @@ TEST(SweepPlot, TheExecutableWritesTheFileThatItsExtensionNames)
 TEST(SweepPlot, SvgTextIsReadableAtFullSize)
 {
     const QString svg = QString::fromStdString(
-        batch::PlotSweep(Rows(sim::Mode::Experiment, {5, 10, 20}, {99, 999}, 2), batch::PlotFormat::Svg));
+        plot::PlotSweep(Rows(sim::Mode::Experiment, {5, 10, 20}, {99, 999}, 2), sweep::PlotFormat::Svg));
     const QRegularExpression text(R"re(<text [^>]*font-size="([0-9.]+)")re");
     int texts = 0;
     for (const QRegularExpressionMatch& match : text.globalMatch(svg)) {
@@ -113,9 +113,9 @@ TEST(SweepPlot, SvgTextIsReadableAtFullSize)
     EXPECT_GE(texts, 10); // the title, axis titles and labels, the legend
 }
 
-int SvgElements(const std::vector<batch::SweepRow>& rows)
+int SvgElements(const std::vector<sweep::SweepRow>& rows)
 {
-    const std::string svg = batch::PlotSweep(rows, batch::PlotFormat::Svg);
+    const std::string svg = plot::PlotSweep(rows, sweep::PlotFormat::Svg);
     int elements = 0;
     for (std::size_t i = 1; i < svg.size(); ++i)
         elements += svg[i - 1] == '<' && std::isalpha(static_cast<unsigned char>(svg[i])) ? 1 : 0;
@@ -138,12 +138,12 @@ TEST(SweepPlot, TheDrawingGrowsLinearlyWithThePointsMeasured)
 TEST(SweepPlot, RowsOfMoreParametersThanColoursAreRefused)
 {
     std::vector<std::int32_t> ps;
-    for (std::int32_t p = 99; ps.size() <= batch::kMaxPlotParameters; p += 100)
+    for (std::int32_t p = 99; ps.size() <= plot::kMaxPlotParameters; p += 100)
         ps.push_back(p);
-    const std::vector<batch::SweepRow> rows = Rows(sim::Mode::Experiment, {5}, ps, 1, 5);
-    EXPECT_THROW(batch::PlotSweep(rows, batch::PlotFormat::Svg), std::invalid_argument);
-    const std::vector<batch::SweepRow> fewer(rows.begin(), rows.end() - 1);
-    EXPECT_NO_THROW(batch::PlotSweep(fewer, batch::PlotFormat::Svg));
+    const std::vector<sweep::SweepRow> rows = Rows(sim::Mode::Experiment, {5}, ps, 1, 5);
+    EXPECT_THROW(plot::PlotSweep(rows, sweep::PlotFormat::Svg), std::invalid_argument);
+    const std::vector<sweep::SweepRow> fewer(rows.begin(), rows.end() - 1);
+    EXPECT_NO_THROW(plot::PlotSweep(fewer, sweep::PlotFormat::Svg));
 }
 
 // The refusal comes before the sweep runs and before any file is made; a repeated p is one colour.

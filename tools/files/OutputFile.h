@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace batch {
+namespace files {
 
 // A file that cannot be written; the message names the option and the path.
 class OutputError : public std::runtime_error {
@@ -50,4 +50,4 @@ private:
 // Writes `text` to standard output and flushes it; throws OutputError when either fails.
 void WriteStandardOutput(std::string_view text);
 
-} // namespace batch
+} // namespace files

@@ -1,6 +1,4 @@
-#include "tools/batch/SweepOutput.h"
-
-#include "tools/batch/SignalCleanup.h"
+#include "tools/sweep/SweepOutput.h"
 
 #include <algorithm>
 #include <array>
@@ -8,36 +6,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
-#include <utility>
 #include <variant>
 
-namespace batch {
+namespace sweep {
 namespace {
 
 using Field = std::variant<std::monostate, std::string, std::int64_t, double>; // monostate: no value
-
-constexpr std::array<std::string_view, 15> kColumns = {"mode",
-                                                       "k",
-                                                       "p",
-                                                       "q",
-                                                       "blocks",
-                                                       "runs",
-                                                       "seed",
-                                                       "delivered",
-                                                       "rerequests",
-                                                       "rerequests_theory",
-                                                       "rerequests_sd",
-                                                       "z",
-                                                       "throughput",
-                                                       "throughput_theory",
-                                                       "k_opt"};
-
-template <typename T, typename Of>
-Field Optional(const std::optional<T>& value, Of of)
-{
-    return value ? Field(of(*value)) : Field();
-}
 
 // An infinite expectation or the throughput of no steps is no value: every format then says
 // the same as for a row that was not run, and CSV and JSON agree.
@@ -46,32 +22,69 @@ Field Finite(double value)
     return std::isfinite(value) ? Field(value) : Field();
 }
 
-using Fields = std::array<Field, kColumns.size()>;
-
-Fields FieldsOf(const SweepRow& row)
+template <auto member>
+Field Integer(const SweepRow& row)
 {
-    const auto& m = row.measured;
-    const auto measured = [&m](double Measurement::*value) { return m ? Finite((*m).*value) : Field(); };
-    return {Field(std::string(row.mode == sim::Mode::Demonstration ? "demo" : "experiment")),
-            Field(std::int64_t{row.k}),
-            Field(std::int64_t{row.p}),
-            Finite(row.q),
-            Field(std::int64_t{row.blocks}),
-            Field(std::int64_t{row.runs}),
-            Field(row.seed),
-            measured(&Measurement::delivered),
-            measured(&Measurement::rerequests),
-            Finite(row.rerequestsTheory),
-            Finite(row.rerequestsSd),
-            m && m->z ? Finite(*m->z) : Field(),
-            measured(&Measurement::throughput),
-            Finite(row.throughputTheory),
-            Optional(row.kOpt, [](std::int32_t k) { return std::int64_t{k}; })};
+    return std::int64_t{row.*member};
 }
 
-// The columns that only a run fills, and the widest text each can take in the table: means
-// and throughputs of at most 11 characters ("4.65661e-10", "2147483647"), z of 12 with its sign.
-constexpr std::array<std::pair<std::size_t, std::size_t>, 4> kMeasuredWidths = {{{7, 11}, {8, 11}, {11, 12}, {12, 11}}};
+template <auto figure>
+Field Expected(const SweepRow& row)
+{
+    return Finite(row.theory.*figure);
+}
+
+template <auto figure>
+Field Measured(const SweepRow& row)
+{
+    return row.measured ? Finite((*row.measured).*figure) : Field();
+}
+
+Field ModeName(const SweepRow& row)
+{
+    return std::string(row.mode == sim::Mode::Demonstration ? "demo" : "experiment");
+}
+
+Field Z(const SweepRow& row)
+{
+    return row.measured && row.measured->z ? Finite(*row.measured->z) : Field();
+}
+
+Field OptimalK(const SweepRow& row)
+{
+    return row.theory.kOpt ? Field(std::int64_t{*row.theory.kOpt}) : Field();
+}
+
+struct Column {
+    std::string_view name; // the table's heading, CSV's header and JSON's field
+    Field (*value)(const SweepRow& row);
+    // The widest text that only a run gives the column in the table, where rows are printed as
+    // they come: means and throughputs of at most 11 characters ("4.65661e-10", "2147483647"), z
+    // of 12 with its sign. The table sizes the other columns by the planned rows.
+    std::size_t measuredWidth = 0;
+    bool leftAligned = false; // the mode; numbers are right-aligned, so that their digits line up
+};
+
+// Every format writes these columns in this order.
+constexpr Column kColumns[] = {
+    {"mode", &ModeName, 0, true},
+    {"k", &Integer<&SweepRow::k>},
+    {"p", &Integer<&SweepRow::p>},
+    {"q", &Expected<&sim::TheoryFigures::q>},
+    {"blocks", &Integer<&SweepRow::blocks>},
+    {"runs", &Integer<&SweepRow::runs>},
+    {"seed", &Integer<&SweepRow::seed>},
+    {"delivered", &Measured<&Measurement::delivered>, 11},
+    {"rerequests", &Measured<&Measurement::rerequests>, 11},
+    {"rerequests_theory", &Expected<&sim::TheoryFigures::rerequests>},
+    {"rerequests_sd", &Expected<&sim::TheoryFigures::rerequestsSd>},
+    {"z", &Z, 12},
+    {"throughput", &Measured<&Measurement::throughput>, 11},
+    {"throughput_theory", &Expected<&sim::TheoryFigures::throughput>},
+    {"k_opt", &OptimalK},
+};
+
+using Texts = std::array<std::string, std::size(kColumns)>;
 
 // Whole numbers below 2^53 print as integers, which every reader takes for one.
 bool Whole(double value)
@@ -136,76 +149,67 @@ std::string JsonValue(const Field& field)
     return Text(field, &Exact, "null");
 }
 
+// The row's texts for the table and CSV, which differ in how they show a double.
+Texts TextsOf(const SweepRow& row, std::string (*number)(double), std::string_view none)
+{
+    Texts texts;
+    for (std::size_t c = 0; c < texts.size(); ++c)
+        texts[c] = Text(kColumns[c].value(row), number, none);
+    return texts;
+}
+
+Texts Names()
+{
+    Texts names;
+    std::transform(std::begin(kColumns), std::end(kColumns), names.begin(),
+                   [](const Column& column) { return std::string(column.name); });
+    return names;
+}
+
 class TableRows final : public RowFormat {
 public:
     explicit TableRows(const std::vector<SweepRow>& planned)
     {
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            widths_[c] = kColumns[c].size();
-        for (const auto& [column, width] : kMeasuredWidths)
-            widths_[column] = std::max(widths_[column], width);
+        for (std::size_t c = 0; c < widths_.size(); ++c)
+            widths_[c] = std::max(kColumns[c].name.size(), kColumns[c].measuredWidth);
         for (const SweepRow& row : planned) {
             SweepRow theory = row;
-            theory.measured.reset(); // what a run gives is covered by kMeasuredWidths
-            const Fields fields = FieldsOf(theory);
-            for (std::size_t c = 0; c < fields.size(); ++c)
-                widths_[c] = std::max(widths_[c], TableText(fields[c]).size());
+            theory.measured.reset(); // what a run gives is covered by the measured widths
+            const Texts texts = TableTexts(theory);
+            for (std::size_t c = 0; c < texts.size(); ++c)
+                widths_[c] = std::max(widths_[c], texts[c].size());
         }
     }
 
-    std::string Begin() override
-    {
-        std::array<std::string, kColumns.size()> names;
-        std::copy(kColumns.begin(), kColumns.end(), names.begin());
-        return Line(names);
-    }
-
-    std::string Row(const SweepRow& row) override
-    {
-        const Fields fields = FieldsOf(row);
-        std::array<std::string, kColumns.size()> texts;
-        std::transform(fields.begin(), fields.end(), texts.begin(), &TableText);
-        return Line(texts);
-    }
-
+    std::string Begin() override { return Line(Names()); }
+    std::string Row(const SweepRow& row) override { return Line(TableTexts(row)); }
     std::string End() override { return {}; }
 
 private:
-    static std::string TableText(const Field& field) { return Text(field, &Rounded, "-"); }
+    static Texts TableTexts(const SweepRow& row) { return TextsOf(row, &Rounded, "-"); }
 
-    std::string Line(const std::array<std::string, kColumns.size()>& texts) const
+    std::string Line(const Texts& texts) const
     {
         std::string line;
         for (std::size_t c = 0; c < texts.size(); ++c) {
             if (c > 0)
                 line += "  ";
-            // The mode left-aligned, numbers right-aligned, so that their digits line up.
             const std::string padding(widths_[c] - std::min(widths_[c], texts[c].size()), ' ');
-            line += c == 0 ? texts[c] + padding : padding + texts[c];
+            line += kColumns[c].leftAligned ? texts[c] + padding : padding + texts[c];
         }
         return line + '\n';
     }
 
-    std::array<std::size_t, kColumns.size()> widths_{};
+    std::array<std::size_t, std::size(kColumns)> widths_{};
 };
 
 class CsvRows final : public RowFormat {
 public:
-    std::string Begin() override { return Line(kColumns); }
-
-    std::string Row(const SweepRow& row) override
-    {
-        const Fields fields = FieldsOf(row);
-        std::array<std::string, kColumns.size()> texts;
-        std::transform(fields.begin(), fields.end(), texts.begin(),
-                       [](const Field& field) { return Text(field, &Exact, ""); });
-        return Line(texts);
-    }
-
+    std::string Begin() override { return Line(Names()); }
+    std::string Row(const SweepRow& row) override { return Line(TextsOf(row, &Exact, "")); }
     std::string End() override { return {}; }
 
 private:
-    template <typename Texts>
     static std::string Line(const Texts& texts)
     {
         std::string line;
@@ -222,9 +226,8 @@ public:
     std::string Row(const SweepRow& row) override
     {
         std::string text = rows_++ > 0 ? ",\n {" : "\n {";
-        const Fields fields = FieldsOf(row);
-        for (std::size_t c = 0; c < fields.size(); ++c)
-            text += (c > 0 ? ", " : "") + JsonString(kColumns[c]) + ": " + JsonValue(fields[c]);
+        for (std::size_t c = 0; c < std::size(kColumns); ++c)
+            text += (c > 0 ? ", " : "") + JsonString(kColumns[c].name) + ": " + JsonValue(kColumns[c].value(row));
         return text + '}';
     }
 
@@ -243,11 +246,6 @@ void WriteAll(RowFormat& format, const std::vector<SweepRow>& rows, std::ostream
 }
 
 } // namespace
-
-std::vector<std::string_view> SweepColumns()
-{
-    return {kColumns.begin(), kColumns.end()};
-}
 
 std::optional<PlotFormat> PlotFormatOf(std::string_view path)
 {
@@ -295,27 +293,4 @@ void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out)
     WriteAll(format, rows, out);
 }
 
-TerminalProgress::TerminalProgress(std::ostream& out) : out_(out) {}
-
-void TerminalProgress::operator()(std::int64_t done, std::int64_t inAll)
-{
-    if (done == inAll) {
-        Clear(); // the finished sweep leaves no progress line behind
-        return;
-    }
-    // Open before the line is written: a signal that comes right after the write must see it.
-    open_ = true;
-    cleanup::SetLineOpen(true);
-    out_ << "\rruns " << done << " of " << inAll << " done\033[K" << std::flush;
-}
-
-void TerminalProgress::Clear()
-{
-    if (!open_)
-        return;
-    out_ << "\r\033[K" << std::flush;
-    open_ = false;
-    cleanup::SetLineOpen(false);
-}
-
-} // namespace batch
+} // namespace sweep

@@ -1,4 +1,4 @@
-#include "tools/batch/SignalCleanup.h"
+#include "tools/files/SignalCleanup.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace batch::cleanup {
+namespace files::cleanup {
 namespace {
 
 // A sweep has at most three outputs; the rest is room to spare.
@@ -80,4 +80,4 @@ void SetLineOpen(bool open) noexcept
     lineOpen.store(open);
 }
 
-} // namespace batch::cleanup
+} // namespace files::cleanup

@@ -4,9 +4,11 @@
 // add their runs changes nothing and the rows are the same for any number of jobs.
 
 #include "tools/batch/BatchRun.h"
-#include "tools/batch/Sweep.h"
+#include "tools/sweep/Sweep.h"
 
+#include "sim/method/RunPolicy.h"
 #include "sim/method/RunRecord.h"
+#include "sim/method/Theory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +24,7 @@
 #include <system_error>
 #include <thread>
 
-namespace batch {
+namespace sweep {
 namespace {
 
 struct RunCounts {
@@ -43,7 +45,8 @@ RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t 
     record.p = row.p;
     Unwatched display;
     // One engine thread: the sweep keeps every core busy with runs of its own.
-    MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1, display);
+    batch::MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1,
+                   display);
     return {record.Nrec.load(), record.Nrep.load()};
 }
 
@@ -63,7 +66,7 @@ struct RowSums {
         ++runs;
         delivered += counts.delivered;
         rerequests += counts.rerequests;
-        const long double share = Throughput(k, counts.delivered, static_cast<double>(counts.rerequests));
+        const long double share = sim::Throughput(k, counts.delivered, static_cast<double>(counts.rerequests));
         if (std::isfinite(share)) { // a run with no step has no throughput
             throughput += static_cast<std::uint64_t>(std::llround(share * kUnit));
             squares += static_cast<std::uint64_t>(std::llround(share * share * kUnit));
@@ -98,10 +101,10 @@ Measurement Measure(const SweepRow& row, const RowSums& sums)
     Measurement measured;
     measured.delivered = static_cast<double>(sums.delivered) / runs;
     measured.rerequests = static_cast<double>(sums.rerequests) / runs;
-    measured.throughput = Throughput(row.k, measured.delivered, measured.rerequests);
+    measured.throughput = sim::Throughput(row.k, measured.delivered, measured.rerequests);
     measured.throughputError = sums.StandardError();
-    const double meanSd = row.rerequestsSd / std::sqrt(runs);
-    const double deviation = measured.rerequests - row.rerequestsTheory;
+    const double meanSd = row.theory.rerequestsSd / std::sqrt(runs);
+    const double deviation = measured.rerequests - row.theory.rerequests;
     // With P = 1 the theory has no spread, and any deviation at all is infinitely far off.
     if (sums.complete && std::isfinite(meanSd))
         measured.z = meanSd > 0 ? deviation / meanSd : deviation == 0 ? 0 : std::copysign(HUGE_VAL, deviation);
@@ -230,7 +233,7 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progr
     std::vector<SweepRow> rows = PlannedRows(plan);
     std::vector<std::size_t> measured; // the rows that are run
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (plan.maxSteps || !WhyNotRun(plan.mode, rows[i].k, rows[i].p, plan.blocks))
+        if (plan.maxSteps || !sim::WhyNotRun(plan.mode, rows[i].k, rows[i].p, plan.blocks))
             measured.push_back(i);
     }
     SweepWork work(plan, rows, measured);
@@ -253,4 +256,4 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progr
     return rows;
 }
 
-} // namespace batch
+} // namespace sweep

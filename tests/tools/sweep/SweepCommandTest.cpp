@@ -1,8 +1,8 @@
 // rosoj-batch sweep from the command line: what it refuses before any run, the files it writes
 // whole or not at all, and that its outputs are the library's.
 
-#include "tools/batch/Sweep.h"
-#include "tools/batch/SweepOutput.h"
+#include "tools/sweep/Sweep.h"
+#include "tools/sweep/SweepOutput.h"
 
 #include "BatchProcess.h"
 
@@ -10,7 +10,6 @@
 
 #include <stdlib.h>
 
-#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,15 +21,8 @@ using process::Directory;
 using process::Files;
 using process::Read;
 using process::RunBatch;
+using process::ShortSweep;
 using process::Streams;
-
-std::vector<std::string> SweepArgs(std::initializer_list<std::string> extra)
-{
-    std::vector<std::string> args = {"sweep", "--mode",   "experiment", "--k",    "5,10", "--p",
-                                     "99",    "--blocks", "20",         "--seed", "1"};
-    args.insert(args.end(), extra);
-    return args;
-}
 
 struct BadSweep {
     std::vector<std::string> args;
@@ -39,8 +31,7 @@ struct BadSweep {
 
 void PrintTo(const BadSweep& sweep, std::ostream* out)
 {
-    for (const std::string& arg : sweep.args)
-        *out << '\'' << arg << "' ";
+    process::PrintArgs(sweep.args, out);
 }
 
 class SweepCommandRefuses : public testing::TestWithParam<BadSweep> {};
@@ -70,50 +61,50 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99", "--blocks", "0"},
                              "--blocks: '0' is below 1"},
                     BadSweep{{"sweep", "--mode", "demo", "--k", "5", "--p", "99"}, "--blocks is required"},
-                    BadSweep{SweepArgs({"--runs", "0"}), "--runs: '0' is below 1"},
-                    BadSweep{SweepArgs({"--jobs", "-2"}), "--jobs: '-2' is below 1"},
-                    BadSweep{SweepArgs({"--max-steps", "x"}), "--max-steps: 'x'"},
-                    BadSweep{SweepArgs({"--plot", "eff.pdf"}), "--plot: 'eff.pdf' ends neither in .svg nor in .png"},
-                    BadSweep{SweepArgs({"--plot", "eff"}), "--plot: 'eff'"},
+                    BadSweep{ShortSweep({"--runs", "0"}), "--runs: '0' is below 1"},
+                    BadSweep{ShortSweep({"--jobs", "-2"}), "--jobs: '-2' is below 1"},
+                    BadSweep{ShortSweep({"--max-steps", "x"}), "--max-steps: 'x'"},
+                    BadSweep{ShortSweep({"--plot", "eff.pdf"}), "--plot: 'eff.pdf' ends neither in .svg nor in .png"},
+                    BadSweep{ShortSweep({"--plot", "eff"}), "--plot: 'eff'"},
                     // The --csv file that was good has been begun by then: it must go again.
-                    BadSweep{SweepArgs({"--json", "/nonexistent-rosoj/rows.json"}),
+                    BadSweep{ShortSweep({"--json", "/nonexistent-rosoj/rows.json"}),
                              "--json: cannot write '/nonexistent-rosoj/rows.json'"},
-                    BadSweep{SweepArgs({"--json", "/"}), "--json: cannot write '/': it is a directory"},
-                    BadSweep{SweepArgs({"--trace"}), "--trace"}));
+                    BadSweep{ShortSweep({"--json", "/"}), "--json: cannot write '/': it is a directory"},
+                    BadSweep{ShortSweep({"--trace"}), "--trace"}));
 
-std::string Expected(void (*write)(const std::vector<batch::SweepRow>&, std::ostream&))
+std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&))
 {
-    batch::SweepPlan plan;
+    sweep::SweepPlan plan;
     plan.mode = sim::Mode::Experiment;
     plan.ks = {5, 10};
     plan.ps = {99};
     plan.blocks = 20;
     plan.seed = 1;
     std::ostringstream out;
-    write(batch::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out);
+    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out);
     return out.str();
 }
 
 TEST(SweepCommand, PrintsTheTableWithoutOtherOutputs)
 {
-    const process::Outcome outcome = RunBatch(SweepArgs({"--jobs", "2"}), Streams::OutputOnly);
+    const process::Outcome outcome = RunBatch(ShortSweep({"--jobs", "2"}), Streams::OutputOnly);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.output, Expected(&batch::WriteTable));
+    EXPECT_EQ(outcome.output, Expected(&sweep::WriteTable));
 }
 
 TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
 {
     const std::string directory = Directory();
     const process::Outcome outcome =
-        RunBatch(SweepArgs({"--csv", directory + "/rows.csv", "--json", directory + "/rows.json"}));
+        RunBatch(ShortSweep({"--csv", directory + "/rows.csv", "--json", directory + "/rows.json"}));
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.output, "") << "neither the table nor a note on a file: stderr is no terminal here";
     EXPECT_EQ(Files(directory), (std::set<std::string>{"rows.csv", "rows.json"}));
-    EXPECT_EQ(Read(directory + "/rows.csv"), Expected(&batch::WriteCsv));
-    EXPECT_EQ(Read(directory + "/rows.json"), Expected(&batch::WriteJson));
+    EXPECT_EQ(Read(directory + "/rows.csv"), Expected(&sweep::WriteCsv));
+    EXPECT_EQ(Read(directory + "/rows.json"), Expected(&sweep::WriteJson));
 
     // A dash is standard output.
-    EXPECT_EQ(RunBatch(SweepArgs({"--csv", "-"}), Streams::OutputOnly).output, Expected(&batch::WriteCsv));
+    EXPECT_EQ(RunBatch(ShortSweep({"--csv", "-"}), Streams::OutputOnly).output, Expected(&sweep::WriteCsv));
 }
 
 TEST(SweepCommand, NamesTheSeedItChoseAndTheCombinationsItDidNotRun)

@@ -2,7 +2,7 @@
 // The sweep's plot as the Qt scene that PlotSweep renders, for the tests to look into: a QChart
 // laid out at kPlotWidth × kPlotHeight with the error bars as path items of its own.
 
-#include "tools/batch/SweepPlot.h"
+#include "tools/plot/SweepPlot.h"
 
 #include <QFont>
 #include <QGraphicsScene>
@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-namespace batch {
+namespace plot {
 
 // The scene holds one QChart; its series are, per p in order of the rows: the theory curve
 // (whose legend entry names p), the measured points and the optimum; after them come the
 // legend's key to the three symbols. Each p with bars has one QGraphicsPathItem in the chart.
 // Needs a QApplication; throws as CheckPlottable.
-std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<SweepRow>& rows);
+std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<sweep::SweepRow>& rows);
 
 // The plot's font at a size in pixels.
 QFont PlotFont(int pixels, bool bold = false);
 
-} // namespace batch
+} // namespace plot

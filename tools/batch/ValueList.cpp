@@ -1,0 +1,63 @@
+#include "tools/batch/ValueList.h"
+
+#include "tools/sweep/Sweep.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace batch {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+void AppendItem(std::string_view item, std::int32_t (*read)(std::string_view), std::vector<std::int32_t>& values)
+{
+    const std::string quoted = "'" + std::string(item) + "'";
+    const std::vector<std::string_view> bounds = Split(item, ':');
+    if (bounds.size() > 3)
+        throw std::invalid_argument(quoted + " is not a value or a range from:to[:step]");
+    for (std::string_view bound : bounds) {
+        if (bound.empty())
+            throw std::invalid_argument(quoted + " has an empty value");
+    }
+    const std::int64_t from = read(bounds.front());
+    const std::int64_t to = read(bounds.size() > 1 ? bounds[1] : bounds.front());
+    const std::int64_t step = bounds.size() > 2 ? read(bounds[2]) : 1;
+    if (step == 0)
+        throw std::invalid_argument(quoted + " has a step of 0");
+    if (step < 0)
+        throw std::invalid_argument(quoted + " has a negative step; ranges go upward");
+    if (from > to)
+        throw std::invalid_argument(quoted + " is a reversed range: " + std::to_string(from) + " is above " +
+                                    std::to_string(to));
+    const std::int64_t count = (to - from) / step + 1;
+    if (values.size() + static_cast<std::size_t>(count) > sweep::kMaxCombinations)
+        throw std::invalid_argument("the list has more than " + std::to_string(sweep::kMaxCombinations) + " values");
+    for (std::int64_t value = from; value <= to; value += step)
+        values.push_back(static_cast<std::int32_t>(value));
+}
+
+} // namespace
+
+std::vector<std::int32_t> ParseList(std::string_view text, std::int32_t (*read)(std::string_view))
+{
+    std::vector<std::int32_t> values;
+    for (std::string_view item : Split(text, ',')) {
+        if (item.empty())
+            throw std::invalid_argument("'" + std::string(text) + "' has an empty item");
+        AppendItem(item, read, values);
+    }
+    return values;
+}
+
+} // namespace batch

@@ -1,0 +1,30 @@
+#include "tools/sweep/Progress.h"
+
+#include "tools/files/SignalCleanup.h"
+
+namespace sweep {
+
+TerminalProgress::TerminalProgress(std::ostream& out) : out_(out) {}
+
+void TerminalProgress::operator()(std::int64_t done, std::int64_t inAll)
+{
+    if (done == inAll) {
+        Clear(); // the finished sweep leaves no progress line behind
+        return;
+    }
+    // Open before the line is written: a signal that comes right after the write must see it.
+    open_ = true;
+    files::cleanup::SetLineOpen(true);
+    out_ << "\rruns " << done << " of " << inAll << " done\033[K" << std::flush;
+}
+
+void TerminalProgress::Clear()
+{
+    if (!open_)
+        return;
+    out_ << "\r\033[K" << std::flush;
+    open_ = false;
+    files::cleanup::SetLineOpen(false);
+}
+
+} // namespace sweep

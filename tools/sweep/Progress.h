@@ -1,0 +1,24 @@
+#pragma once
+// The sweep's progress line on a terminal.
+
+#include <cstdint>
+#include <ostream>
+
+namespace sweep {
+
+// "runs 12 of 96 done" on one line that rewrites itself, cleared at the end. It gives no time
+// left: runs of the same sweep differ in cost by orders of magnitude, so no estimate from the
+// runs done so far holds.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(std::ostream& out);
+    void operator()(std::int64_t done, std::int64_t inAll);
+    // Takes the line away until the next report, so that something else can be printed there.
+    void Clear();
+
+private:
+    std::ostream& out_;
+    bool open_ = false;
+};
+
+} // namespace sweep

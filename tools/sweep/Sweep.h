@@ -1,0 +1,63 @@
+#pragma once
+// rosoj-batch's sweep: a series of runs over lists of block lengths k and error parameters p,
+// each (k, p) measured over several seeds and set beside the theory (sim/method/Theory.h).
+
+#include "sim/method/Exchange.h"
+#include "sim/method/Theory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace sweep {
+
+// The most values a list may hold, and the most (k, p) a sweep may combine.
+inline constexpr std::size_t kMaxCombinations = 10000;
+
+struct SweepPlan {
+    sim::Mode mode = sim::Mode::Experiment;
+    std::vector<std::int32_t> ks;
+    std::vector<std::int32_t> ps;
+    std::int32_t blocks = 1;              // N of every run
+    std::int32_t runs = 1;                // R
+    std::int64_t seed = 0;                // run r is seeded seed + r
+    std::optional<std::int64_t> maxSteps; // a bound on every run; none: until N are delivered
+    unsigned jobs = 1;                    // threads that share the runs, at most one per core
+};
+
+struct Measurement {
+    double delivered = 0; // means over the runs
+    double rerequests = 0;
+    double throughput = 0;      // of the summed counts; NaN when no step was made
+    double throughputError = 0; // the standard error of the runs' throughputs
+    std::optional<double> z;    // none when a run stopped short of N blocks
+};
+
+struct SweepRow {
+    sim::Mode mode = sim::Mode::Experiment;
+    std::int32_t k = 0;
+    std::int32_t p = 0;
+    std::int32_t blocks = 0;
+    std::int32_t runs = 0;
+    std::int64_t seed = 0;
+    sim::TheoryFigures theory;
+    std::optional<Measurement> measured; // none: not run, since sim::WhyNotRun gave a reason
+};
+
+// Called on the sweep's own thread now and then, and once at the end.
+using SweepProgress = std::function<void(std::int64_t runsDone, std::int64_t runsInAll)>;
+// Called on the sweep's own thread with each row as soon as it and every row before it are done.
+using SweepRowDone = std::function<void(const SweepRow& row)>;
+
+// The rows of the plan with their theory, in the order RunSweep gives them, none of them run.
+std::vector<SweepRow> PlannedRows(const SweepPlan& plan);
+
+// One row per (k, p), k's list outer, in the lists' order; the same for any number of jobs. What
+// it keeps while it runs does not grow with the number of runs. An exception from `rowDone`, or
+// from a run, ends the sweep and comes out of RunSweep once every thread has stopped.
+std::vector<SweepRow> RunSweep(
+    const SweepPlan& plan, const SweepProgress& progress, const SweepRowDone& rowDone = [](const SweepRow&) {});
+
+} // namespace sweep
