@@ -56,6 +56,19 @@ std::string_view FateName(Fate fate) noexcept
     return kFateNames[static_cast<std::size_t>(fate)];
 }
 
+AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing)
+{
+    switch (method) {
+    case Method::GoBack:
+        return GoBackMethod(blocks, timing);
+    case Method::Selective:
+        return SelectiveMethod(blocks, timing);
+    case Method::Wait:
+        break;
+    }
+    return WaitMethod(blocks, timing);
+}
+
 LineTiming LineTiming::For(std::int32_t k, std::int64_t delay) noexcept
 {
     LineTiming timing;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <variant>
 
 namespace sim {
 
@@ -107,5 +108,9 @@ private:
     bool recentInUse_ = false;    // recent_ holds the corrupted slots, pending_ is empty
     std::deque<Pending> pending_; // re-requested blocks not yet sent again, oldest first
 };
+
+// Any of the three, for code that picks the method at run time (std::visit).
+using AnyMethod = std::variant<WaitMethod, GoBackMethod, SelectiveMethod>;
+AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing);
 
 } // namespace sim

@@ -9,26 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <variant>
 
 namespace {
 
 using sim::Method;
 
-using AnyMethod = std::variant<sim::WaitMethod, sim::GoBackMethod, sim::SelectiveMethod>;
-
-AnyMethod MakeMethod(Method method, std::int64_t blocks, sim::LineTiming timing)
-{
-    switch (method) {
-    case Method::GoBack:
-        return sim::GoBackMethod(blocks, timing);
-    case Method::Selective:
-        return sim::SelectiveMethod(blocks, timing);
-    case Method::Wait:
-        break;
-    }
-    return sim::WaitMethod(blocks, timing);
-}
+using sim::AnyMethod;
+using sim::MakeMethod;
 
 // Judges transmissions one after another with the plain draws.
 class Line {

@@ -1,0 +1,39 @@
+#pragma once
+// A whole run of one of the three methods (method/Method.h) from the calling thread's generator:
+// the runner's and the sweep's way in. Without a log, experiment runs go through the engine at
+// full speed; with one, or for the demonstration's rule, transmission by transmission.
+
+#include "sim/engine/Engine.h"
+#include "sim/method/Exchange.h"
+#include "sim/method/Method.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+namespace sim {
+
+struct MethodRunSpec {
+    Method method = Method::Wait;
+    Mode mode = Mode::Experiment;
+    std::int64_t blocks = 0; // N
+    std::int32_t k = 0;
+    std::int32_t p = 0;
+    std::int64_t delay = 0; // R, 0 to kMaxDelay; with R > 0 or another method than wait, k >= 0
+    std::int64_t maxSent = std::numeric_limits<std::int64_t>::max();
+};
+
+// Receives every transmission of a run, in order.
+using TransmissionLog = std::function<void(const Transmission&)>;
+
+struct MethodOutcome {
+    MethodCounts counts;
+    bool completed = false; // N blocks delivered (otherwise maxSent ended it, or a stop)
+};
+
+// Draws from the calling thread's generator, which the caller has seeded, and leaves it after
+// the run's draws. `options` serve the engine (threads, judge path); its
+// maxSteps is not used: the spec's maxSent bounds the run.
+MethodOutcome RunMethod(const MethodRunSpec& spec, const EngineOptions& options = {}, const TransmissionLog& log = {});
+
+} // namespace sim

@@ -1,0 +1,61 @@
+// Whole runs of the methods, with a log and without, against the plain slot-by-slot loop.
+
+#include "sim/engine/MethodRun.h"
+#include "sim/base/Random.h"
+#include "tests/support/PlainSlots.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+sim::MethodRunSpec SpecOf(const reference::SlotCase& c)
+{
+    return {c.method, c.mode, c.blocks, c.k, c.p, c.delay, c.maxSent};
+}
+
+std::string Describe(const reference::SlotCase& c)
+{
+    return std::string(sim::MethodName(c.method)) + " N=" + std::to_string(c.blocks) + " k=" + std::to_string(c.k) +
+        " p=" + std::to_string(c.p) + " R=" + std::to_string(c.delay) + " seed=" + std::to_string(c.seed) +
+        " max=" + std::to_string(c.maxSent);
+}
+
+TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
+{
+    std::mt19937_64 random(21);
+    constexpr std::int32_t kParameters[] = {99, 499, 9999, 99999};
+    for (int i = 0; i < 300; ++i) {
+        reference::SlotCase c;
+        c.method = sim::kMethods[random() % 3];
+        c.mode = random() % 3 == 0 ? sim::Mode::Demonstration : sim::Mode::Experiment;
+        c.k = static_cast<std::int32_t>(random() % 60);
+        c.p = kParameters[random() % std::size(kParameters)];
+        c.blocks = static_cast<std::int64_t>(random() % 3000);
+        c.delay = static_cast<std::int64_t>(random() % 4000);
+        c.seed = static_cast<std::int64_t>(random() % 1000000);
+        if (random() % 5 == 0)
+            c.maxSent = static_cast<std::int64_t>(random() % 5000);
+        if (c.p == 99 && c.k > 20)
+            c.blocks %= 20; // keeps the plain loop short where blocks rarely arrive
+        const reference::SlotRun expected = reference::PlainSlots(c);
+
+        sim::ThreadGenerator().Seed(c.seed);
+        std::vector<sim::Transmission> log;
+        const sim::MethodOutcome logged =
+            sim::RunMethod(SpecOf(c), {}, [&log](const sim::Transmission& t) { log.push_back(t); });
+        ASSERT_EQ(log, expected.log) << Describe(c);
+        ASSERT_EQ(logged.counts, expected.counts) << Describe(c);
+        ASSERT_EQ(logged.completed, expected.counts.delivered == std::max<std::int64_t>(c.blocks, 0)) << Describe(c);
+        ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+
+        sim::ThreadGenerator().Seed(c.seed);
+        const sim::MethodOutcome counted = sim::RunMethod(SpecOf(c));
+        ASSERT_EQ(counted.counts, expected.counts) << Describe(c);
+        ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+    }
+}
+
+} // namespace
