@@ -39,6 +39,7 @@ public:
     unsigned Threads() const noexcept { return threads_; }
     bool Delivered(std::int64_t block) const noexcept;
     std::int64_t DeliveredInChunk() const noexcept;
+    const std::uint64_t* DeliveredBits() const noexcept { return taken_; }
 
 private:
     // Chunks judged ahead at most: several milliseconds of one thread's work, which covers the
@@ -321,6 +322,11 @@ std::int64_t Crew::BlocksPerChunk() const noexcept
 bool Crew::Delivered(std::int64_t block) const noexcept
 {
     return chunks_->Delivered(block);
+}
+
+const std::uint64_t* Crew::DeliveredBits() const noexcept
+{
+    return chunks_->DeliveredBits();
 }
 
 std::int64_t Crew::DeliveredInChunk() const noexcept

@@ -46,6 +46,8 @@ public:
     std::int64_t BlocksPerChunk() const noexcept;
     bool Delivered(std::int64_t block) const noexcept;
     std::int64_t DeliveredInChunk() const noexcept;
+    // Its verdicts as bits, block i in bit i % 64 of word i / 64; bits past the chunk are 0.
+    const std::uint64_t* DeliveredBits() const noexcept;
 
     class Chunks; // what the helpers share
 

@@ -1,6 +1,9 @@
 #include "sim/engine/MethodRun.h"
 
+#include "sim/base/Jump.h"
 #include "sim/base/Random.h"
+#include "sim/engine/ChunkPlan.h"
+#include "sim/engine/Crew.h"
 #include "sim/method/Methods.h"
 
 #include <variant>
@@ -8,8 +11,8 @@
 namespace sim {
 namespace {
 
-template <Mode M, class Method>
-MethodOutcome TransmitEach(const MethodRunSpec& spec, Method& method, const TransmissionLog& log)
+template <Mode M, class MethodState>
+MethodOutcome TransmitEach(const MethodRunSpec& spec, MethodState& method, const TransmissionLog& log)
 {
     const CorruptionRule rule = CorruptionRule::For(spec.mode, spec.p);
     const std::int64_t draws = DrawCount(spec.k);
@@ -27,15 +30,39 @@ MethodOutcome TransmitEach(const MethodRunSpec& spec, Method& method, const Tran
     return {method.Counts(), method.Done()};
 }
 
+// The verdicts come from the engine's crew, a chunk at a time, and the method folds them; the
+// generator then jumps over exactly the transmissions the method took.
+template <class MethodState>
+MethodOutcome FoldChunks(const MethodRunSpec& spec, MethodState& method, const EngineOptions& options)
+{
+    const BlockJudge judge(spec.k, spec.p, options.path);
+    const std::int64_t perChunk = BlocksPerChunk(judge);
+    std::uint64_t state = Pack(ThreadGenerator().State());
+    Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state);
+    std::int64_t sentLeft = spec.maxSent;
+    for (std::int64_t chunk = 0; !method.Done() && sentLeft > 0; ++chunk) {
+        const MethodCounts counts = method.Counts();
+        crew.Take(chunk, ChunksLeft(counts.delivered, counts.sent, spec.blocks - counts.delivered, sentLeft, perChunk));
+        const std::int64_t taken = method.Fold({crew.DeliveredBits(), perChunk}, sentLeft);
+        state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken))(state);
+        sentLeft -= taken;
+    }
+    ThreadGenerator() = Generator(Unpack(state));
+    return {method.Counts(), method.Done()};
+}
+
 } // namespace
 
-MethodOutcome RunMethod(const MethodRunSpec& spec, const EngineOptions& /*options*/, const TransmissionLog& log)
+MethodOutcome RunMethod(const MethodRunSpec& spec, const EngineOptions& options, const TransmissionLog& log)
 {
     AnyMethod method = MakeMethod(spec.method, spec.blocks, LineTiming::For(spec.k, spec.delay));
     return std::visit(
         [&](auto& m) {
-            return spec.mode == Mode::Demonstration ? TransmitEach<Mode::Demonstration>(spec, m, log)
-                                                    : TransmitEach<Mode::Experiment>(spec, m, log);
+            if (spec.mode == Mode::Demonstration)
+                return TransmitEach<Mode::Demonstration>(spec, m, log);
+            if (log || m.Done())
+                return TransmitEach<Mode::Experiment>(spec, m, log);
+            return FoldChunks(spec, m, options);
         },
         method);
 }

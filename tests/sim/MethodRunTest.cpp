@@ -2,6 +2,7 @@
 
 #include "sim/engine/MethodRun.h"
 #include "sim/base/Random.h"
+#include "tests/support/JudgePaths.h"
 #include "tests/support/PlainSlots.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,31 @@ std::string Describe(const reference::SlotCase& c)
         " max=" + std::to_string(c.maxSent);
 }
 
+reference::SlotCase RandomCase(std::mt19937_64& random)
+{
+    constexpr std::int32_t kParameters[] = {99, 499, 9999, 99999};
+    reference::SlotCase c;
+    c.method = sim::kMethods[random() % 3];
+    c.mode = random() % 3 == 0 ? sim::Mode::Demonstration : sim::Mode::Experiment;
+    c.k = static_cast<std::int32_t>(random() % 60);
+    c.p = kParameters[random() % std::size(kParameters)];
+    c.blocks = static_cast<std::int64_t>(random() % 3000);
+    c.delay = static_cast<std::int64_t>(random() % (random() % 6 == 0 ? 200000 : 4000));
+    c.seed = static_cast<std::int64_t>(random() % 1000000);
+    if (random() % 5 == 0)
+        c.maxSent = static_cast<std::int64_t>(random() % 5000);
+    if (c.p == 99 && c.k > 20)
+        c.blocks %= 20; // keeps the plain loop short where blocks rarely arrive
+    return c;
+}
+
 TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
 {
     std::mt19937_64 random(21);
-    constexpr std::int32_t kParameters[] = {99, 499, 9999, 99999};
-    for (int i = 0; i < 300; ++i) {
-        reference::SlotCase c;
-        c.method = sim::kMethods[random() % 3];
-        c.mode = random() % 3 == 0 ? sim::Mode::Demonstration : sim::Mode::Experiment;
-        c.k = static_cast<std::int32_t>(random() % 60);
-        c.p = kParameters[random() % std::size(kParameters)];
-        c.blocks = static_cast<std::int64_t>(random() % 3000);
-        c.delay = static_cast<std::int64_t>(random() % 4000);
-        c.seed = static_cast<std::int64_t>(random() % 1000000);
-        if (random() % 5 == 0)
-            c.maxSent = static_cast<std::int64_t>(random() % 5000);
-        if (c.p == 99 && c.k > 20)
-            c.blocks %= 20; // keeps the plain loop short where blocks rarely arrive
+    sim::EngineOptions oneThread;
+    oneThread.threads = 1;
+    for (int i = 0; i < 150; ++i) {
+        const reference::SlotCase c = RandomCase(random);
         const reference::SlotRun expected = reference::PlainSlots(c);
 
         sim::ThreadGenerator().Seed(c.seed);
@@ -52,9 +61,29 @@ TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
         ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
 
         sim::ThreadGenerator().Seed(c.seed);
-        const sim::MethodOutcome counted = sim::RunMethod(SpecOf(c));
+        const sim::MethodOutcome counted = sim::RunMethod(SpecOf(c), oneThread);
         ASSERT_EQ(counted.counts, expected.counts) << Describe(c);
         ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+    }
+}
+
+// The fold over the crew's chunks on every judging path, with helpers judging ahead.
+TEST(MethodRunOnThreads, EveryJudgePathAgreesWithThePlainLoop)
+{
+    std::mt19937_64 random(22);
+    for (const sim::JudgePath path : reference::JudgePaths()) {
+        for (int i = 0; i < 30; ++i) {
+            reference::SlotCase c = RandomCase(random);
+            c.mode = sim::Mode::Experiment;
+            const reference::SlotRun expected = reference::PlainSlots(c);
+            sim::EngineOptions options;
+            options.threads = 1 + static_cast<unsigned>(i % 3);
+            options.path = path;
+            sim::ThreadGenerator().Seed(c.seed);
+            const sim::MethodOutcome run = sim::RunMethod(SpecOf(c), options);
+            ASSERT_EQ(run.counts, expected.counts) << Describe(c) << " path " << static_cast<int>(path);
+            ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+        }
     }
 }
 
