@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -198,6 +199,45 @@ TEST(Engine, CompletesLongRunsExactly)
             EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 2, true, path), plain);
             EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 1, false, path), plain);
         }
+    }
+}
+
+// A view of many exchanges asks for the last M: the engine reports the plain loop's last M
+// exchanges with their step numbers, whether M fits in a chunk or spans several, whether it
+// reports between chunks or only at the end, and when the run goes in slices (as on the page).
+TEST(Engine, ReportsTheLastExchangesAViewAsksFor)
+{
+    const struct {
+        std::int32_t n, k, p;
+        std::int64_t recent, slice;
+        bool wanted;
+    } cases[] = {
+        {3000, 5, 99, 0, INT64_MAX, true},    {3000, 5, 99, 1, INT64_MAX, false},     {3000, 5, 99, 4, 700, true},
+        {20000, 5, 99, 10, INT64_MAX, true},  {20000, 5, 99, 9000, INT64_MAX, false}, {20000, 5, 99, 9000, 2500, true},
+        {50, 40, 999, 1000, INT64_MAX, true}, {5000, 2000, 99999, 300, 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "N " << c.n << " k " << c.k << " p " << c.p << " M " << c.recent << " slice "
+                                        << c.slice << " wanted " << c.wanted);
+        const auto capacity = static_cast<std::size_t>(c.recent);
+        sim::RunRecord plain;
+        reference::Prepare(plain, c.n, c.k, c.p, 3);
+        sim::RecentExchanges expected(capacity);
+        while (plain.Nrec.load() < plain.N)
+            sim::ExchangeStep(plain, sim::Mode::Experiment, expected);
+
+        sim::RunRecord r;
+        reference::Prepare(r, c.n, c.k, c.p, 3);
+        sim::RecentExchanges shown(capacity);
+        sim::EngineOptions options;
+        options.threads = 1;
+        options.maxSteps = c.slice;
+        options.recent = c.recent;
+        options.wanted = [&c] { return c.wanted; };
+        while (sim::RunEngine(r, shown, options) == sim::EngineEnd::StepLimit) {}
+        EXPECT_EQ(r.StepNo, plain.StepNo);
+        EXPECT_EQ(shown.Exchanges().size(), std::min<std::size_t>(capacity, static_cast<std::size_t>(plain.StepNo)));
+        EXPECT_EQ(shown, expected);
     }
 }
 
