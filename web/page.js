@@ -10,33 +10,6 @@ const $ = (id) => document.getElementById(id);
 const Input = ['NEdit', 'pComboBox', 'kEdit']; // run control's Input: BlockCount, ErrorParameter, DataLength
 const kDialogPlace = { left: 532 - 323, top: 361 - 8 }; // the dialog's designed place, from the window's
 
-// A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
-// either property starts the period again; assigning the value it already has changes nothing.
-class Timer {
-  constructor(onTick) {
-    this.onTick = onTick;
-    this.enabled = false;
-    this.interval = 0;
-    this.handle = null;
-  }
-  setEnabled(enabled) {
-    if (enabled !== this.enabled) {
-      this.enabled = enabled;
-      this.restart();
-    }
-  }
-  setInterval(milliseconds) {
-    if (milliseconds !== this.interval) {
-      this.interval = milliseconds;
-      this.restart();
-    }
-  }
-  restart() {
-    clearInterval(this.handle);
-    this.handle = this.enabled && this.interval > 0 ? setInterval(this.onTick, this.interval) : null;
-  }
-}
-
 // The results dialog and the error box are modal, but a page cannot wait in a nested loop the
 // way the desktop's modal dialog does. Run control goes on after the report as if the dialog
 // had been closed, so whatever it does next is held here and done when the dialog closes, in
@@ -63,79 +36,6 @@ class Modals {
       this.held.shift();
       next.action();
     }
-  }
-}
-
-// The p list: typed characters never reach the field (the value is chosen from the list), so
-// Backspace and printable keys are dropped; Delete and editing by other means are not. The
-// entries are the core's (fill), added once the module is loaded.
-class ErrorParameterBox {
-  constructor() {
-    this.field = $('pComboBox');
-    this.list = $('pList');
-    this.items = [];
-    this.chosen = -1; // no entry chosen at start, though the field reads 99
-    this.field.addEventListener('keydown', (event) => this.onKey(event));
-    this.field.addEventListener('beforeinput', (event) => {
-      if (event.inputType === 'insertText' || event.inputType === 'insertLineBreak') event.preventDefault();
-    });
-    $('pDrop').addEventListener('mousedown', (event) => {
-      event.preventDefault();
-      this.field.focus();
-      this.toggle(this.list.hidden);
-    });
-    this.field.addEventListener('blur', () => this.toggle(false));
-  }
-  fill(values) {
-    this.items = values.map((value, index) => {
-      const item = document.createElement('li');
-      item.setAttribute('role', 'option');
-      item.id = `pItem${index}`;
-      item.textContent = value;
-      item.addEventListener('mousedown', (event) => {
-        event.preventDefault();
-        this.choose(item);
-        this.toggle(false);
-      });
-      return item;
-    });
-    this.list.replaceChildren(...this.items);
-  }
-  typed(event) {
-    return event.key === 'Backspace' || (event.key.length === 1 && !event.altKey) ||
-      ((event.ctrlKey || event.metaKey) && /^[a-z]$/i.test(event.key) && !/^[ac]$/i.test(event.key));
-  }
-  onKey(event) {
-    if (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp') || event.key === 'F4') {
-      event.preventDefault();
-      this.toggle(this.list.hidden);
-      return;
-    }
-    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-      // The next or previous entry; with none chosen yet, the first.
-      event.preventDefault();
-      const step = event.key === 'ArrowDown' ? 1 : -1;
-      const next = this.chosen < 0 ? 0 : Math.min(Math.max(this.chosen + step, 0), this.items.length - 1);
-      this.choose(this.items[next]);
-      return;
-    }
-    if (!this.list.hidden && (event.key === 'Enter' || event.key === 'Escape')) {
-      event.preventDefault();
-      event.stopPropagation();
-      this.toggle(false);
-      return;
-    }
-    if (this.typed(event)) event.preventDefault();
-  }
-  choose(item) {
-    this.chosen = this.items.indexOf(item);
-    this.field.value = item.textContent;
-    for (const other of this.items) other.setAttribute('aria-selected', String(other === item));
-    this.field.setAttribute('aria-activedescendant', item.id);
-  }
-  toggle(open) {
-    this.list.hidden = !open;
-    this.field.setAttribute('aria-expanded', String(open));
   }
 }
 
