@@ -6,17 +6,13 @@
 
 #include "sim/base/Random.h"
 #include "sim/engine/Engine.h"
+#include "sim/method/Trace.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-class NoTrace final : public sim::TraceSink {
-public:
-    void Show(int, const sim::BlockTrace&) override {}
-};
 
 struct Case {
     std::int32_t k;
@@ -31,7 +27,7 @@ double RunOnce(const Case& c, std::int64_t& steps)
     record.k = c.k;
     record.p = c.p;
     sim::ThreadGenerator().Seed(1);
-    NoTrace trace;
+    sim::NoTrace trace;
     sim::EngineOptions options;
     options.threads = 1;
     const auto begun = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include "sim/base/Random.h"
 #include "sim/engine/Engine.h"
 #include "sim/method/RunRecord.h"
+#include "sim/method/Trace.h"
 #include "sim/run/DisplayBuffer.h"
 #include "sim/run/Experiment.h"
 
@@ -138,17 +139,12 @@ ExperimentResult RunOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
     });
 }
 
-class NoDisplay final : public sim::TraceSink {
-public:
-    void Show(int, const sim::BlockTrace&) override {}
-};
-
 template <unsigned Threads>
 ExperimentResult EngineOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
 {
     return Timed(k, p, blocks, [](sim::RunRecord& record) {
         sim::ThreadGenerator().Seed(FixedClock());
-        NoDisplay display;
+        sim::NoTrace display;
         sim::EngineOptions options;
         options.threads = Threads;
         benchmark::DoNotOptimize(sim::RunEngine(record, display, options));

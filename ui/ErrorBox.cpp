@@ -7,8 +7,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include <string>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace gui {
@@ -23,17 +21,6 @@ void showErrorMessage(std::u16string_view message) noexcept
     } catch (...) {
         // Nothing is left to tell the user with; the event loop must not see the exception.
     }
-}
-
-void showException(std::exception_ptr error) noexcept
-{
-    std::u16string message;
-    try {
-        message = sim::MessageOf(std::move(error));
-    } catch (...) {
-        // Out of memory for the message itself: the box comes up empty.
-    }
-    showErrorMessage(message);
 }
 
 } // namespace gui

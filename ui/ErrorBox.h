@@ -7,7 +7,8 @@
 // after the user has closed it. Tests find it as QApplication::activeModalWidget() (object name
 // "ErrorBox") from a queued action and close it there.
 
-#include <exception>
+#include "sim/base/Exception.h"
+
 #include <string_view>
 #include <utility>
 
@@ -17,17 +18,10 @@ namespace gui {
 // one, which it does not) and the message with a full stop appended by the usual rule.
 void showErrorMessage(std::u16string_view message) noexcept;
 
-// The message of whatever was thrown: an empty box for something that is not an exception.
-void showException(std::exception_ptr error) noexcept;
-
 template <typename Action>
 void guard(Action&& action) noexcept
 {
-    try {
-        std::forward<Action>(action)();
-    } catch (...) {
-        showException(std::current_exception());
-    }
+    sim::Guard(std::forward<Action>(action), showErrorMessage);
 }
 
 } // namespace gui

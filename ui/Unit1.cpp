@@ -8,15 +8,17 @@
 #include "ui/StopUnit.h"
 #include "ui/WindowPlace.h"
 
+#include "sim/method/Correspondence.h"
+
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMetaObject>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -31,25 +33,6 @@ constexpr QPoint kDesignedPlace{323, 8};
 constexpr QSize kClientArea{549, 615};
 constexpr int kPanelWidths[] = {170, 170, 50};
 
-// The correspondence table: a bit error probability and the p that gives it (p + 1 is the
-// probability's reciprocal). pComboBox lists the same values of p in the same order.
-struct Correspondence {
-    const char16_t* probability;
-    const char16_t* p;
-};
-constexpr std::array<Correspondence, 10> kCorrespondence = {{
-    {u"10^-2", u"99"},
-    {u"5*10^-3", u"199"},
-    {u"2*10^-3", u"499"},
-    {u"10^-3", u"999"},
-    {u"5*10^-4", u"1999"},
-    {u"2*10^-4", u"4999"},
-    {u"10^-4", u"9999"},
-    {u"5*10^-5", u"19999"},
-    {u"2*10^-5", u"49999"},
-    {u"10^-5", u"99999"},
-}};
-
 int ClampToInt(std::int64_t value)
 {
     return static_cast<int>(
@@ -59,14 +42,20 @@ int ClampToInt(std::int64_t value)
 } // namespace
 
 TROSOJForm::TROSOJForm(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TROSOJForm>()), Timer(new gui::PacedTimer(this)), run_(*this)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::TROSOJForm>()),
+      Timer(new gui::PacedTimer(this)),
+      run_({*this, *this, *this, *this})
 {
     ui->setupUi(this);
+    // The list of p is the core's, as is the correspondence table that FormCreate fills. The
+    // first entry added is chosen; the window starts with none chosen and the text 99.
+    for (const sim::Correspondence& entry : sim::kCorrespondence)
+        ui->pComboBox->addItem(gui::toQString(entry.p));
+    ui->pComboBox->setCurrentIndex(-1);
+    ui->pComboBox->setEditText(u"99"_s);
     gui::nameAfterCaptions(*this);
     Timer->setObjectName(u"Timer"_s);
-    // The form description cannot say "no list entry chosen, text 99": uic chooses the entry
-    // last, and choosing none empties the text.
-    ui->pComboBox->setEditText(u"99"_s);
     ui->StatusBar1->setPanelWidths({std::begin(kPanelWidths), std::end(kPanelWidths)});
 
     // The client area is fixed and the window around it follows the menu bar's height.
@@ -99,10 +88,10 @@ TROSOJForm::~TROSOJForm() = default;
 void TROSOJForm::FormCreate()
 {
     gui::guard([this] {
-        for (int row = 0; row < static_cast<int>(kCorrespondence.size()); ++row) {
-            const Correspondence& entry = kCorrespondence[static_cast<std::size_t>(row)];
-            gui::setCellText(*ui->PGrid, 0, row, QString::fromUtf16(entry.probability));
-            gui::setCellText(*ui->PGrid, 1, row, QString::fromUtf16(entry.p));
+        for (int row = 0; row < static_cast<int>(sim::kCorrespondence.size()); ++row) {
+            const sim::Correspondence& entry = sim::kCorrespondence[static_cast<std::size_t>(row)];
+            gui::setCellText(*ui->PGrid, 0, row, gui::toQString(entry.probability));
+            gui::setCellText(*ui->PGrid, 1, row, gui::toQString(entry.p));
         }
         prepareStationGrid(*ui->SenderGrid, sim::Station::Sender);
         prepareStationGrid(*ui->RecieverGrid, sim::Station::Receiver);
@@ -136,9 +125,10 @@ void TROSOJForm::SenderGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow,
     gui::guard([&] { gui::drawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
 }
 
-void TROSOJForm::RecieverGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect, QStyle::State)
+void TROSOJForm::RecieverGridDrawCell(gui::CellCanvas& Sender, int ACol, int ARow, const QRect& Rect,
+                                      QStyle::State State)
 {
-    gui::guard([&] { gui::drawCellText(Sender, ACol, ARow, Rect, Qt::AlignLeft); });
+    SenderGridDrawCell(Sender, ACol, ARow, Rect, State); // the station grids draw alike
 }
 
 void TROSOJForm::StartClick()
@@ -154,7 +144,7 @@ void TROSOJForm::TimerTimer()
 void TROSOJForm::pComboBoxKeyPress(QChar& Key)
 {
     // p is chosen from the list; nothing typed reaches the field, Backspace included.
-    gui::guard([&] { Key = QChar(); });
+    Key = QChar();
 }
 
 void TROSOJForm::PauseClick()
@@ -174,7 +164,7 @@ void TROSOJForm::TrackBarChange()
 
 void TROSOJForm::FormCanResize(int&, int&, bool& Resize)
 {
-    gui::guard([&] { Resize = false; });
+    Resize = false; // whatever size is proposed
 }
 
 void TROSOJForm::Exit1Click()
@@ -186,12 +176,15 @@ void TROSOJForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // Dragging and code cannot resize a fixed-size window, but a window manager may still
-    // offer to maximise it; the window asks FormCanResize and goes back when refused.
+    // offer to maximise it; the window asks FormCanResize with the size it would take and goes
+    // back when refused.
     constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (event->type() != QEvent::WindowStateChange || !(windowState() & kResized))
         return;
-    int width = std::numeric_limits<int>::max();
-    int height = std::numeric_limits<int>::max();
+    const QRect screenArea =
+        windowState() & Qt::WindowFullScreen ? screen()->geometry() : screen()->availableGeometry();
+    int width = screenArea.width();
+    int height = screenArea.height();
     bool resize = true;
     FormCanResize(width, height, resize);
     if (!resize)

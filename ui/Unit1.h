@@ -14,9 +14,9 @@
 //   not visible    Timer, which paces a demonstration and finishes an experiment
 //
 // Run control (Start, the tick, Pause, the slider, the Stop action, the experiment worker) is
-// sim::RunControl's; the handlers forward to it, and it drives the window through
-// sim::RunWindow. Every handler runs inside gui::Guard, so a failure shows the error box and
-// the window carries on. Enter clicks Start unless a push button has the focus; Esc clicks Stop
+// sim::RunControl's; the handlers forward to it, and it drives the window through the four
+// interfaces of sim::RunViews. Every handler that can fail runs inside gui::guard, so a failure
+// shows the error box and the window carries on. Enter clicks Start unless a push button has the focus; Esc clicks Stop
 // while Stop is enabled. The size is fixed: 549 x 615 pixels of client area under the menu bar.
 
 #include "ui/GridDelegate.h"
@@ -38,7 +38,11 @@ namespace gui {
 class PacedTimer;
 }
 
-class TROSOJForm : public QMainWindow, private sim::RunWindow {
+class TROSOJForm : public QMainWindow,
+                   private sim::RunControls,
+                   private sim::TraceView,
+                   private sim::ReportView,
+                   private sim::UiThread {
     Q_OBJECT
 
 public:
@@ -67,7 +71,7 @@ private:
     void prepareStationGrid(QTableWidget& grid, sim::Station station);
     QTableWidget& stationGrid(sim::Station station) const;
 
-    // sim::RunWindow
+    // sim::RunControls
     std::u16string InputText(sim::Input input) const override;
     bool DemonstrationSelected() const override;
     void SetTimerEnabled(bool enabled) override;
@@ -79,9 +83,12 @@ private:
     std::int64_t ProgressPosition() const override;
     void SetProgressMaximum(std::int32_t maximum) override;
     void SetProgressPosition(std::int64_t position) override;
+    // sim::TraceView
     void SetTraceCell(sim::Station station, int row, std::u16string_view text) override;
+    // sim::ReportView
     void Report(const sim::ReportTexts& texts) override;
     void ShowError(std::u16string_view message) override;
+    // sim::UiThread
     void PostToUi(std::function<void()> task) override;
     void PostToUiAfter(int milliseconds, std::function<void()> task) override;
 

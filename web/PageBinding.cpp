@@ -8,7 +8,9 @@
 #include "sim/base/Exception.h"
 #include "sim/base/Random.h"
 #include "sim/base/Text.h"
+#include "sim/method/Correspondence.h"
 #include "sim/method/Trace.h"
+#include "sim/run/RunControl.h"
 
 #include <emscripten/bind.h>
 
@@ -21,62 +23,62 @@ using emscripten::val;
 
 std::u16string PageWindow::InputText(sim::Input input) const
 {
-    return sim::FromUtf8(page_.call<std::string>("inputText", static_cast<int>(input)));
+    return sim::FromUtf8(Call<std::string>("inputText", static_cast<int>(input)));
 }
 
 bool PageWindow::DemonstrationSelected() const
 {
-    return page_.call<bool>("demonstrationSelected");
+    return Call<bool>("demonstrationSelected");
 }
 
 void PageWindow::SetTimerEnabled(bool enabled)
 {
-    page_.call<void>("setTimerEnabled", enabled);
+    Call("setTimerEnabled", enabled);
 }
 
 void PageWindow::SetTimerInterval(int milliseconds)
 {
-    page_.call<void>("setTimerInterval", milliseconds);
+    Call("setTimerInterval", milliseconds);
 }
 
 void PageWindow::SetPauseEnabled(bool enabled)
 {
-    page_.call<void>("setPauseEnabled", enabled);
+    Call("setPauseEnabled", enabled);
 }
 
 std::u16string PageWindow::PauseCaption() const
 {
-    return sim::FromUtf8(page_.call<std::string>("pauseCaption"));
+    return sim::FromUtf8(Call<std::string>("pauseCaption"));
 }
 
 void PageWindow::SetPauseCaption(std::u16string_view caption)
 {
-    page_.call<void>("setPauseCaption", sim::ToUtf8(caption));
+    Call("setPauseCaption", sim::ToUtf8(caption));
 }
 
 void PageWindow::SetStopEnabled(bool enabled)
 {
-    page_.call<void>("setStopEnabled", enabled);
+    Call("setStopEnabled", enabled);
 }
 
 std::int64_t PageWindow::ProgressPosition() const
 {
-    return static_cast<std::int64_t>(page_.call<double>("progressPosition"));
+    return static_cast<std::int64_t>(Call<double>("progressPosition"));
 }
 
 void PageWindow::SetProgressMaximum(std::int32_t maximum)
 {
-    page_.call<void>("setProgressMaximum", maximum);
+    Call("setProgressMaximum", maximum);
 }
 
 void PageWindow::SetProgressPosition(std::int64_t position)
 {
-    page_.call<void>("setProgressPosition", static_cast<double>(position));
+    Call("setProgressPosition", static_cast<double>(position));
 }
 
 void PageWindow::SetTraceCell(sim::Station station, int row, std::u16string_view text)
 {
-    page_.call<void>("setTraceCell", static_cast<int>(station), row, sim::ToUtf8(text));
+    Call("setTraceCell", static_cast<int>(station), row, sim::ToUtf8(text));
 }
 
 void PageWindow::Report(const sim::ReportTexts& texts)
@@ -86,25 +88,25 @@ void PageWindow::Report(const sim::ReportTexts& texts)
     report.set("rerequests", sim::ToUtf8(texts.rerequests));
     report.set("deliveredPanel", sim::ToUtf8(texts.deliveredPanel));
     report.set("rerequestsPanel", sim::ToUtf8(texts.rerequestsPanel));
-    page_.call<void>("report", report);
+    Call("report", report);
 }
 
 void PageWindow::ShowError(std::u16string_view message)
 {
-    page_.call<void>("showError", sim::ToUtf8(sim::WithFullStop(message)));
+    Call("showError", sim::ToUtf8(sim::WithFullStop(message)));
 }
 
 void PageWindow::PostToUi(std::function<void()> task)
 {
     posted_.push_back(std::move(task));
-    page_.call<void>("postToUi");
+    Call("postToUi");
 }
 
 void PageWindow::PostToUiAfter(int milliseconds, std::function<void()> task)
 {
     const int id = nextDelayed_++;
     delayed_.emplace(id, std::move(task));
-    page_.call<void>("postToUiAfter", milliseconds, id);
+    Call("postToUiAfter", milliseconds, id);
 }
 
 void PageWindow::RunPosted()
@@ -128,11 +130,7 @@ void PageWindow::RunDelayed(int id)
 
 void PageWindow::Guard(const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (...) {
-        ShowError(sim::MessageOf(std::current_exception()));
-    }
+    sim::Guard(work, [this](std::u16string_view message) { ShowError(message); });
 }
 
 void WorkerHost::Launch(sim::RunRecord& record, sim::DisplayBuffer& buffer, sim::ExperimentRun run,
@@ -152,7 +150,7 @@ void WorkerHost::Launch(sim::RunRecord& record, sim::DisplayBuffer& buffer, sim:
     start.set("p", record.p);
     start.set("seconds", static_cast<double>(sim::ClockSeconds()));
     start.set("progressBase", static_cast<double>(run_.progressBase));
-    window_.Page().call<void>("launchWorker", start);
+    window_.Call("launchWorker", start);
 }
 
 void WorkerHost::Join()
@@ -160,7 +158,7 @@ void WorkerHost::Join()
     // The worker shares nothing with the page, so ending it at once loses nothing but the
     // block it is on, which the page would drop anyway.
     if (launched_ && !ended_)
-        window_.Page().call<void>("terminateWorker");
+        window_.Call("terminateWorker");
     launched_ = false;
 }
 
@@ -181,7 +179,7 @@ void WorkerHost::Displayed(const val& message)
     // The stop request lives in the page's record; the worker hears of it by message.
     if (record_->StopRequest.load() && !stopSent_) {
         stopSent_ = true;
-        window_.Page().call<void>("stopWorker");
+        window_.Call("stopWorker");
     }
 }
 
@@ -201,7 +199,7 @@ void WorkerHost::Ended(double run, const std::string& end, const std::string& fa
 // What the page's handlers call.
 class Page {
 public:
-    explicit Page(val page) : window_(std::move(page)), host_(window_), run_(window_, host_) {}
+    explicit Page(val page) : window_(std::move(page)), host_(window_), run_(window_.Views(), host_) {}
 
     void Start()
     {
@@ -244,10 +242,34 @@ private:
 
 namespace {
 
+using emscripten::val;
+
 // The role label of a station grid's row, for the page's preparation of the grids.
 std::string RoleLabel(int station, int row)
 {
     return sim::ToUtf8(sim::RoleLabel(static_cast<sim::Station>(station), row));
+}
+
+// The correspondence table's rows as [probability, p], for the table and the list of p.
+val Correspondence()
+{
+    val rows = val::array();
+    for (const sim::Correspondence& entry : sim::kCorrespondence) {
+        val row = val::array();
+        row.call<void>("push", sim::ToUtf8(entry.probability));
+        row.call<void>("push", sim::ToUtf8(entry.p));
+        rows.call<void>("push", row);
+    }
+    return rows;
+}
+
+// What page.js checks its window object against.
+val PageCalls()
+{
+    val names = val::array();
+    for (const std::string_view name : web::kPageCalls)
+        names.call<void>("push", std::string(name));
+    return names;
 }
 
 } // namespace
@@ -255,6 +277,8 @@ std::string RoleLabel(int station, int row)
 EMSCRIPTEN_BINDINGS(rosoj_page)
 {
     emscripten::function("roleLabel", &RoleLabel);
+    emscripten::function("correspondence", &Correspondence);
+    emscripten::function("pageCalls", &PageCalls);
     emscripten::constant("traceRows", sim::kTraceRows);
     emscripten::class_<web::Page>("Page")
         .constructor<emscripten::val>()

@@ -4,20 +4,56 @@
 // and the experiment's Web Worker. Texts cross as UTF-8.
 
 #include "sim/run/ExperimentHost.h"
-#include "sim/run/RunControl.h"
+#include "sim/run/RunViews.h"
 
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace web {
 
-class PageWindow final : public sim::RunWindow {
+// The page object's methods that the core calls, by name: the one list that both sides go by.
+// Each call names its method through PageCallName, which the compiler checks against this list;
+// page.js checks at start-up that its object has exactly these methods (the module's pageCalls).
+inline constexpr std::array<std::string_view, 19> kPageCalls = {
+    // sim::RunControls
+    "inputText", "demonstrationSelected", "setTimerEnabled", "setTimerInterval", "setPauseEnabled", "pauseCaption",
+    "setPauseCaption", "setStopEnabled", "progressPosition", "setProgressMaximum", "setProgressPosition",
+    // sim::TraceView
+    "setTraceCell",
+    // sim::ReportView
+    "report", "showError",
+    // sim::UiThread
+    "postToUi", "postToUiAfter",
+    // WorkerHost
+    "launchWorker", "stopWorker", "terminateWorker"};
+
+class PageCallName {
+public:
+    // Evaluated by the compiler: a name missing from kPageCalls does not compile.
+    consteval PageCallName(const char* name) : name_(name)
+    {
+        if (std::find(kPageCalls.begin(), kPageCalls.end(), std::string_view(name)) == kPageCalls.end())
+            throw "not one of kPageCalls";
+    }
+    const char* Name() const noexcept { return name_; }
+
+private:
+    const char* name_;
+};
+
+class PageWindow final : public sim::RunControls, public sim::TraceView, public sim::ReportView, public sim::UiThread {
 public:
     explicit PageWindow(emscripten::val page) : page_(std::move(page)) {}
+
+    sim::RunViews Views() { return {*this, *this, *this, *this}; }
 
     std::u16string InputText(sim::Input input) const override;
     bool DemonstrationSelected() const override;
@@ -43,7 +79,11 @@ public:
     // Runs a handler's work; a failure that leaves it goes to the error box.
     void Guard(const std::function<void()>& work);
 
-    emscripten::val& Page() { return page_; }
+    template <class Result = void, class... Args>
+    Result Call(PageCallName method, Args&&... args) const
+    {
+        return page_.call<Result>(method.Name(), std::forward<Args>(args)...);
+    }
 
 private:
     emscripten::val page_;

@@ -43,10 +43,7 @@ public:
     void SetMaximum(std::int32_t maximum) { pending_.progressMaximum = maximum; }
 
     bool Wanted() const { return emscripten_get_now() - lastPost_ >= sim::kDisplayPeriod; }
-    void Show(int group, const sim::BlockTrace& block) override
-    {
-        latest_.groups[static_cast<std::size_t>(group)] = block;
-    }
+    void Show(std::int64_t step, const sim::BlockTrace& block) override { latest_.exchanges.Show(step, block); }
 
     // The engine's last exchanges are in; the record as they left it.
     void Shown(const sim::RunRecord& record)

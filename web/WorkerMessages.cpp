@@ -7,9 +7,11 @@ namespace {
 
 using emscripten::val;
 
-val EncodeBlock(const sim::BlockTrace& block)
+val EncodeExchange(const sim::ShownExchange& shown)
 {
+    const sim::BlockTrace& block = shown.block;
     val encoded = val::object();
+    encoded.set("step", static_cast<double>(shown.step));
     encoded.set("k", block.k);
     encoded.set("p", block.p);
     encoded.set("repeat", block.repeat);
@@ -47,10 +49,10 @@ val EncodeDisplay(const sim::DisplayState& state, sim::RunResults counts)
     message.set("run", static_cast<double>(state.run));
     message.set("nrec", counts.delivered);
     message.set("nrep", static_cast<double>(counts.rerequests));
-    val groups = val::array();
-    for (const auto& group : state.groups)
-        groups.call<void>("push", group ? EncodeBlock(*group) : val::null());
-    message.set("groups", groups);
+    val exchanges = val::array();
+    for (const sim::ShownExchange& shown : state.exchanges.Exchanges())
+        exchanges.call<void>("push", EncodeExchange(shown));
+    message.set("exchanges", exchanges);
     if (state.progressMaximum)
         message.set("maximum", *state.progressMaximum);
     if (state.progressPosition)
@@ -62,11 +64,11 @@ sim::DisplayState DecodeDisplay(const val& message)
 {
     sim::DisplayState state;
     state.run = static_cast<std::uint64_t>(message["run"].as<double>());
-    const val groups = message["groups"];
-    for (std::size_t g = 0; g < state.groups.size(); ++g) {
-        const val group = groups[g];
-        if (Present(group))
-            state.groups[g] = DecodeBlock(group);
+    const val exchanges = message["exchanges"];
+    const auto count = exchanges["length"].as<std::size_t>();
+    for (std::size_t i = 0; i < count; ++i) {
+        const val exchange = exchanges[i];
+        state.exchanges.Show(static_cast<std::int64_t>(exchange["step"].as<double>()), DecodeBlock(exchange));
     }
     if (Present(message["maximum"]))
         state.progressMaximum = message["maximum"].as<std::int32_t>();

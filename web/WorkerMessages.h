@@ -3,8 +3,8 @@
 // the worker shares no memory with the page, so an experiment's display state and counts
 // travel as values in messages.
 //
-//   display message: { run, nrec, nrep, groups: [4 x (null | block)], maximum?, position? }
-//   block:           { k, p, repeat, digit, corrupted, s, h }   (s, h: the draws' generator state)
+//   display message: { run, nrec, nrep, exchanges: [exchange, oldest first], maximum?, position? }
+//   exchange:        { step, k, p, repeat, digit, corrupted, s, h }   (s, h: the draws' generator state)
 
 #include "sim/run/DisplayBuffer.h"
 #include "sim/run/Report.h"

@@ -10,33 +10,6 @@ const $ = (id) => document.getElementById(id);
 const Input = ['NEdit', 'pComboBox', 'kEdit']; // run control's Input: BlockCount, ErrorParameter, DataLength
 const kDialogPlace = { left: 532 - 323, top: 361 - 8 }; // the dialog's designed place, from the window's
 
-// A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
-// either property starts the period again; assigning the value it already has changes nothing.
-class Timer {
-  constructor(onTick) {
-    this.onTick = onTick;
-    this.enabled = false;
-    this.interval = 0;
-    this.handle = null;
-  }
-  setEnabled(enabled) {
-    if (enabled !== this.enabled) {
-      this.enabled = enabled;
-      this.restart();
-    }
-  }
-  setInterval(milliseconds) {
-    if (milliseconds !== this.interval) {
-      this.interval = milliseconds;
-      this.restart();
-    }
-  }
-  restart() {
-    clearInterval(this.handle);
-    this.handle = this.enabled && this.interval > 0 ? setInterval(this.onTick, this.interval) : null;
-  }
-}
-
 // The results dialog and the error box are modal, but a page cannot wait in a nested loop the
 // way the desktop's modal dialog does. Run control goes on after the report as if the dialog
 // had been closed, so whatever it does next is held here and done when the dialog closes, in
@@ -66,75 +39,11 @@ class Modals {
   }
 }
 
-// The p list: typed characters never reach the field (the value is chosen from the list), so
-// Backspace and printable keys are dropped; Delete and editing by other means are not.
-class ErrorParameterBox {
-  constructor() {
-    this.field = $('pComboBox');
-    this.list = $('pList');
-    this.items = [...this.list.children];
-    this.chosen = -1; // no entry chosen at start, though the field reads 99
-    this.field.addEventListener('keydown', (event) => this.onKey(event));
-    this.field.addEventListener('beforeinput', (event) => {
-      if (event.inputType === 'insertText' || event.inputType === 'insertLineBreak') event.preventDefault();
-    });
-    $('pDrop').addEventListener('mousedown', (event) => {
-      event.preventDefault();
-      this.field.focus();
-      this.toggle(this.list.hidden);
-    });
-    for (const item of this.items) {
-      item.addEventListener('mousedown', (event) => {
-        event.preventDefault();
-        this.choose(item);
-        this.toggle(false);
-      });
-    }
-    this.field.addEventListener('blur', () => this.toggle(false));
-  }
-  typed(event) {
-    return event.key === 'Backspace' || (event.key.length === 1 && !event.altKey) ||
-      ((event.ctrlKey || event.metaKey) && /^[a-z]$/i.test(event.key) && !/^[ac]$/i.test(event.key));
-  }
-  onKey(event) {
-    if (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp') || event.key === 'F4') {
-      event.preventDefault();
-      this.toggle(this.list.hidden);
-      return;
-    }
-    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-      // The next or previous entry; with none chosen yet, the first.
-      event.preventDefault();
-      const step = event.key === 'ArrowDown' ? 1 : -1;
-      const next = this.chosen < 0 ? 0 : Math.min(Math.max(this.chosen + step, 0), this.items.length - 1);
-      this.choose(this.items[next]);
-      return;
-    }
-    if (!this.list.hidden && (event.key === 'Enter' || event.key === 'Escape')) {
-      event.preventDefault();
-      event.stopPropagation();
-      this.toggle(false);
-      return;
-    }
-    if (this.typed(event)) event.preventDefault();
-  }
-  choose(item) {
-    this.chosen = this.items.indexOf(item);
-    this.field.value = item.textContent;
-    for (const other of this.items) other.setAttribute('aria-selected', String(other === item));
-    this.field.setAttribute('aria-activedescendant', item.id);
-  }
-  toggle(open) {
-    this.list.hidden = !open;
-    this.field.setAttribute('aria-expanded', String(open));
-  }
-}
-
 // The experiment's Web Worker. It is built from texts fetched while the page loaded and given
 // the compiled module, so a new worker needs no network: the page goes on working offline.
 class Workers {
-  constructor(glue, script, module, onMessage) {
-    this.source = URL.createObjectURL(new Blob([glue, '\n', script], { type: 'text/javascript' }));
+  constructor(scripts, module, onMessage) {
+    this.source = URL.createObjectURL(new Blob([scripts.join('\n')], { type: 'text/javascript' }));
     this.module = module;
     this.onMessage = onMessage;
     this.spawn();
@@ -152,6 +61,15 @@ class Workers {
   }
 }
 
+// The correspondence table's rows, from the core's list of p.
+function fillCorrespondence(rows) {
+  const body = $('PGrid').tBodies[0];
+  for (const texts of rows) {
+    const row = body.insertRow();
+    for (const text of texts) row.insertCell().textContent = text;
+  }
+}
+
 // The station grids' rows: the role labels in column 0 from the core's layout, column 1 empty.
 function prepareStationGrids(rosoj) {
   ['SenderGrid', 'RecieverGrid'].forEach((id, station) => {
@@ -164,7 +82,14 @@ function prepareStationGrids(rosoj) {
   });
 }
 
-// What run control calls: the window interface of the core (see web/PageWindow.h).
+function showProgress(progress) {
+  const bar = $('ProgressBar1');
+  bar.max = Math.max(progress.maximum, 1);
+  bar.value = progress.position;
+}
+
+// What run control calls: the window interfaces of the core, whose methods PageWindow calls by
+// the names in its list kPageCalls (web/PageWindow.h). Its methods are exactly those calls.
 class MainWindow {
   constructor(workers) {
     this.workers = workers;
@@ -188,19 +113,14 @@ class MainWindow {
   setProgressMaximum(maximum) {
     this.modals.perform('plain', () => {
       this.progress.maximum = maximum;
-      this.showProgress();
+      showProgress(this.progress);
     });
   }
   setProgressPosition(position) {
     this.modals.perform('plain', () => {
       this.progress.position = Math.min(Math.max(position, 0), this.progress.maximum); // the bar stops at its ends
-      this.showProgress();
+      showProgress(this.progress);
     });
-  }
-  showProgress() {
-    const bar = $('ProgressBar1');
-    bar.max = Math.max(this.progress.maximum, 1);
-    bar.value = this.progress.position;
   }
   setTraceCell(station, row, text) {
     this.modals.perform('plain', () => { this.cells[station][row].textContent = text; });
@@ -238,6 +158,18 @@ class MainWindow {
   launchWorker(start) { this.workers.launch(start); }
   stopWorker() { this.workers.stop(); }
   terminateWorker() { this.workers.terminate(); }
+}
+
+// The page stops here, before anything runs, unless the window's methods are exactly the calls
+// that the core makes: a name that drifts on either side fails every page load, not only the
+// one run that would have made that call.
+function checkPageCalls(calls, form) {
+  const methods = Object.getOwnPropertyNames(Object.getPrototypeOf(form)).filter((name) => name !== 'constructor');
+  const missing = calls.filter((name) => typeof form[name] !== 'function');
+  const uncalled = methods.filter((name) => !calls.includes(name));
+  if (missing.length > 0 || uncalled.length > 0) {
+    throw new Error(`The page's window does not implement the core's calls: missing [${missing}], not called [${uncalled}]`);
+  }
 }
 
 function wireDialogs(form) {
@@ -314,26 +246,26 @@ async function fetchOk(name) {
 }
 
 async function main() {
-  new ErrorParameterBox();
-  const [glue, script, module] = await Promise.all([
+  const errorParameter = new ErrorParameterBox();
+  const [glue, loader, script, module] = await Promise.all([
     fetchOk('rosoj.js').then((r) => r.text()),
+    fetchOk('load.js').then((r) => r.text()),
     fetchOk('worker.js').then((r) => r.text()),
     fetchOk('rosoj.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
   ]);
-  const createRosoj = new Function(`${glue}\nreturn createRosoj;`)();
-  const rosoj = await createRosoj({
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
-      return {};
-    },
-  });
+  const loadRosoj = new Function(`${glue}\n${loader}\nreturn loadRosoj;`)();
+  const rosoj = await loadRosoj(module);
+  const correspondence = rosoj.correspondence();
+  fillCorrespondence(correspondence);
+  errorParameter.fill(correspondence.map(([, p]) => p));
   prepareStationGrids(rosoj);
   let page = null;
-  const workers = new Workers(glue, script, module, (message) => {
+  const workers = new Workers([glue, loader, script], module, (message) => {
     if (message.display) page.workerDisplayed(message.display);
     else if (message.ended) page.workerEnded(message.ended.run, message.ended.end, message.ended.failure);
   });
   const form = new MainWindow(workers);
+  checkPageCalls(rosoj.pageCalls(), form);
   page = new rosoj.Page(form);
   form.page = page;
   wireDialogs(form);

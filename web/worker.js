@@ -1,5 +1,5 @@
 'use strict';
-// The experiment's Web Worker. The page builds it from the module's glue followed by this
+// The experiment's Web Worker. The page builds it from the module's glue, load.js and this
 // script, and hands it the compiled module first. A run goes in slices of a few milliseconds
 // (see ExperimentWorker), so a stop request from the page is heard between two slices.
 
@@ -47,12 +47,7 @@ function handle(message) {
 self.onmessage = (event) => {
   const message = event.data;
   if (message.module) {
-    createRosoj({
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(message.module, imports).then((instance) => receive(instance, message.module));
-        return {};
-      },
-    }).then((module) => {
+    loadRosoj(message.module).then((module) => {
       rosoj = module;
       waiting.splice(0).forEach(handle);
     });

@@ -21,19 +21,22 @@ std::u16string WithFullStop(std::u16string_view message)
     return text;
 }
 
-std::u16string MessageOf(std::exception_ptr error)
+std::u16string MessageOf(std::exception_ptr error) noexcept
 {
     try {
-        std::rethrow_exception(error);
-    } catch (const Exception& e) {
-        return e.Message();
-    } catch (const std::bad_alloc&) {
-        return u"Out of memory";
-    } catch (const std::exception& e) {
-        return FromUtf8(e.what());
+        try {
+            std::rethrow_exception(error);
+        } catch (const Exception& e) {
+            return e.Message();
+        } catch (const std::bad_alloc&) {
+            return u"Out of memory";
+        } catch (const std::exception& e) {
+            return FromUtf8(e.what());
+        }
     } catch (...) {
-        return {};
+        // Not an exception, or no memory left for the message: the box comes up empty.
     }
+    return {};
 }
 
 } // namespace sim

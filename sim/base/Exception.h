@@ -2,9 +2,11 @@
 // The one exception type that every failure of the simulator raises. Its message is what the
 // error box shows.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sim {
 
@@ -21,7 +23,21 @@ public:
 std::u16string WithFullStop(std::u16string_view message);
 
 // The message of whatever was thrown, as the error box shows it: an Exception's own text, a
-// standard exception's what(), and nothing for anything else.
-std::u16string MessageOf(std::exception_ptr error);
+// standard exception's what(), and nothing for anything else or when memory runs out for the
+// message itself.
+std::u16string MessageOf(std::exception_ptr error) noexcept;
+
+// Runs an event handler's `action`; the message of whatever it throws goes to `showError` (the
+// view's error box), so that no failure crosses the view's event loop: what the action did
+// before it failed stays done, and the view carries on.
+template <class Action, class ShowError>
+void Guard(Action&& action, ShowError&& showError)
+{
+    try {
+        std::forward<Action>(action)();
+    } catch (...) {
+        std::forward<ShowError>(showError)(MessageOf(std::current_exception()));
+    }
+}
 
 } // namespace sim

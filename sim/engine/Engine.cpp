@@ -6,7 +6,6 @@
 #include "sim/engine/Crew.h"
 
 #include <algorithm>
-#include <array>
 #include <thread>
 
 namespace sim {
@@ -20,30 +19,6 @@ unsigned ThreadsFor(const EngineOptions& options)
 {
     return options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 }
-
-// The row groups' latest exchanges, kept across chunks for the display.
-class RecentBlocks {
-public:
-    explicit RecentBlocks(std::int64_t firstStep) : first_(firstStep), latest_(firstStep - 1) {}
-
-    void Remember(const BlockTrace& block, std::int64_t step)
-    {
-        groups_[static_cast<std::size_t>(RowGroup(step))] = block;
-        latest_ = step;
-    }
-
-    // Oldest first, as the plain loop would have written them.
-    void ShowTo(TraceSink& trace) const
-    {
-        for (std::int64_t step = std::max(first_, latest_ - (kRowGroups - 1)); step <= latest_; ++step)
-            trace.Show(RowGroup(step), groups_[static_cast<std::size_t>(RowGroup(step))]);
-    }
-
-private:
-    std::array<BlockTrace, kRowGroups> groups_;
-    std::int64_t first_; // the first step of this call: earlier ones were shown already
-    std::int64_t latest_;
-};
 
 // The blocks of a chunk that the run takes, from its first: the run ends at the block that
 // brings the N-th receipt or uses up the steps left, and nothing after it counts.
@@ -79,12 +54,12 @@ Taken CountInOrder(const Crew& crew, std::int64_t needed, std::int64_t stepsLeft
     return taken;
 }
 
-// Remember the last (up to kRowGroups) blocks taken, as the step would have shown them: their
-// digits follow from the receipts before each, their repeats from the verdict before each.
-void RememberLastBlocks(RecentBlocks& recent, const Crew& crew, const Taken& taken, const RunRecord& record,
-                        const BlockJudge& judge, std::uint64_t chunkStart)
+// Remember the last `count` blocks taken, as the step would have shown them: their digits follow
+// from the receipts before each, their repeats from the verdict before each.
+void RememberLastBlocks(RecentExchanges& recent, std::int64_t count, const Crew& crew, const Taken& taken,
+                        const RunRecord& record, const BlockJudge& judge, std::uint64_t chunkStart)
 {
-    const std::int64_t first = std::max<std::int64_t>(0, taken.blocks - kRowGroups);
+    const std::int64_t first = std::max<std::int64_t>(0, taken.blocks - count);
     std::int64_t deliveredBefore = record.Nrec.load(std::memory_order_relaxed) + taken.delivered;
     for (std::int64_t b = first; b < taken.blocks; ++b)
         deliveredBefore -= crew.Delivered(b);
@@ -92,8 +67,8 @@ void RememberLastBlocks(RecentBlocks& recent, const Crew& crew, const Taken& tak
     std::uint64_t draws = Power(judge.BlockJump(), static_cast<std::uint64_t>(first))(chunkStart);
     for (std::int64_t b = first; b < taken.blocks; ++b) {
         const bool corrupted = !crew.Delivered(b);
-        recent.Remember(MakeBlockTrace(Mode::Experiment, record, deliveredBefore, repeat, Unpack(draws), corrupted),
-                        record.StepNo + b);
+        recent.Show(record.StepNo + b,
+                    MakeBlockTrace(Mode::Experiment, record, deliveredBefore, repeat, Unpack(draws), corrupted));
         deliveredBefore += !corrupted;
         repeat = corrupted;
         draws = judge.BlockJump()(draws);
@@ -126,7 +101,9 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
     Crew crew(judge, threads, perChunk, state);
 
     std::int64_t stepsLeft = options.maxSteps;
-    RecentBlocks recent(record.StepNo);
+    // The steps of this call only: earlier ones were shown already.
+    const std::int64_t recentCount = std::max<std::int64_t>(options.recent, 0);
+    RecentExchanges recent(static_cast<std::size_t>(recentCount));
     const auto show = [&] {
         recent.ShowTo(trace);
         if (options.shown)
@@ -142,7 +119,7 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
 
         crew.Take(chunk, ChunksLeft(record, needed, stepsLeft, perChunk));
         const Taken taken = CountInOrder(crew, needed, stepsLeft);
-        RememberLastBlocks(recent, crew, taken, record, judge, state);
+        RememberLastBlocks(recent, recentCount, crew, taken, record, judge, state);
         state = Commit(record, crew, taken, judge, state);
         stepsLeft -= taken.blocks;
 

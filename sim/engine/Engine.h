@@ -20,6 +20,7 @@
 #include "sim/engine/BlockJudge.h"
 #include "sim/method/Exchange.h"
 #include "sim/method/RunRecord.h"
+#include "sim/method/Trace.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,9 @@ struct EngineOptions {
     // then calls `shown` with the record as they left it. Without `wanted`, only at the end.
     std::function<bool()> wanted;
     std::function<void(const RunRecord&)> shown;
+    // How many of its last exchanges it reports then: what the station table shows unless a
+    // view asks for more. Each costs the same to find, however many there are.
+    std::int64_t recent = kRowGroups;
 };
 
 enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };

@@ -30,7 +30,6 @@ BlockTrace MakeBlockTrace(Mode mode, const RunRecord& record, std::int64_t deliv
 
 void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink)
 {
-    const int group = RowGroup(record.StepNo);
     const std::int32_t delivered = record.Nrec.load(std::memory_order_relaxed);
     Generator& threadGenerator = ThreadGenerator();
     Generator generator = threadGenerator; // a local copy keeps the state in registers
@@ -50,7 +49,7 @@ void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink)
         record.AddCounts(0, 1);
     else
         record.AddCounts(1, 0);
-    sink.Show(group, block);
+    sink.Show(record.StepNo, block);
     ++record.StepNo;
 }
 

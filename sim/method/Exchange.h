@@ -122,21 +122,14 @@ struct BlockTrace {
 BlockTrace MakeBlockTrace(Mode mode, const RunRecord& record, std::int64_t delivered, bool repeat, RandomState draws,
                           bool corrupted);
 
-// The trace shows the last four exchanges, one in each row group of the station grids.
-inline constexpr int kRowGroups = 4;
-
-// The row group that step number `step` writes; StepNo never goes negative.
-constexpr int RowGroup(std::int64_t step) noexcept
-{
-    return static_cast<int>(step % kRowGroups);
-}
-
-// Where the step and the engine report the exchanges that the station grids show.
+// Where the step and the engine report the exchanges they make, for whatever view shows them.
 class TraceSink {
 public:
-    // The exchange for row group `group` of both grids. The step reports every exchange it
-    // makes; the engine reports only its last ones (up to kRowGroups, oldest first).
-    virtual void Show(int group, const BlockTrace& block) = 0;
+    // The exchange of step number `step` (the record's StepNo when it began), which places it:
+    // the station table in its row group, a view of many exchanges on its time line. The step
+    // reports every exchange it makes; the engine only its last ones (EngineOptions::recent,
+    // oldest first), and may report a step again, with the same exchange.
+    virtual void Show(std::int64_t step, const BlockTrace& block) = 0;
 
 protected:
     ~TraceSink() = default;

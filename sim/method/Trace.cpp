@@ -63,4 +63,26 @@ TraceTable LastExchanges::Table() const
     return table;
 }
 
+void RecentExchanges::Show(std::int64_t step, const BlockTrace& block)
+{
+    while (!exchanges_.empty() && exchanges_.back().step >= step)
+        exchanges_.pop_back();
+    if (capacity_ == 0)
+        return;
+    if (exchanges_.size() == capacity_)
+        exchanges_.pop_front();
+    exchanges_.push_back({step, block});
+}
+
+void RecentExchanges::MergeFrom(const RecentExchanges& newer)
+{
+    newer.ShowTo(*this);
+}
+
+void RecentExchanges::ShowTo(TraceSink& sink) const
+{
+    for (const ShownExchange& shown : exchanges_)
+        sink.Show(shown.step, shown.block);
+}
+
 } // namespace sim

@@ -9,12 +9,17 @@
 //   4g + 2   ПРИЕМНИК    the answer received   ПОЛУЧАТЕЛЬ  the data delivered, or ""
 //
 // A window sets the cells of column 1 one by one (SetTraceCell); a TraceTable holds the same
-// cells as a value, for whatever shows or compares a trace without a window.
+// cells as a value, for whatever shows or compares a trace without a window. The table places
+// an exchange by its step's number (RowGroup); the trace sinks below keep or draw what the step
+// and the engine report (Exchange.h).
 
 #include "sim/method/Exchange.h"
 
 #include <array>
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +27,15 @@
 namespace sim {
 
 enum class Station : std::uint8_t { Sender, Receiver };
+
+// The table shows the last four exchanges, one in each row group of the station grids.
+inline constexpr int kRowGroups = 4;
+
+// The row group that step number `step` writes; StepNo never goes negative.
+constexpr int RowGroup(std::int64_t step) noexcept
+{
+    return static_cast<int>(step % kRowGroups);
+}
 
 inline constexpr int kStations = 2;
 inline constexpr int kGroupRows = 3;                // the rows of one exchange
@@ -102,17 +116,76 @@ void ClearTrace(Cells& cells)
     }
 }
 
+// The station table as a sink: each exchange is drawn at once into its row group.
+template <TraceCells Cells>
+class TableTrace final : public TraceSink {
+public:
+    explicit TableTrace(Cells& cells) : cells_(cells) {}
+    void Show(std::int64_t step, const BlockTrace& block) override
+    {
+        WriteGroup(cells_, RowGroup(step), RenderBlock(block));
+    }
+
+private:
+    Cells& cells_;
+};
+
+// For a run that nobody watches.
+class NoTrace final : public TraceSink {
+public:
+    void Show(std::int64_t, const BlockTrace&) override {}
+};
+
 // Keeps the last exchange reported for each row group and draws them only when asked: the
 // trace of a run that nobody watches while it goes (the batch runner, the tests' references).
 // The step writes all six cells of its group, so these make the whole trace.
 class LastExchanges final : public TraceSink {
 public:
-    void Show(int group, const BlockTrace& block) override { groups_[static_cast<std::size_t>(group)] = block; }
+    void Show(std::int64_t step, const BlockTrace& block) override
+    {
+        groups_[static_cast<std::size_t>(RowGroup(step))] = block;
+    }
 
     TraceTable Table() const;
 
 private:
     std::array<std::optional<BlockTrace>, kRowGroups> groups_;
+};
+
+// One exchange as it was reported: its step's number and what it showed.
+struct ShownExchange {
+    std::int64_t step = 0;
+    BlockTrace block;
+
+    friend bool operator==(const ShownExchange&, const ShownExchange&) = default;
+};
+
+// The last `capacity` exchanges reported, oldest first, whatever the number of blocks that went
+// by: what a view of the last M exchanges takes (the station table's M is kRowGroups). A step
+// reported again replaces its report and whatever came after it.
+class RecentExchanges final : public TraceSink {
+public:
+    RecentExchanges() = default;
+    explicit RecentExchanges(std::size_t capacity) : capacity_(capacity) {}
+
+    void Show(std::int64_t step, const BlockTrace& block) override;
+    // The newer exchanges in, oldest first, as if they had been reported here.
+    void MergeFrom(const RecentExchanges& newer);
+    // Reports them all to `sink`, oldest first.
+    void ShowTo(TraceSink& sink) const;
+
+    const std::deque<ShownExchange>& Exchanges() const noexcept { return exchanges_; }
+    bool Empty() const noexcept { return exchanges_.empty(); }
+    void Clear() noexcept { exchanges_.clear(); }
+
+    friend bool operator==(const RecentExchanges& a, const RecentExchanges& b)
+    {
+        return a.capacity_ == b.capacity_ && a.exchanges_ == b.exchanges_;
+    }
+
+private:
+    std::size_t capacity_ = kRowGroups;
+    std::deque<ShownExchange> exchanges_;
 };
 
 } // namespace sim

@@ -4,11 +4,7 @@ namespace sim {
 
 bool DisplayState::Empty() const noexcept
 {
-    for (const auto& group : groups) {
-        if (group)
-            return false;
-    }
-    return !progressMaximum && !progressPosition;
+    return exchanges.Empty() && !progressMaximum && !progressPosition;
 }
 
 void DisplayState::MergeFrom(const DisplayState& newer)
@@ -17,10 +13,7 @@ void DisplayState::MergeFrom(const DisplayState& newer)
         *this = newer;
         return;
     }
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (newer.groups[g])
-            groups[g] = newer.groups[g];
-    }
+    exchanges.MergeFrom(newer.exchanges);
     if (newer.progressMaximum)
         progressMaximum = newer.progressMaximum;
     if (newer.progressPosition)
@@ -29,7 +22,7 @@ void DisplayState::MergeFrom(const DisplayState& newer)
 
 void DisplayState::ClearChanges() noexcept
 {
-    groups = {};
+    exchanges.Clear();
     progressMaximum.reset();
     progressPosition.reset();
 }

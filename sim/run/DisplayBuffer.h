@@ -3,14 +3,13 @@
 //
 // The worker never waits for the UI: it keeps the latest state of the trace and the progress
 // bar itself and merges it into this buffer only while the UI is ready for more (Wanted), and
-// once more at the end. The buffer holds the latest state of each row group and of the bar, so
-// its size does not depend on how many blocks went by, and the UI applies everything it finds
-// at once. Each state carries its run's identity: the UI drops what belongs to a run that is no
-// longer current (a stopped or restarted one).
+// once more at the end. The buffer holds the last exchanges reported and the latest state of
+// the bar, so its size does not depend on how many blocks went by, and the UI applies
+// everything it finds at once. Each state carries its run's identity: the UI drops what
+// belongs to a run that is no longer current (a stopped or restarted one).
 
-#include "sim/method/Exchange.h"
+#include "sim/method/Trace.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -20,7 +19,7 @@ namespace sim {
 
 struct DisplayState {
     std::uint64_t run = 0;
-    std::array<std::optional<BlockTrace>, kRowGroups> groups; // row groups changed since the last hand-over
+    RecentExchanges exchanges; // the last ones reported since the last hand-over
     std::optional<std::int32_t> progressMaximum;
     std::optional<std::int64_t> progressPosition;
 

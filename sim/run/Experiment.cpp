@@ -15,7 +15,7 @@ public:
 
     void SetMaximum(std::int32_t maximum) { state_.progressMaximum = maximum; }
 
-    void Show(int group, const BlockTrace& block) override { state_.groups[static_cast<std::size_t>(group)] = block; }
+    void Show(std::int64_t step, const BlockTrace& block) override { state_.exchanges.Show(step, block); }
 
     bool Wanted() const noexcept { return buffer_.Wanted(); }
 

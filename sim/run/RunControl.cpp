@@ -7,25 +7,10 @@
 #include <algorithm>
 
 namespace sim {
-namespace {
 
-// The demonstration's step writes the grids itself.
-class DirectTrace final : public TraceSink {
-public:
-    explicit DirectTrace(RunWindow& window) : window_(window) {}
-    void Show(int group, const BlockTrace& block) override { WriteGroup(window_, group, RenderBlock(block)); }
+RunControl::RunControl(RunViews views) : views_(views), ownHost_(std::make_unique<ThreadHost>()), host_(*ownHost_) {}
 
-private:
-    RunWindow& window_;
-};
-
-} // namespace
-
-RunControl::RunControl(RunWindow& window) : window_(window), ownHost_(std::make_unique<ThreadHost>()), host_(*ownHost_)
-{
-}
-
-RunControl::RunControl(RunWindow& window, ExperimentHost& host) : window_(window), host_(host) {}
+RunControl::RunControl(RunViews views, ExperimentHost& host) : views_(views), host_(host) {}
 
 RunControl::~RunControl()
 {
@@ -34,10 +19,10 @@ RunControl::~RunControl()
 
 std::int32_t RunControl::ReadInput(Input input) const
 {
-    return ConvertInput(input, window_.InputText(input));
+    return ConvertInput(input, views_.controls.InputText(input));
 }
 
-void RunControl::ReadInputs() const
+void RunControl::CheckInputs() const
 {
     ReadInput(Input::BlockCount);
     ReadInput(Input::ErrorParameter);
@@ -48,7 +33,7 @@ void RunControl::Start()
 {
     if (host_.Running()) {
         // The worker owns the record while it runs: a bad input must leave it alone.
-        ReadInputs();
+        CheckInputs();
         EndWorker();
     }
     SeedRandom();
@@ -60,18 +45,18 @@ void RunControl::Start()
     record_.Nrec.store(0);
     record_.ErrorFlag = false;
 
-    if (window_.DemonstrationSelected()) {
-        window_.SetTimerInterval(kDemonstrationInterval);
-        window_.SetTimerEnabled(true);
-        window_.SetPauseEnabled(true);
-        window_.SetStopEnabled(true);
+    if (views_.controls.DemonstrationSelected()) {
+        views_.controls.SetTimerInterval(kDemonstrationInterval);
+        views_.controls.SetTimerEnabled(true);
+        views_.controls.SetPauseEnabled(true);
+        views_.controls.SetStopEnabled(true);
         return;
     }
     // No demonstration tick may step the record beside the worker.
-    window_.SetTimerEnabled(false);
-    window_.SetPauseEnabled(false);
-    window_.SetTimerInterval(kExperimentInterval);
-    window_.SetStopEnabled(true);
+    views_.controls.SetTimerEnabled(false);
+    views_.controls.SetPauseEnabled(false);
+    views_.controls.SetTimerInterval(kExperimentInterval);
+    views_.controls.SetStopEnabled(true);
     StartExperiment();
 }
 
@@ -83,12 +68,12 @@ void RunControl::StartExperiment()
     buffer_.Reset();
     ExperimentRun experiment;
     experiment.id = run;
-    experiment.progressBase = window_.ProgressPosition();
-    experiment.notify = [this, run] { window_.PostToUi([this, run] { OnDisplayChanged(run); }); };
+    experiment.progressBase = views_.controls.ProgressPosition();
+    experiment.notify = [this, run] { views_.ui.PostToUi([this, run] { OnDisplayChanged(run); }); };
     ExperimentCallbacks callbacks;
-    callbacks.completed = [this, run] { window_.PostToUi([this, run] { OnCompleted(run); }); };
+    callbacks.completed = [this, run] { views_.ui.PostToUi([this, run] { OnCompleted(run); }); };
     callbacks.failed = [this, run](const std::u16string& message) {
-        window_.PostToUi([this, run, message] { OnWorkerFailed(run, message); });
+        views_.ui.PostToUi([this, run, message] { OnWorkerFailed(run, message); });
     };
     host_.Launch(record_, buffer_, std::move(experiment), std::move(callbacks));
 }
@@ -104,7 +89,7 @@ void RunControl::EndWorker()
 void RunControl::Tick()
 {
     if (record_.Nrec.load() < record_.N) {
-        DirectTrace trace(window_);
+        TableTrace trace(views_.trace); // the demonstration's step writes the grids itself
         ExchangeStep(record_, Mode::Demonstration, trace);
     } else {
         StopAction();
@@ -113,31 +98,31 @@ void RunControl::Tick()
 
 void RunControl::Pause()
 {
-    if (window_.PauseCaption() == kPauseCaption) {
-        window_.SetPauseCaption(kResumeCaption);
-        window_.SetTimerEnabled(false);
+    if (views_.controls.PauseCaption() == kPauseCaption) {
+        views_.controls.SetPauseCaption(kResumeCaption);
+        views_.controls.SetTimerEnabled(false);
     } else {
-        window_.SetPauseCaption(kPauseCaption);
-        window_.SetTimerEnabled(true);
+        views_.controls.SetPauseCaption(kPauseCaption);
+        views_.controls.SetTimerEnabled(true);
     }
 }
 
 void RunControl::SliderMoved(int position)
 {
-    window_.SetTimerInterval(SliderInterval(position));
+    views_.controls.SetTimerInterval(SliderInterval(position));
 }
 
 void RunControl::StopAction()
 {
     record_.StopRequest.store(true);
     liveRun_ = 0; // nothing the stopped worker still produces reaches the display or the timer
-    window_.SetTimerEnabled(false);
-    window_.SetPauseEnabled(false);
+    views_.controls.SetTimerEnabled(false);
+    views_.controls.SetPauseEnabled(false);
     // One read of the pair, so the dialog and the status bar show the same counts.
-    window_.Report(MakeReport(record_.ReadCounts()));
-    window_.SetStopEnabled(false);
-    window_.SetProgressPosition(0);
-    ClearTrace(window_);
+    views_.report.Report(MakeReport(record_.ReadCounts()));
+    views_.controls.SetStopEnabled(false);
+    views_.controls.SetProgressPosition(0);
+    ClearTrace(views_.trace);
 }
 
 void RunControl::Shutdown()
@@ -152,13 +137,11 @@ void RunControl::ApplyPending(std::uint64_t run)
     if (state.run != run || run != liveRun_)
         return;
     if (state.progressMaximum)
-        window_.SetProgressMaximum(*state.progressMaximum);
-    for (std::size_t g = 0; g < state.groups.size(); ++g) {
-        if (state.groups[g])
-            WriteGroup(window_, static_cast<int>(g), RenderBlock(*state.groups[g]));
-    }
+        views_.controls.SetProgressMaximum(*state.progressMaximum);
+    TableTrace trace(views_.trace);
+    state.exchanges.ShowTo(trace);
     if (state.progressPosition)
-        window_.SetProgressPosition(*state.progressPosition);
+        views_.controls.SetProgressPosition(*state.progressPosition);
 }
 
 void RunControl::OnDisplayChanged(std::uint64_t run)
@@ -166,7 +149,7 @@ void RunControl::OnDisplayChanged(std::uint64_t run)
     if (run != liveRun_)
         return;
     ApplyPending(run);
-    window_.PostToUiAfter(kDisplayPeriod, [this] { buffer_.Reopen(); });
+    views_.ui.PostToUiAfter(kDisplayPeriod, [this] { buffer_.Reopen(); });
 }
 
 void RunControl::OnCompleted(std::uint64_t run)
@@ -174,7 +157,7 @@ void RunControl::OnCompleted(std::uint64_t run)
     if (run != liveRun_)
         return; // stopped or restarted meanwhile: that run is reported once, or not at all
     ApplyPending(run);
-    window_.SetTimerEnabled(true);
+    views_.controls.SetTimerEnabled(true);
 }
 
 void RunControl::OnWorkerFailed(std::uint64_t run, const std::u16string& message)
@@ -182,7 +165,7 @@ void RunControl::OnWorkerFailed(std::uint64_t run, const std::u16string& message
     if (run != liveRun_)
         return;
     ApplyPending(run);
-    window_.ShowError(message);
+    views_.report.ShowError(message);
     StopAction();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Run control: Start, the timer's tick, Pause, the speed slider and the Stop action, which
-// ends every run. The window's handlers forward to it; it drives the window through the
-// narrow RunWindow interface, so the sequencing (restart, a stop during an experiment, the
+// ends every run. The window's handlers forward to it; it drives the window through the small
+// interfaces of RunViews.h, so the sequencing (restart, a stop during an experiment, the
 // hand-back of a completed experiment, a failed Start) runs the same with a fake window.
 //
 // Demonstration: each tick makes one exchange on the UI thread until N blocks are delivered;
@@ -13,54 +13,17 @@
 // first stops the worker and waits for its block to end (the worker never waits for the UI,
 // so this cannot deadlock); an experiment Start switches the demonstration timer off.
 
-#include "sim/base/Convert.h"
 #include "sim/method/RunRecord.h"
-#include "sim/method/Trace.h"
 #include "sim/run/DisplayBuffer.h"
 #include "sim/run/ExperimentHost.h"
-#include "sim/run/Report.h"
+#include "sim/run/RunViews.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace sim {
-
-// The main window as run control drives it.
-class RunWindow {
-public:
-    virtual std::u16string InputText(Input input) const = 0;
-    virtual bool DemonstrationSelected() const = 0;
-
-    virtual void SetTimerEnabled(bool enabled) = 0;
-    virtual void SetTimerInterval(int milliseconds) = 0;
-    virtual void SetPauseEnabled(bool enabled) = 0;
-    virtual std::u16string PauseCaption() const = 0;
-    virtual void SetPauseCaption(std::u16string_view caption) = 0;
-    virtual void SetStopEnabled(bool enabled) = 0;
-
-    virtual std::int64_t ProgressPosition() const = 0;
-    virtual void SetProgressMaximum(std::int32_t maximum) = 0;
-    virtual void SetProgressPosition(std::int64_t position) = 0;
-
-    // Column 1 of a station grid (see Trace.h).
-    virtual void SetTraceCell(Station station, int row, std::u16string_view text) = 0;
-
-    // Writes the texts into the results dialog and the status bar, shows the dialog modally
-    // and returns when the user has closed it.
-    virtual void Report(const ReportTexts& texts) = 0;
-    virtual void ShowError(std::u16string_view message) = 0;
-
-    // From any thread: run `task` later on the UI thread; tasks run in the order posted.
-    virtual void PostToUi(std::function<void()> task) = 0;
-    // On the UI thread: run `task` on the UI thread after about `milliseconds`.
-    virtual void PostToUiAfter(int milliseconds, std::function<void()> task) = 0;
-
-protected:
-    ~RunWindow() = default;
-};
 
 inline constexpr int kDemonstrationInterval = 500;
 inline constexpr int kExperimentInterval = 1;
@@ -76,8 +39,8 @@ constexpr int SliderInterval(int position) noexcept
 
 class RunControl {
 public:
-    explicit RunControl(RunWindow& window); // experiments on a thread of this process
-    RunControl(RunWindow& window, ExperimentHost& host);
+    explicit RunControl(RunViews views); // experiments on a thread of this process
+    RunControl(RunViews views, ExperimentHost& host);
     ~RunControl(); // ends a running worker first
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
@@ -96,7 +59,7 @@ public:
 
 private:
     std::int32_t ReadInput(Input input) const;
-    void ReadInputs() const;
+    void CheckInputs() const; // throws for the first input that does not convert
     void EndWorker();
     void StartExperiment();
     void OnDisplayChanged(std::uint64_t run);
@@ -104,7 +67,7 @@ private:
     void OnWorkerFailed(std::uint64_t run, const std::u16string& message);
     void ApplyPending(std::uint64_t run);
 
-    RunWindow& window_;
+    RunViews views_;
     std::unique_ptr<ThreadHost> ownHost_;
     ExperimentHost& host_;
     RunRecord record_;

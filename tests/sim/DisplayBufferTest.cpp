@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 sim::BlockTrace Block(char16_t digit)
@@ -9,6 +11,17 @@ sim::BlockTrace Block(char16_t digit)
     sim::BlockTrace block;
     block.digit = digit;
     return block;
+}
+
+// The latest exchange that a state holds for row group `group` of the station table.
+std::optional<sim::BlockTrace> Group(const sim::DisplayState& state, int group)
+{
+    std::optional<sim::BlockTrace> latest;
+    for (const sim::ShownExchange& shown : state.exchanges.Exchanges()) {
+        if (sim::RowGroup(shown.step) == group)
+            latest = shown.block;
+    }
+    return latest;
 }
 
 TEST(DisplayBuffer, NotifiesOnceUntilTakenAndKeepsTheLatestOfEachGroup)
@@ -19,15 +32,15 @@ TEST(DisplayBuffer, NotifiesOnceUntilTakenAndKeepsTheLatestOfEachGroup)
     sim::DisplayState first;
     first.run = 7;
     first.progressMaximum = 50;
-    first.groups[0] = Block(u'1');
-    first.groups[1] = Block(u'2');
+    first.exchanges.Show(0, Block(u'1'));
+    first.exchanges.Show(1, Block(u'2'));
     first.progressPosition = 1;
     EXPECT_TRUE(buffer.Publish(first));
     EXPECT_FALSE(buffer.Wanted()); // no more until the UI reopens
 
     sim::DisplayState second;
     second.run = 7;
-    second.groups[1] = Block(u'3');
+    second.exchanges.Show(5, Block(u'3')); // row group 1 again
     second.progressPosition = 2;
     EXPECT_FALSE(buffer.Publish(second)); // already told
 
@@ -35,9 +48,9 @@ TEST(DisplayBuffer, NotifiesOnceUntilTakenAndKeepsTheLatestOfEachGroup)
     EXPECT_EQ(taken.run, 7u);
     EXPECT_EQ(taken.progressMaximum, 50);
     EXPECT_EQ(taken.progressPosition, 2);
-    EXPECT_EQ(taken.groups[0], Block(u'1'));
-    EXPECT_EQ(taken.groups[1], Block(u'3'));
-    EXPECT_FALSE(taken.groups[2]);
+    EXPECT_EQ(Group(taken, 0), Block(u'1'));
+    EXPECT_EQ(Group(taken, 1), Block(u'3'));
+    EXPECT_FALSE(Group(taken, 2));
 
     EXPECT_TRUE(buffer.Take().Empty()); // taken once only
     buffer.Reopen();
@@ -50,7 +63,7 @@ TEST(DisplayBuffer, ANewRunReplacesWhatAnOldRunLeft)
     sim::DisplayBuffer buffer;
     sim::DisplayState old;
     old.run = 1;
-    old.groups[2] = Block(u'2');
+    old.exchanges.Show(2, Block(u'2'));
     buffer.Publish(old);
     sim::DisplayState fresh;
     fresh.run = 2;
@@ -58,7 +71,7 @@ TEST(DisplayBuffer, ANewRunReplacesWhatAnOldRunLeft)
     buffer.Publish(fresh);
     const sim::DisplayState taken = buffer.Take();
     EXPECT_EQ(taken.run, 2u);
-    EXPECT_FALSE(taken.groups[2]);
+    EXPECT_FALSE(Group(taken, 2));
 
     buffer.Publish(old);
     buffer.Reset();

@@ -7,10 +7,12 @@
 #include "sim/engine/BlockJudge.h"
 #include "sim/method/Exchange.h"
 #include "sim/method/Trace.h"
+#include "tests/support/JudgePaths.h"
 #include "tests/support/PlainExperiment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -36,17 +38,6 @@ RunOutcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t s
     options.path = path;
     sim::RunEngine(r, trace, options);
     return reference::OutcomeOf(r, trace);
-}
-
-// Every judging path this processor can run.
-std::vector<sim::JudgePath> Paths()
-{
-    std::vector<sim::JudgePath> paths;
-    for (const auto path : {sim::JudgePath::Best, sim::JudgePath::Scalar, sim::JudgePath::Avx2, sim::JudgePath::Avx512,
-                            sim::JudgePath::Avx512Ifma})
-        if (sim::Supported(path))
-            paths.push_back(path);
-    return paths;
 }
 
 // Busy threads beside the engine for their lifetime, more than the cores can run at once, so
@@ -119,7 +110,7 @@ TEST(EngineOnThreads, AgreesWithThePlainLoopAcrossTheRange)
         const std::int64_t maxSteps =
             std::max<std::int64_t>(1, static_cast<std::int64_t>(random() % 3 == 0 ? random() % 50 : budget));
         const RunOutcome plain = PlainExperiment(n, k, p, seed, maxSteps);
-        for (const sim::JudgePath path : Paths()) {
+        for (const sim::JudgePath path : reference::JudgePaths()) {
             const unsigned threads = 1 + static_cast<unsigned>(random() % 3);
             SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " seed " << seed << " max "
                                             << maxSteps << " threads " << threads << " path " << int(path));
@@ -152,7 +143,7 @@ TEST(Engine, EveryPathJudgesEachBlockAsTheStepDoes)
                 corrupted |= rule.Corrupts(generator);
             expected |= std::uint64_t{!corrupted} << b;
         }
-        for (const sim::JudgePath path : Paths()) {
+        for (const sim::JudgePath path : reference::JudgePaths()) {
             SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " start " << start << " path " << int(path));
             const sim::BlockJudge judge(k, p, path);
             std::uint64_t state = start;
@@ -172,7 +163,7 @@ TEST(EngineOnThreads, AgreesWithThePlainLoopOnABusyMachine)
         const std::int32_t k = static_cast<std::int32_t>(random() % 30);
         const std::int32_t p = i % 3 == 0 ? 9999 : 99;
         const auto n = static_cast<std::int32_t>(random() % 3000);
-        const sim::JudgePath path = Paths()[random() % Paths().size()];
+        const sim::JudgePath path = reference::JudgePaths()[random() % reference::JudgePaths().size()];
         SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " path " << int(path));
         EXPECT_EQ(Engine(n, k, p, i, INT64_MAX, 4, random() % 2 == 0, path), PlainExperiment(n, k, p, i, INT64_MAX));
     }
@@ -193,7 +184,7 @@ TEST(EngineOnThreads, CompletesLongRunsExactly)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " " << c.k << " " << c.p);
         const RunOutcome plain = PlainExperiment(c.n, c.k, c.p, 1, INT64_MAX);
-        for (const sim::JudgePath path : Paths()) {
+        for (const sim::JudgePath path : reference::JudgePaths()) {
             SCOPED_TRACE(int(path));
             EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 2, true, path), plain);
             EXPECT_EQ(Engine(c.n, c.k, c.p, 1, INT64_MAX, 1, false, path), plain);
@@ -201,10 +192,49 @@ TEST(EngineOnThreads, CompletesLongRunsExactly)
     }
 }
 
+// A view of many exchanges asks for the last M: the engine reports the plain loop's last M
+// exchanges with their step numbers, whether M fits in a chunk or spans several, whether it
+// reports between chunks or only at the end, and when the run goes in slices (as on the page).
+TEST(Engine, ReportsTheLastExchangesAViewAsksFor)
+{
+    const struct {
+        std::int32_t n, k, p;
+        std::int64_t recent, slice;
+        bool wanted;
+    } cases[] = {
+        {3000, 5, 99, 0, INT64_MAX, true},    {3000, 5, 99, 1, INT64_MAX, false},     {3000, 5, 99, 4, 700, true},
+        {20000, 5, 99, 10, INT64_MAX, true},  {20000, 5, 99, 9000, INT64_MAX, false}, {20000, 5, 99, 9000, 2500, true},
+        {50, 40, 999, 1000, INT64_MAX, true}, {5000, 2000, 99999, 300, 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "N " << c.n << " k " << c.k << " p " << c.p << " M " << c.recent << " slice "
+                                        << c.slice << " wanted " << c.wanted);
+        const auto capacity = static_cast<std::size_t>(c.recent);
+        sim::RunRecord plain;
+        reference::Prepare(plain, c.n, c.k, c.p, 3);
+        sim::RecentExchanges expected(capacity);
+        while (plain.Nrec.load() < plain.N)
+            sim::ExchangeStep(plain, sim::Mode::Experiment, expected);
+
+        sim::RunRecord r;
+        reference::Prepare(r, c.n, c.k, c.p, 3);
+        sim::RecentExchanges shown(capacity);
+        sim::EngineOptions options;
+        options.threads = 1;
+        options.maxSteps = c.slice;
+        options.recent = c.recent;
+        options.wanted = [&c] { return c.wanted; };
+        while (sim::RunEngine(r, shown, options) == sim::EngineEnd::StepLimit) {}
+        EXPECT_EQ(r.StepNo, plain.StepNo);
+        EXPECT_EQ(shown.Exchanges().size(), std::min<std::size_t>(capacity, static_cast<std::size_t>(plain.StepNo)));
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST(EngineOnThreads, StopAtRandomMomentsLeavesWholeBlocksInOrder)
 {
     std::mt19937_64 random(7);
-    const std::vector<sim::JudgePath> paths = Paths();
+    const std::vector<sim::JudgePath> paths = reference::JudgePaths();
     for (int i = 0; i < 20; ++i) {
         const sim::JudgePath path = paths[static_cast<std::size_t>(i) % paths.size()];
         SCOPED_TRACE(int(path));

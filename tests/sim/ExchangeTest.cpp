@@ -15,13 +15,17 @@ namespace {
 using sim::Mode;
 
 struct Shown {
-    int group;
+    std::int64_t step;
+    int group; // where the station table puts it
     sim::BlockTrace block;
 };
 
 class RecordingSink final : public sim::TraceSink {
 public:
-    void Show(int group, const sim::BlockTrace& block) override { shown.push_back({group, block}); }
+    void Show(std::int64_t step, const sim::BlockTrace& block) override
+    {
+        shown.push_back({step, sim::RowGroup(step), block});
+    }
 
     std::int64_t Receipts() const
     {
@@ -135,6 +139,7 @@ TEST(Exchange, IntactBlocksCountDigitsAndRowGroups)
     EXPECT_EQ(r.Nrep, 0);
     const char16_t digits[] = {u'1', u'2', u'3', u'1', u'2', u'3', u'1', u'2', u'3'};
     for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(sink.shown[i].step, i); // the record's StepNo as the exchange began
         EXPECT_EQ(sink.shown[i].group, i % 4);
         EXPECT_EQ(sink.shown[i].block.digit, digits[i]);
         const sim::GroupTexts texts = sim::RenderBlock(sink.shown[i].block);

@@ -68,7 +68,7 @@ protected:
     }
     FakeWindow window;
     ScriptedHost host;
-    sim::RunControl control{window, host};
+    sim::RunControl control{window.Views(), host};
 };
 
 TEST_F(ExperimentHostTest, CompletionEnablesTheTimerAndTheTickReportsTheHostsCounts)

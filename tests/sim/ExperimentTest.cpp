@@ -69,7 +69,7 @@ protected:
 
     const FixedClock clock{kSecond};
     FakeWindow window;
-    sim::RunControl control{window};
+    sim::RunControl control{window.Views()};
 };
 
 TEST_F(ExperimentOnThreads, CompletedRunEqualsThePlainLoopAndShowsItUntilTheDialogCloses)

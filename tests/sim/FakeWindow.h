@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class FakeWindow final : public sim::RunWindow {
+class FakeWindow final : public sim::RunControls, public sim::TraceView, public sim::ReportView, public sim::UiThread {
 public:
     // Inputs
     std::u16string n = u"3000", p = u"99", k = u"5";
@@ -54,6 +54,8 @@ public:
     void ShowError(std::u16string_view message) override { errors.emplace_back(message); }
     void PostToUi(std::function<void()> task) override;
     void PostToUiAfter(int milliseconds, std::function<void()> task) override;
+
+    sim::RunViews Views() { return {*this, *this, *this, *this}; }
 
     // Runs the queued tasks until `done` holds (checked between tasks); waits for the worker's
     // posts in between. Returns false if `done` did not come true within the given seconds.

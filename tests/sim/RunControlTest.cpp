@@ -32,7 +32,7 @@ protected:
 
     const FixedClock clock{kSecond};
     FakeWindow window;
-    sim::RunControl control{window};
+    sim::RunControl control{window.Views()};
 };
 
 TEST_F(DemoRun, StartArmsTheTimerAndTheButtons)
@@ -116,7 +116,7 @@ TEST(DemoStart, FailedStartKeepsWhatWasDoneBeforeTheBadInput)
     for (const Case& c : cases) {
         SCOPED_TRACE(sim::ToUtf8(c.message));
         FakeWindow window;
-        sim::RunControl control{window};
+        sim::RunControl control{window.Views()};
         window.n = u"40";
         window.p = u"7"; // every character corrupted: the re-request count grows
         window.k = u"3";

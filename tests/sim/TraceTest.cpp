@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -110,7 +113,7 @@ TEST(Trace, LastExchangesDrawTheLatestBlockOfEachGroupOnly)
     EXPECT_TRUE(exchanges.Table().Empty());
     exchanges.Show(0, first);
     exchanges.Show(2, second);
-    exchanges.Show(0, third); // replaces the first
+    exchanges.Show(4, third); // row group 0 again: replaces the first
 
     sim::TraceTable expected;
     sim::WriteGroup(expected, 0, sim::RenderBlock(third));
@@ -124,6 +127,79 @@ TEST(Trace, LastExchangesDrawTheLatestBlockOfEachGroupOnly)
         EXPECT_EQ(table.Cell(Station::Receiver, row), u"") << row;
     }
     EXPECT_FALSE(table.Empty());
+}
+
+// The last M exchanges by their step numbers, oldest first: a step reported again replaces its
+// report and the later ones, as the engine's repeated reports of its last exchanges need.
+TEST(Trace, RecentExchangesKeepTheLastReportedSteps)
+{
+    const auto block = [](char16_t digit) {
+        sim::BlockTrace b;
+        b.digit = digit;
+        return b;
+    };
+    const struct {
+        std::size_t capacity;
+        std::vector<std::int64_t> reported;
+        std::vector<std::int64_t> kept;
+    } cases[] = {
+        {4, {}, {}},
+        {4, {0, 1, 2}, {0, 1, 2}},
+        {4, {0, 1, 2, 3, 4, 5}, {2, 3, 4, 5}},
+        {4, {0, 1, 2, 3, 2, 3}, {0, 1, 2, 3}},
+        {4, {5, 6, 7, 8, 6}, {5, 6}},
+        {1, {3, 9, 10}, {10}},
+        {0, {1, 2}, {}},
+        {10, {100, 200, 300}, {100, 200, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << " reports " << c.reported.size());
+        sim::RecentExchanges recent(c.capacity);
+        for (std::size_t i = 0; i < c.reported.size(); ++i)
+            recent.Show(c.reported[i], block(static_cast<char16_t>(u'a' + i)));
+        std::vector<std::int64_t> kept;
+        for (const sim::ShownExchange& shown : recent.Exchanges())
+            kept.push_back(shown.step);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(recent.Empty(), c.kept.empty());
+        // Each kept step holds its last report.
+        for (const sim::ShownExchange& shown : recent.Exchanges()) {
+            const auto last = std::find(c.reported.rbegin(), c.reported.rend(), shown.step);
+            EXPECT_EQ(shown.block.digit, u'a' + (c.reported.rend() - last - 1));
+        }
+        // Merged into another, they arrive as if reported there.
+        sim::RecentExchanges merged(c.capacity);
+        merged.Show(-1, block(u'z'));
+        merged.MergeFrom(recent);
+        sim::RecentExchanges direct(c.capacity);
+        direct.Show(-1, block(u'z'));
+        recent.ShowTo(direct);
+        EXPECT_EQ(merged, direct);
+    }
+}
+
+// The station table as a sink draws each exchange into the row group of its step.
+TEST(Trace, TableTraceDrawsEachStepIntoItsRowGroup)
+{
+    const struct {
+        std::int64_t step;
+        int group;
+    } cases[] = {{0, 0}, {6, 2}, {std::int64_t{INT32_MAX} + 4, 3}, {9, 1}};
+    sim::BlockTrace block;
+    block.k = 3;
+    block.p = 99999;
+    sim::TraceTable table;
+    sim::TraceTable expected;
+    sim::TableTrace sink(table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        block.digit = static_cast<char16_t>(u'1' + c.step % 3);
+        sink.Show(c.step, block);
+        sim::WriteGroup(expected, c.group, sim::RenderBlock(block));
+        EXPECT_EQ(table, expected);
+        EXPECT_EQ(table.Cell(Station::Sender, sim::FirstRow(c.group) + 1).substr(0, 4),
+                  std::u16string(u"ФАА") + block.digit);
+    }
 }
 
 } // namespace

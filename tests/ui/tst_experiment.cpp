@@ -18,8 +18,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <memory>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -28,12 +26,11 @@ constexpr std::int64_t kSeed = 1700000000;
 
 } // namespace
 
-class ExperimentTest : public QObject {
+class ExperimentTest : public FreshWindowsTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init(); // in experiment mode
 
     void completedExperimentShowsItsEndUntilReported();
     void stopEndsTheExperimentWithOneReport();
@@ -45,24 +42,14 @@ private:
     // p = 8: every character is corrupted in an experiment, so it runs until stopped.
     void StartEndlessExperiment();
 
-    std::unique_ptr<FixedClock> clock_;
-    std::unique_ptr<OpenWindows> windows_;
-    MainControls* c_ = nullptr;
+    const FixedClock clock_{kSeed};
 };
 
 void ExperimentTest::init()
 {
-    clock_ = std::make_unique<FixedClock>(kSeed);
-    windows_ = std::make_unique<OpenWindows>();
-    c_ = &windows_->controls;
+    FreshWindowsTest::init();
     QTest::mouseClick(c_->ExpRB, Qt::LeftButton);
     QVERIFY(c_->ExpRB->isChecked());
-}
-
-void ExperimentTest::cleanup()
-{
-    windows_.reset();
-    clock_.reset();
 }
 
 void ExperimentTest::StartEndlessExperiment()

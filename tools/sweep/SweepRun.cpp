@@ -9,6 +9,7 @@
 #include "sim/method/RunPolicy.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Theory.h"
+#include "sim/method/Trace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,18 +33,13 @@ struct RunCounts {
     std::int64_t rerequests = 0;
 };
 
-class Unwatched final : public sim::TraceSink {
-public:
-    void Show(int, const sim::BlockTrace&) override {}
-};
-
 RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed)
 {
     sim::RunRecord record;
     record.N = plan.blocks;
     record.k = row.k;
     record.p = row.p;
-    Unwatched display;
+    sim::NoTrace display;
     // One engine thread: the sweep keeps every core busy with runs of its own.
     batch::MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1,
                    display);

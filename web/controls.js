@@ -1,0 +1,103 @@
+'use strict';
+// Two controls of the main window that a page has no element for, as page.js uses them: the
+// timer and the p list.
+
+// A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
+// either property starts the period again; assigning the value it already has changes nothing.
+class Timer {
+  constructor(onTick) {
+    this.onTick = onTick;
+    this.enabled = false;
+    this.interval = 0;
+    this.handle = null;
+  }
+  setEnabled(enabled) {
+    if (enabled !== this.enabled) {
+      this.enabled = enabled;
+      this.restart();
+    }
+  }
+  setInterval(milliseconds) {
+    if (milliseconds !== this.interval) {
+      this.interval = milliseconds;
+      this.restart();
+    }
+  }
+  restart() {
+    clearInterval(this.handle);
+    this.handle = this.enabled && this.interval > 0 ? setInterval(this.onTick, this.interval) : null;
+  }
+}
+
+// The p list: typed characters never reach the field (the value is chosen from the list), so
+// Backspace and printable keys are dropped; Delete and editing by other means are not. The
+// entries are the core's (fill), added once the module is loaded.
+class ErrorParameterBox {
+  constructor() {
+    this.field = document.getElementById('pComboBox');
+    this.list = document.getElementById('pList');
+    this.items = [];
+    this.chosen = -1; // no entry chosen at start, though the field reads 99
+    this.field.addEventListener('keydown', (event) => this.onKey(event));
+    this.field.addEventListener('beforeinput', (event) => {
+      if (event.inputType === 'insertText' || event.inputType === 'insertLineBreak') event.preventDefault();
+    });
+    document.getElementById('pDrop').addEventListener('mousedown', (event) => {
+      event.preventDefault();
+      this.field.focus();
+      this.toggle(this.list.hidden);
+    });
+    this.field.addEventListener('blur', () => this.toggle(false));
+  }
+  fill(values) {
+    this.items = values.map((value, index) => {
+      const item = document.createElement('li');
+      item.setAttribute('role', 'option');
+      item.id = `pItem${index}`;
+      item.textContent = value;
+      item.addEventListener('mousedown', (event) => {
+        event.preventDefault();
+        this.choose(item);
+        this.toggle(false);
+      });
+      return item;
+    });
+    this.list.replaceChildren(...this.items);
+  }
+  typed(event) {
+    return event.key === 'Backspace' || (event.key.length === 1 && !event.altKey) ||
+      ((event.ctrlKey || event.metaKey) && /^[a-z]$/i.test(event.key) && !/^[ac]$/i.test(event.key));
+  }
+  onKey(event) {
+    if (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp') || event.key === 'F4') {
+      event.preventDefault();
+      this.toggle(this.list.hidden);
+      return;
+    }
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      // The next or previous entry; with none chosen yet, the first.
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      const next = this.chosen < 0 ? 0 : Math.min(Math.max(this.chosen + step, 0), this.items.length - 1);
+      if (next < this.items.length) this.choose(this.items[next]); // none before the module is loaded
+      return;
+    }
+    if (!this.list.hidden && (event.key === 'Enter' || event.key === 'Escape')) {
+      event.preventDefault();
+      event.stopPropagation();
+      this.toggle(false);
+      return;
+    }
+    if (this.typed(event)) event.preventDefault();
+  }
+  choose(item) {
+    this.chosen = this.items.indexOf(item);
+    this.field.value = item.textContent;
+    for (const other of this.items) other.setAttribute('aria-selected', String(other === item));
+    this.field.setAttribute('aria-activedescendant', item.id);
+  }
+  toggle(open) {
+    this.list.hidden = !open;
+    this.field.setAttribute('aria-expanded', String(open));
+  }
+}
