@@ -44,9 +44,10 @@ file(WRITE "${combined}" "${include}")
 help2man(page "--include=${combined}")
 file(REMOVE "${combined}")
 
-# An example is a command line of its own, which a filled paragraph would run together.
+# An example is a command line of its own, which a filled paragraph would run together: a line
+# that starts with the program's name and then no "\-" (the name line's dash).
 string(REPLACE "-" "\\\\-" escaped "${name}")
-string(REGEX REPLACE "\n(${escaped} )" "\n.br\n\\1" page "${page}")
+string(REGEX REPLACE "\n(${escaped} [^\\])" "\n.br\n\\1" page "${page}")
 
 string(REGEX REPLACE "\\.gz$" "" plain "${OUTPUT}")
 file(WRITE "${plain}" "${page}")

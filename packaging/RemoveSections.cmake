@@ -3,7 +3,11 @@
 # sections that strip keeps although nothing reads them at run time, the compilers' version
 # strings (.comment) and the old .note, as Debian's own packages have them removed.
 find_program(OBJCOPY objcopy REQUIRED)
-file(GLOB programs "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/bin/*")
+file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(FILTER programs INCLUDE REGEX "${CPACK_PACKAGING_INSTALL_PREFIX}/bin/[^/]+$")
+if(NOT programs)
+    message(FATAL_ERROR "no program staged under ${CPACK_TEMPORARY_DIRECTORY}")
+endif()
 foreach(program IN LISTS programs)
     execute_process(COMMAND "${OBJCOPY}" --remove-section=.comment --remove-section=.note "${program}"
                     RESULT_VARIABLE result)
