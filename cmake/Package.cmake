@@ -1,14 +1,35 @@
 # `make package`: a Debian package of both programs, the desktop entry and the icons, for a lab
 # that installs them on many machines. Its shared-library dependencies are read off the
 # binaries (dpkg-shlibdeps); the font the windows are laid out in is named by hand, since no
-# binary links it.
+# binary links it. It is made to pass lintian as an archive's packages do: the documentation and
+# manual pages come from packaging/, the programs are stripped as Debian strips them, and the one
+# tag that cannot be mended is overridden there, with the reason.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rosoj)
 set(CPACK_PACKAGE_VENDOR "РОС-ОЖ")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Teaching simulator of stop-and-wait error control (decision feedback with waiting)")
-set(CPACK_PACKAGE_DESCRIPTION "Station A sends one block at a time over a noisy link and waits; Station B answers an intact block with a receipt and a corrupted one with a re-request. rosoj shows the exchange step by step or runs a full-speed experiment; rosoj-batch makes runs and lab sweeps from the command line.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching simulator of stop-and-wait error control")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "РОС-ОЖ shows decision feedback with waiting on a noisy data link, for lab"
+    "work on data transmission. Station A sends one block at a time and waits;"
+    "Station B answers an intact block with a receipt and a corrupted one with a"
+    "re-request, and Station A sends new data or the same block again."
+    ""
+    "The desktop program rosoj takes the data length, the number of blocks and"
+    "the error parameter, and shows the exchange step by step in the two"
+    "stations' tables or runs a full-speed experiment, ending with the delivered"
+    "blocks and the re-requests."
+    ""
+    "rosoj-batch makes the same runs from the command line, and lab sweeps over"
+    "lists of block lengths and error parameters that set each measurement"
+    "beside the theory, as a table, CSV, JSON or a plot of the throughput.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/RemoveSections.cmake)
+# One package of everything `make install` installs and the lintian overrides, which only the
+# package has.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "РОС-ОЖ developers <rosoj@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

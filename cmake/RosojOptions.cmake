@@ -1,5 +1,5 @@
-# Compiler settings every target of the project links: warnings, and the sanitizers chosen by
-# ROSOJ_SANITIZER.
+# Compiler settings every target of the project links: warnings, the distribution's hardening,
+# and the sanitizers chosen by ROSOJ_SANITIZER.
 add_library(rosoj_options INTERFACE)
 target_compile_options(rosoj_options INTERFACE -Wall -Wextra)
 
@@ -13,6 +13,20 @@ endif()
 if(_rosoj_sanitize)
     target_compile_options(rosoj_options INTERFACE ${_rosoj_sanitize})
     target_link_options(rosoj_options INTERFACE ${_rosoj_sanitize})
+endif()
+
+# The hardening a Debian package is built with (dpkg-buildflags' defaults), set here so that a
+# plain build has it too: stack protection, immediate binding behind a read-only relocation
+# table, and the checked forms of the C library's buffer functions, which exist only with
+# optimisation. Sanitizer builds leave fortification out: they check those buffers themselves,
+# and the checked forms would take the calls out of their sight.
+if(NOT EMSCRIPTEN)
+    target_compile_options(rosoj_options INTERFACE -fstack-protector-strong -Wformat -Werror=format-security)
+    target_link_options(rosoj_options INTERFACE LINKER:-z,relro,-z,now)
+    if(NOT _rosoj_sanitize)
+        target_compile_definitions(rosoj_options INTERFACE
+            $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+    endif()
 endif()
 
 if(EMSCRIPTEN)

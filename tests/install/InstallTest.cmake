@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks it as a desktop would use it. Run by ctest as
 #   cmake -D SOURCE_DIR=... -D BUILD_DIR=... -D PREFIX=... -D BINDIR=bin -D DATADIR=share
-#         -D VERSION=x.y.z -D VALIDATE=/usr/bin/desktop-file-validate -P InstallTest.cmake
+#         -D MANDIR=share/man -D DOCDIR=share/doc/rosoj -D VERSION=x.y.z
+#         -D VALIDATE=/usr/bin/desktop-file-validate -D GZIP=/usr/bin/gzip -P InstallTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -22,7 +23,11 @@ set(expected
     "${BINDIR}/rosoj-batch"
     "${DATADIR}/applications/rosoj.desktop"
     "${icons}/32x32/apps/rosoj.png"
-    "${icons}/scalable/apps/rosoj.svg")
+    "${icons}/scalable/apps/rosoj.svg"
+    "${MANDIR}/man1/rosoj.1.gz"
+    "${MANDIR}/man1/rosoj-batch.1.gz"
+    "${DOCDIR}/copyright"
+    "${DOCDIR}/changelog.gz")
 file(STRINGS "${BUILD_DIR}/install_manifest.txt" manifest)
 set(installed)
 foreach(path IN LISTS manifest)
@@ -37,12 +42,47 @@ if(NOT installed STREQUAL expected)
     fail("installed:\n  ${installed}\nexpected:\n  ${expected}")
 endif()
 
+# The text of a gzipped file, as man and a changelog reader see it.
+function(read_gzipped path out)
+    execute_process(COMMAND "${GZIP}" -dc "${PREFIX}/${path}" RESULT_VARIABLE result OUTPUT_VARIABLE text)
+    if(NOT result EQUAL 0)
+        fail("${path} is not gzipped (${result})")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Each program runs, finds its libraries without a run path of its own (which would make the
+# loader look beside it first), and has its manual page.
 foreach(program rosoj rosoj-batch)
     execute_process(COMMAND test -x "${PREFIX}/${BINDIR}/${program}" RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         fail("${BINDIR}/${program} is not executable")
     endif()
+    file(STRINGS "${PREFIX}/${BINDIR}/${program}" origin REGEX "[$]ORIGIN")
+    if(origin)
+        fail("${BINDIR}/${program} has a run path: ${origin}")
+    endif()
+    read_gzipped("${MANDIR}/man1/${program}.1.gz" page)
+    string(TOUPPER "${program}" title)
+    if(NOT page MATCHES "\n\\.TH ${title} \"1\" " OR NOT page MATCHES "\n\\.SH NAME\n${program} \\\\- ")
+        fail("${MANDIR}/man1/${program}.1.gz is not the manual page of ${program}:\n${page}")
+    endif()
 endforeach()
+read_gzipped("${MANDIR}/man1/rosoj-batch.1.gz" batch_page)
+
+# The copyright file is the project's, machine-readable; the changelog's latest entry is this
+# version's.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE_DIR}/packaging/copyright" "${PREFIX}/${DOCDIR}/copyright"
+                RESULT_VARIABLE result)
+file(STRINGS "${PREFIX}/${DOCDIR}/copyright" format LIMIT_COUNT 1)
+if(NOT result EQUAL 0 OR NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+    fail("${DOCDIR}/copyright is not packaging/copyright in the machine-readable format")
+endif()
+read_gzipped("${DOCDIR}/changelog.gz" changelog)
+file(READ "${SOURCE_DIR}/packaging/changelog" source_changelog)
+if(NOT changelog STREQUAL source_changelog OR NOT changelog MATCHES "^rosoj \\(${VERSION}\\) ")
+    fail("${DOCDIR}/changelog.gz is not packaging/changelog with an entry for ${VERSION} first")
+endif()
 
 # The desktop's files are the project's own, the bitmap the very one the windows show.
 foreach(pair "data/rosoj.desktop;${DATADIR}/applications/rosoj.desktop"
@@ -104,7 +144,7 @@ if(NOT result EQUAL 0 OR NOT output STREQUAL VERSION)
 endif()
 
 # Each command's help gives every option's default, unless it is required, and examples that
-# run as they are written.
+# run as they are written; the manual page tells every option.
 set(examples "${PREFIX}-examples")
 file(REMOVE_RECURSE "${examples}")
 file(MAKE_DIRECTORY "${examples}")
@@ -121,6 +161,13 @@ foreach(command "" run sweep)
         if(line MATCHES "^  --" AND NOT line MATCHES "^  (-h,)?--(help|version) " AND
            NOT line MATCHES "REQUIRED|default")
             fail("rosoj-batch ${command} --help gives no default for:\n${line}")
+        endif()
+        if(line MATCHES "^  --([a-z-]+)")
+            string(REPLACE "-" "\\-" option "${CMAKE_MATCH_1}")
+            string(FIND "${batch_page}" "\\fB\\-\\-${option}\\fR" at)
+            if(at EQUAL -1)
+                fail("the manual page of rosoj-batch does not tell ${command} --${CMAKE_MATCH_1}")
+            endif()
         endif()
         if(line MATCHES "^  rosoj-batch (.*)$")
             separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")

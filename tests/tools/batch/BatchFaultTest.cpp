@@ -160,13 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                     SharedOutput{"ThroughASymbolicLink",
                                  [](const std::string& d) {
                                      WriteFile(d + "/same.out", "old\n");
-                                     symlink("same.out", (d + "/link.out").c_str());
+                                     ASSERT_EQ(symlink("same.out", (d + "/link.out").c_str()), 0);
                                  },
                                  {"--csv", "link.out", "--json", "same.out"}},
                     SharedOutput{"ThroughAHardLink",
                                  [](const std::string& d) {
                                      WriteFile(d + "/same.out", "old\n");
-                                     link((d + "/same.out").c_str(), (d + "/other.out").c_str());
+                                     ASSERT_EQ(link((d + "/same.out").c_str(), (d + "/other.out").c_str()), 0);
                                  },
                                  {"--json", "other.out", "--csv", "same.out"}}
 #ifdef ROSOJ_BATCH_DRAWS
