@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -38,7 +37,6 @@ public:
     std::int64_t BlocksPerChunk() const noexcept { return perChunk_; }
     unsigned Threads() const noexcept { return threads_; }
     bool Delivered(std::int64_t block) const noexcept;
-    std::int64_t DeliveredInChunk() const noexcept;
     const std::uint64_t* DeliveredBits() const noexcept { return taken_; }
 
 private:
@@ -228,14 +226,6 @@ bool Crew::Chunks::Delivered(std::int64_t block) const noexcept
     return (taken_[static_cast<std::size_t>(block >> 6)] >> (block & 63)) & 1u;
 }
 
-std::int64_t Crew::Chunks::DeliveredInChunk() const noexcept
-{
-    std::int64_t total = 0;
-    for (std::size_t w = 0; w < words_; ++w)
-        total += std::popcount(taken_[w]);
-    return total;
-}
-
 bool Crew::Chunks::Claim(std::int64_t& chunk) noexcept
 {
     std::int64_t next = next_.load(std::memory_order_relaxed);
@@ -327,11 +317,6 @@ bool Crew::Delivered(std::int64_t block) const noexcept
 const std::uint64_t* Crew::DeliveredBits() const noexcept
 {
     return chunks_->DeliveredBits();
-}
-
-std::int64_t Crew::DeliveredInChunk() const noexcept
-{
-    return chunks_->DeliveredInChunk();
 }
 
 } // namespace sim

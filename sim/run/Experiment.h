@@ -4,6 +4,7 @@
 // once per chunk of blocks, between blocks, so a block once begun is always finished and
 // counted, and a stop is honoured within microseconds. Display changes go through the buffer.
 
+#include "sim/engine/Engine.h"
 #include "sim/method/RunRecord.h"
 #include "sim/run/DisplayBuffer.h"
 
@@ -18,11 +19,9 @@ struct ExperimentRun {
     std::function<void()> notify;  // tells the UI thread that the buffer has news
 };
 
-enum class ExperimentEnd : std::uint8_t { Completed, Stopped };
-
 // Seeds the calling thread's generator, sets the bar's maximum to N (0 for a negative N) and
 // runs the exchanges. On a stop request it clears the request and returns Stopped at once; on
 // completion it hands the final display state over first.
-ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const ExperimentRun& run);
+EngineEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const ExperimentRun& run);
 
 } // namespace sim

@@ -16,7 +16,7 @@ void ThreadHost::Launch(RunRecord& record, DisplayBuffer& buffer, ExperimentRun 
 {
     thread_ = std::thread([&record, &buffer, run = std::move(run), callbacks = std::move(callbacks)] {
         try {
-            if (RunExperiment(record, buffer, run) == ExperimentEnd::Completed)
+            if (RunExperiment(record, buffer, run) == EngineEnd::Completed)
                 callbacks.completed();
         } catch (...) {
             callbacks.failed(MessageOf(std::current_exception()));
