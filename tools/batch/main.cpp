@@ -6,6 +6,7 @@
 
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/CommandLine.h"
+#include "tools/batch/RunLog.h"
 #include "tools/files/OutputFile.h"
 #include "tools/files/SignalCleanup.h"
 #include "tools/sweep/Progress.h"
@@ -207,9 +208,13 @@ int Main(int argc, char** argv)
     if (sweepCommand->parsed())
         return Sweep(sweep);
     try {
-        std::ostringstream report;
-        batch::Run(options, report);
-        files::WriteStandardOutput(report.str());
+        if (options.log) {
+            batch::RunAndLog(options);
+        } else {
+            std::ostringstream report;
+            batch::Run(options, report);
+            files::WriteStandardOutput(report.str());
+        }
     } catch (const batch::RefusedRun& error) {
         std::cerr << error.what() << '\n';
         return kUsageError;
