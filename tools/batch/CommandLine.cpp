@@ -162,13 +162,14 @@ std::int32_t ReadPositive(std::string_view text)
     return value;
 }
 
-// A list option's check, which keeps the values it reads in `values`.
-CLI::Validator ListInto(std::vector<std::int32_t>& values, std::int32_t (*read)(std::string_view))
+// A list option's check, which keeps the values that `parse` reads in `values`.
+template <typename Parse, typename T>
+CLI::Validator ParsedInto(std::vector<T>& values, Parse parse)
 {
     return CLI::Validator(
-        [&values, read](std::string& text) {
+        [&values, parse](std::string& text) {
             try {
-                values = ParseList(text, read);
+                values = parse(text);
                 return std::string();
             } catch (const std::exception& error) {
                 return std::string(error.what());
@@ -177,13 +178,21 @@ CLI::Validator ListInto(std::vector<std::int32_t>& values, std::int32_t (*read)(
         "", "LIST");
 }
 
+template <typename T>
+CLI::Validator ListInto(std::vector<T>& values, T (*read)(std::string_view))
+{
+    return ParsedInto(values, [read](const std::string& text) { return ParseList(text, read); });
+}
+
 } // namespace
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
 {
     sweep::SweepPlan& plan = command.plan;
     CLI::App* sweep =
-        app.add_subcommand("sweep", "Make series of runs over lists of k and p and set them beside the theory");
+        app.add_subcommand("sweep", "Make series of runs over lists of k and p, and of methods and round trips R, and "
+                                    "set them beside the theory. A row for each (method, R, k, p), in the lists' "
+                                    "order with the methods outermost, then R, then k, and p innermost");
     AddModeOption(*sweep, plan.mode);
     const char* list = "a,b,c or from:to[:step], mixed as you like; ";
     sweep
@@ -202,6 +211,19 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
         ->required()
         ->type_name("LIST")
         ->check(ListInto(plan.ps, &ReadParameter));
+    const auto timed = [&plan](const std::string&) { plan.timed = true; };
+    sweep
+        ->add_option("--method", command.methodList,
+                     "a,b,c: methods, each at most once. " + std::string(kMethodsHelp) +
+                         ". With --method or --delay the rows also show the method, R, h (the slots a re-request "
+                         "takes to reach A), and the means of sent, discarded and time; default: wait")
+        ->type_name("LIST")
+        ->check(ParsedInto(plan.methods, &ParseMethods))
+        ->each(timed);
+    sweep->add_option("--delay", command.delayList, std::string(list) + kDelayHelp + "; default: 0")
+        ->type_name("LIST")
+        ->check(ListInto(plan.delays, &ReadDelay))
+        ->each(timed);
     sweep->add_option("--blocks", plan.blocks, "Number N of blocks every run delivers, at least 1")
         ->required()
         ->type_name("N")
