@@ -65,7 +65,6 @@ std::int32_t GoBackOptimum(double q, double rate, std::int64_t delay)
 
 } // namespace
 
-
 HitShare CorruptionShare(Mode mode, std::int32_t p)
 {
     const auto rule = CorruptionRule::For(mode, p);
@@ -147,8 +146,7 @@ double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blo
     return ExpectedTransmissions(Method::Wait, mode, k, p, blocks, 0);
 }
 
-TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method,
-                     std::int64_t delay)
+TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method, std::int64_t delay)
 {
     TheoryFigures figures;
     figures.q = CorruptionShare(mode, p).Value();

@@ -29,7 +29,7 @@ TEST(MethodTheory, ThroughputTransmissionsAndDiscardsByHand)
         Method method;
         std::int64_t delay;
         std::int64_t lag;
-        double throughput;  // k·P / (time per try)
+        double throughput; // k·P / (time per try)
     };
     const Case cases[] = {
         {Method::Wait, 0, 0, 10 * intact / 16},
@@ -82,8 +82,8 @@ TEST(MethodTheory, AtNoDelayEveryMethodIsTheWindows)
 }
 
 // The optimum of each method for a q and an R, worked out by hand from the table's formulas
-// (wait: the root of k² + (6 + R)k - (6 + R)/rate; selective: R does not matter; go-back: the
-// largest L that divides R into h, since h steps up right after it), and checked against every
+// (wait: the root of k² + (6 + R)k - (6 + R)/rate; selective: R does not matter; go-back: often
+// the smallest L with its h, L = R/h, since h steps down right there), and checked against every
 // k up to 20000.
 TEST(MethodTheory, OptimalDataLengthOfEachMethod)
 {
@@ -93,13 +93,13 @@ TEST(MethodTheory, OptimalDataLengthOfEachMethod)
         std::int32_t wait, goback, selective;
     };
     const Case cases[] = {
-        {0.09, 20, 8, 5, 6},            // go-back: L = 11 and h = 2 (R/L = 1.8) beat L = 12 and h = 2
-        {0.09, 200, 10, 6, 6},          // h = 17 either side of the optimum
-        {0.009, 50, 56, 19, 23},        // go-back at L = 25 = R/2, h = 2; L = 26 would make h = 2 too but worse P
-        {0.009, 200, 80, 34, 23},       // go-back at L = 40 = R/5; L = 41 has h = 5 too, L = 39 has h = 6
-        {0.009, 2000, 105, 34, 23},     // L = 40 = R/50
-        {0.0009, 200, 386, 94, 79},     // L = 100 = R/2
-        {0.0009, 2000, 795, 94, 79},    // L = 100 = R/20
+        {0.09, 20, 8, 5, 6},         // go-back: L = 11 and h = 2 (R/L = 1.8) beat L = 12 and h = 2
+        {0.09, 200, 10, 6, 6},       // h = 17 either side of the optimum
+        {0.009, 50, 56, 19, 23},     // go-back at L = 25 = R/2, h = 2; L = 26 would make h = 2 too but worse P
+        {0.009, 200, 80, 34, 23},    // go-back at L = 40 = R/5; L = 41 has h = 5 too, L = 39 has h = 6
+        {0.009, 2000, 105, 34, 23},  // L = 40 = R/50
+        {0.0009, 200, 386, 94, 79},  // L = 100 = R/2
+        {0.0009, 2000, 795, 94, 79}, // L = 100 = R/20
     };
     for (const Case& c : cases) {
         const std::int32_t expected[] = {c.wait, c.goback, c.selective};
@@ -116,9 +116,9 @@ TEST(MethodTheory, OptimalDataLengthOfEachMethod)
             EXPECT_EQ(best, expected[static_cast<int>(method)]) << what;
             EXPECT_EQ(sim::OptimalDataLength(method, c.q, c.delay), best) << what;
         }
-        // Go-back's best block fills R in whole slots, the last k before h steps up: L divides R.
+        // Go-back's best block often fills R in whole slots, L = R/h, the first k after h steps down.
         if (c.delay % (c.goback + 6) == 0) {
-            EXPECT_GT(sim::LineTiming::For(c.goback + 1, c.delay).lag, sim::LineTiming::For(c.goback, c.delay).lag);
+            EXPECT_GT(sim::LineTiming::For(c.goback - 1, c.delay).lag, sim::LineTiming::For(c.goback, c.delay).lag);
         }
     }
 }

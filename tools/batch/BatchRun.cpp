@@ -40,8 +40,8 @@ void Check(const RunOptions& options)
         throw RefusedRun("--trace and --log: choose one; the trace shows the window's tables after the last step, "
                          "the log every transmission");
     if (!options.maxSteps) {
-        if (const auto why = sim::WhyNotRun(options.mode, options.k, options.p, options.blocks, options.Method(),
-                                            options.Delay()))
+        if (const auto why =
+                sim::WhyNotRun(options.mode, options.k, options.p, options.blocks, options.Method(), options.Delay()))
             throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " + *why +
                              "; bound the run with --max-steps");
     }

@@ -28,9 +28,9 @@ struct RunOptions {
     bool trace = false;
     // Given only when named on the command line: without either the run is the window's, and
     // its line reads as it always has.
-    std::optional<sim::Method> method;  // none: wait
-    std::optional<std::int64_t> delay;  // R; none: 0
-    std::optional<std::string> log;     // the path of the log of transmissions, "-" for stdout
+    std::optional<sim::Method> method; // none: wait
+    std::optional<std::int64_t> delay; // R; none: 0
+    std::optional<std::string> log;    // the path of the log of transmissions, "-" for stdout
 
     sim::Method Method() const noexcept { return method.value_or(sim::Method::Wait); }
     std::int64_t Delay() const noexcept { return delay.value_or(0); }

@@ -131,9 +131,10 @@ void AddRunCommand(CLI::App& app, RunOptions& options)
                   "one line per row: row, Station A, Station B; only for --method wait with --delay 0; default: off");
     run->add_option_function<std::string>(
            "--method", [&options](const std::string& name) { options.method = sim::MethodNamed(name); },
-           std::string(kMethodsHelp) + ". With --method or --delay the line is delivered=, rerequests=, sent= "
-                                       "(transmissions), discarded= (blocks B dropped) and time= (character times "
-                                       "until A holds the last receipt); default: wait")
+           std::string(kMethodsHelp) +
+               ". With --method or --delay the line is delivered=, rerequests=, sent= "
+               "(transmissions), discarded= (blocks B dropped) and time= (character times "
+               "until A holds the last receipt); default: wait")
         ->type_name("METHOD")
         ->check(CLI::IsMember({"wait", "goback", "selective"}));
     run->add_option("--delay", options.delay, std::string(kDelayHelp) + "; default: 0")
@@ -190,9 +191,10 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
 {
     sweep::SweepPlan& plan = command.plan;
     CLI::App* sweep =
-        app.add_subcommand("sweep", "Make series of runs over lists of k and p, and of methods and round trips R, and "
-                                    "set them beside the theory. A row for each (method, R, k, p), in the lists' "
-                                    "order with the methods outermost, then R, then k, and p innermost");
+        app.add_subcommand("sweep",
+                           "Make series of runs over lists of k and p, and of methods and round trips R, and "
+                           "set them beside the theory. A row for each (method, R, k, p), in the lists' "
+                           "order with the methods outermost, then R, then k, and p innermost");
     AddModeOption(*sweep, plan.mode);
     const char* list = "a,b,c or from:to[:step], mixed as you like; ";
     sweep

@@ -78,11 +78,11 @@ void CheckLists(const sweep::SweepPlan& plan)
 {
     const std::size_t combinations = plan.methods.size() * plan.delays.size() * plan.ks.size() * plan.ps.size();
     if (combinations > sweep::kMaxCombinations) {
-        throw std::invalid_argument(
-            plan.timed ? "--method, --delay, --k, --p: " + std::to_string(combinations) + " combinations, more than " +
-                    std::to_string(sweep::kMaxCombinations)
-                       : "--k, --p: " + std::to_string(plan.ks.size()) + " × " + std::to_string(plan.ps.size()) +
-                    " combinations, more than " + std::to_string(sweep::kMaxCombinations));
+        throw std::invalid_argument(plan.timed ? "--method, --delay, --k, --p: " + std::to_string(combinations) +
+                                            " combinations, more than " + std::to_string(sweep::kMaxCombinations)
+                                               : "--k, --p: " + std::to_string(plan.ks.size()) + " × " +
+                                            std::to_string(plan.ps.size()) + " combinations, more than " +
+                                            std::to_string(sweep::kMaxCombinations));
     }
     const bool needsSlots = std::any_of(plan.methods.begin(), plan.methods.end(),
                                         [](sim::Method method) { return method != sim::Method::Wait; }) ||

@@ -6,9 +6,9 @@
 #include "sim/method/Theory.h"
 
 #include <QGraphicsPathItem>
-#include <QStringList>
 #include <QGraphicsRectItem>
 #include <QPainterPath>
+#include <QStringList>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
@@ -49,14 +49,13 @@ public:
                                : "Relative throughput: data characters ÷ characters sent");
         x_->setLabelFormat("%d");
         const SweepRow& first = rows.front();
-        chart_.setTitle(
-            QStringLiteral("%1 against k: %2 mode, %3N = %4 blocks, %5 from seed %6")
-                .arg(timed ? "Throughput" : "Relative throughput")
-                .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
-                .arg(timed ? QStringLiteral("round trip R = %1, ").arg(first.delay) : QString())
-                .arg(first.blocks)
-                .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
-                .arg(first.seed));
+        chart_.setTitle(QStringLiteral("%1 against k: %2 mode, %3N = %4 blocks, %5 from seed %6")
+                            .arg(timed ? "Throughput" : "Relative throughput")
+                            .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
+                            .arg(timed ? QStringLiteral("round trip R = %1, ").arg(first.delay) : QString())
+                            .arg(first.blocks)
+                            .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
+                            .arg(first.seed));
         for (const Series& series : series_)
             AddParameter(series, kPalette[series.colour]);
         AddKey();

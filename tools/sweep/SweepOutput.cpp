@@ -332,4 +332,19 @@ void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed)
     WriteAll(format, rows, out);
 }
 
+void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out)
+{
+    WriteTable(rows, out, false);
+}
+
+void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out)
+{
+    WriteCsv(rows, out, false);
+}
+
+void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out)
+{
+    WriteJson(rows, out, false);
+}
+
 } // namespace sweep

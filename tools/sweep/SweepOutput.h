@@ -31,10 +31,13 @@ std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, boo
 std::unique_ptr<RowFormat> CsvFormat(bool timed = false);
 std::unique_ptr<RowFormat> JsonFormat(bool timed = false);
 
-// All of `rows` at once in one format.
-void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out, bool timed = false);
-void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out, bool timed = false);
-void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed = false);
+// All of `rows` at once in one format; without `timed`, a sweep's of the window's method.
+void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
+void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
+void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
+void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out);
+void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out);
+void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out);
 
 enum class PlotFormat { Svg, Png };
 

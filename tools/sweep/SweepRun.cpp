@@ -99,8 +99,9 @@ struct RowSums {
         sent += counts.sent;
         discarded += counts.discarded;
         time += counts.time;
-        const long double share = ThroughputOf(row, static_cast<double>(counts.delivered),
-                                               static_cast<double>(counts.rerequests), static_cast<double>(counts.time));
+        const long double share =
+            ThroughputOf(row, static_cast<double>(counts.delivered), static_cast<double>(counts.rerequests),
+                         static_cast<double>(counts.time));
         if (std::isfinite(share)) { // a run with no step has no throughput
             throughput += static_cast<std::uint64_t>(std::llround(share * kUnit));
             squares += static_cast<std::uint64_t>(std::llround(share * share * kUnit));
