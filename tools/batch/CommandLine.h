@@ -23,6 +23,8 @@ struct SweepCommand {
     sweep::SweepPlan plan;
     std::string kList;
     std::string pList;
+    std::string methodList;
+    std::string delayList;
     std::optional<std::string> csv;
     std::optional<std::string> json;
     std::optional<std::string> plot;

@@ -1,8 +1,10 @@
 #pragma once
-// rosoj-batch's sweep: a series of runs over lists of block lengths k and error parameters p,
-// each (k, p) measured over several seeds and set beside the theory (sim/method/Theory.h).
+// rosoj-batch's sweep: a series of runs over lists of methods, round trips R, block lengths k
+// and error parameters p, each (method, R, k, p) measured over several seeds and set beside the
+// theory (sim/method/Theory.h).
 
 #include "sim/method/Exchange.h"
+#include "sim/method/Method.h"
 #include "sim/method/Theory.h"
 
 #include <cstddef>
@@ -13,13 +15,18 @@
 
 namespace sweep {
 
-// The most values a list may hold, and the most (k, p) a sweep may combine.
+// The most values a list may hold, and the most (method, R, k, p) a sweep may combine.
 inline constexpr std::size_t kMaxCombinations = 10000;
 
 struct SweepPlan {
     sim::Mode mode = sim::Mode::Experiment;
     std::vector<std::int32_t> ks;
     std::vector<std::int32_t> ps;
+    std::vector<sim::Method> methods = {sim::Method::Wait};
+    std::vector<std::int64_t> delays = {0};
+    // --method or --delay was given: the runs are timed, and the rows show the method, R and the
+    // time. Without them a sweep is the window's method alone and its rows read as they always have.
+    bool timed = false;
     std::int32_t blocks = 1;              // N of every run
     std::int32_t runs = 1;                // R
     std::int64_t seed = 0;                // run r is seeded seed + r
@@ -30,13 +37,18 @@ struct SweepPlan {
 struct Measurement {
     double delivered = 0; // means over the runs
     double rerequests = 0;
-    double throughput = 0;      // of the summed counts; NaN when no step was made
+    double sent = 0;
+    double discarded = 0;
+    double time = 0;            // in character times
+    double throughput = 0;      // k·delivered / time of the summed counts; NaN when no step was made
     double throughputError = 0; // the standard error of the runs' throughputs
     std::optional<double> z;    // none when a run stopped short of N blocks
 };
 
 struct SweepRow {
     sim::Mode mode = sim::Mode::Experiment;
+    sim::Method method = sim::Method::Wait;
+    std::int64_t delay = 0;
     std::int32_t k = 0;
     std::int32_t p = 0;
     std::int32_t blocks = 0;
@@ -54,7 +66,8 @@ using SweepRowDone = std::function<void(const SweepRow& row)>;
 // The rows of the plan with their theory, in the order RunSweep gives them, none of them run.
 std::vector<SweepRow> PlannedRows(const SweepPlan& plan);
 
-// One row per (k, p), k's list outer, in the lists' order; the same for any number of jobs. What
+// One row per (method, R, k, p) in the lists' order, the method's list outermost, then R's, then
+// k's, p's innermost; the same for any number of jobs. What
 // it keeps while it runs does not grow with the number of runs. An exception from `rowDone`, or
 // from a run, ends the sweep and comes out of RunSweep once every thread has stopped.
 std::vector<SweepRow> RunSweep(

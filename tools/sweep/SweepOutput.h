@@ -25,12 +25,16 @@ public:
 };
 
 // The table's columns are as wide as the planned rows need, and as a measurement can be, so
-// that rows can be printed as they come.
-std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned);
-std::unique_ptr<RowFormat> CsvFormat();
-std::unique_ptr<RowFormat> JsonFormat();
+// that rows can be printed as they come. A timed sweep's (SweepPlan::timed) also have the
+// columns method, delay, h, sent, discarded and time.
+std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, bool timed = false);
+std::unique_ptr<RowFormat> CsvFormat(bool timed = false);
+std::unique_ptr<RowFormat> JsonFormat(bool timed = false);
 
-// All of `rows` at once in one format.
+// All of `rows` at once in one format; without `timed`, a sweep's of the window's method.
+void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
+void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
+void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
 void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out);
 void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out);
 void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out);

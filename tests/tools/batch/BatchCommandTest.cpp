@@ -78,7 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
 batch::RunOptions Options(sim::Mode mode, std::int32_t k, std::int32_t blocks, std::int32_t p, std::int64_t seed,
                           std::optional<std::int64_t> maxSteps, bool trace)
 {
-    return {mode, k, blocks, p, seed, maxSteps, trace};
+    batch::RunOptions options;
+    options.mode = mode;
+    options.k = k;
+    options.blocks = blocks;
+    options.p = p;
+    options.seed = seed;
+    options.maxSteps = maxSteps;
+    options.trace = trace;
+    return options;
 }
 
 std::string RunToText(const batch::RunOptions& options)
