@@ -29,7 +29,7 @@ double TriesPerTransmission(Method method, std::int64_t lag, double intact)
 std::int32_t ConcaveOptimum(double rate, double c)
 {
     const double real = -c / 2 + std::sqrt(c * c / 4 + c / rate);
-    const auto logThroughput = [rate, c](double k) { return std::log(k) - std::log(k + c) - (k + 6) * rate; };
+    const auto logThroughput = [rate, c](double k) { return std::log(k) - std::log(k + c) - (k + kFraming) * rate; };
     const double largest = kMaxDataLength;
     const double lower = std::clamp(std::floor(real), 1.0, largest);
     double best = std::max(lower - 1, 1.0);
@@ -47,7 +47,7 @@ std::int32_t ConcaveOptimum(double rate, double c)
 // rounding of either figure.
 std::int32_t GoBackOptimum(double q, double rate, std::int64_t delay)
 {
-    const std::int32_t peak = ConcaveOptimum(rate, 6);
+    const std::int32_t peak = ConcaveOptimum(rate, kFraming);
     std::int32_t best = 1;
     double bestValue = MethodThroughput(Method::GoBack, 1, IntactShare(q, 1), delay);
     for (std::int32_t k = 2; k <= kMaxDataLength; ++k) {
@@ -88,13 +88,13 @@ double IntactShare(double q, std::int32_t k)
 double Throughput(std::int32_t k, double delivered, double rerequests)
 {
     const double data = std::max(k, 0);
-    return data * delivered / ((data + 6) * (delivered + rerequests));
+    return data * delivered / ((data + kFraming) * (delivered + rerequests));
 }
 
 double MethodThroughput(Method method, std::int32_t k, double intact, std::int64_t delay)
 {
     const double data = std::max(k, 0);
-    const double length = data + 6;
+    const double length = data + kFraming;
     // The line's time per try: each try of a block is delivered with probability P.
     double tryTime = length;
     if (method == Method::Wait)
@@ -123,13 +123,13 @@ std::optional<std::int32_t> OptimalDataLength(Method method, double q, std::int6
     const double rate = -std::log1p(-q);
     switch (method) {
     case Method::Wait:
-        return ConcaveOptimum(rate, 6 + static_cast<double>(delay));
+        return ConcaveOptimum(rate, kFraming + static_cast<double>(delay));
     case Method::GoBack:
-        return delay == 0 ? ConcaveOptimum(rate, 6) : GoBackOptimum(q, rate, delay);
+        return delay == 0 ? ConcaveOptimum(rate, kFraming) : GoBackOptimum(q, rate, delay);
     case Method::Selective:
         break;
     }
-    return ConcaveOptimum(rate, 6);
+    return ConcaveOptimum(rate, kFraming);
 }
 
 double ExpectedTransmissions(Method method, Mode mode, std::int32_t k, std::int32_t p, std::int64_t blocks,
