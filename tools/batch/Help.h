@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paragraphs of rosoj-batch's help that explain what its commands print and how it reads the
 // values that the window reads too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seeds of a sweep's runs: the rows' own by default, derived by a fixed, published mix that
 // gives clock readings the window could see; the same seeds in every row on request.
 
