@@ -1,5 +1,6 @@
 #include "tools/batch/CommandLine.h"
 
+#include "tools/batch/Help.h"
 #include "tools/batch/ValueList.h"
 
 #include "sim/base/Random.h"
@@ -83,10 +84,10 @@ void AddModeOption(CLI::App& command, sim::Mode& mode)
     command
         .add_option_function<std::string>(
             "--mode", [&mode](const std::string& name) { mode = kModes.at(name); },
-            "Which of the window's corruption rules the run follows. demo: the demonstration's, where each character "
-            "is corrupted when a random value from 0 to p (never above 32767) is p - 7 or more, 8 of the p + 1 "
-            "values; experiment: the experiment's, where it is corrupted when a random value from 0 to p is p - 8 "
-            "or more, 9 of the p + 1 values")
+            "Which of the window's corruption rules the run follows, as «Режим работы» chooses. demo: the "
+            "demonstration's, «Демо режим», where each character is corrupted when a random value from 0 to p (never "
+            "above 32767) is p - 7 or more, 8 of the p + 1 values; experiment: the experiment's, «Эксперимент», where "
+            "it is corrupted when a random value from 0 to p is p - 8 or more, 9 of the p + 1 values")
         ->required()
         ->type_name("MODE")
         ->check(CLI::IsMember(kModes));
@@ -96,28 +97,29 @@ void AddModeOption(CLI::App& command, sim::Mode& mode)
 
 void AddRunCommand(CLI::App& app, RunOptions& options)
 {
-    CLI::App* run = app.add_subcommand("run", "Make one whole run, as Start does, and report its counts");
+    CLI::App* run = app.add_subcommand("run", "Make one whole run, as «Начать передачу» does, and report its counts");
     AddModeOption(*run, options.mode);
     run->add_option("--k", options.k,
-                    "Data field length k in characters, read as the window reads its field \"Длина поля данных "
-                    "(байт)\"; at most 1000000")
+                    "Data field length k in characters, read as the window reads its field «Длина поля данных "
+                    "(байт)»; at most 1000000")
         ->required()
         ->type_name("INT")
         ->transform(DecimalFrom(&ReadDataLength, "DATA_LENGTH"));
     run->add_option("--blocks", options.blocks,
-                    "Number N of blocks to deliver, read as the window reads its field \"Кол-во передаваемых блоков\"")
+                    "Number N of blocks to deliver, read as the window reads its field «Кол-во передаваемых блоков»")
         ->required()
         ->type_name("INT")
         ->transform(DecimalFrom(&ReadParameter, "PARAMETER"));
     run->add_option("--p", options.p,
-                    "Error parameter, read as the window reads its field \"Параметр, определяющий ошибку\" "
+                    "Error parameter, read as the window reads its field «Параметр, определяющий ошибку» "
                     "(its list: 99 to 99999)")
         ->required()
         ->type_name("INT")
         ->transform(DecimalFrom(&ReadParameter, "PARAMETER"));
     options.seed = sim::ClockSeconds();
     run->add_option("--seed", options.seed,
-                    "Seed the generator as if the clock read T seconds (only the low 32 bits count); default: now")
+                    "Seed the generator as if the clock read T seconds when «Начать передачу» was pressed; only "
+                    "the low 32 bits count, so T and T + 2^32 make the same run; default: now")
         ->type_name("T")
         ->transform(PlainInteger(std::numeric_limits<std::int64_t>::min()));
     run->add_option("--max-steps", options.maxSteps,
@@ -127,8 +129,9 @@ void AddRunCommand(CLI::App& app, RunOptions& options)
         ->type_name("S")
         ->transform(PlainInteger(0));
     run->add_flag("--trace", options.trace,
-                  "Then print the last four exchanges as the window's tables of Station A and Station B show them, "
-                  "one line per row: row, Station A, Station B; only for --method wait with --delay 0; default: off");
+                  "Then print the last four exchanges as the window's tables «Станция А» and «Станция Б» show "
+                  "them, one line per row: row, Station A, Station B; only for --method wait with --delay 0; "
+                  "default: off");
     run->add_option_function<std::string>(
            "--method", [&options](const std::string& name) { options.method = sim::MethodNamed(name); },
            std::string(kMethodsHelp) +
@@ -145,7 +148,8 @@ void AddRunCommand(CLI::App& app, RunOptions& options)
                     "(for wait, the step), the block's number from 1, 1 when it arrived intact, and delivered, "
                     "rerequested or discarded; -: standard output, after the counts line; default: none")
         ->type_name("FILE");
-    run->footer("Examples:\n"
+    run->footer(RunOutputHelp() + "\n" + kWindowValuesHelp +
+                "\n\nExamples:\n"
                 "  rosoj-batch run --mode experiment --k 5 --blocks 3000 --p 99 --seed 1\n"
                 "  rosoj-batch run --mode demo --k 5 --blocks 10 --p 99 --seed 1700000000 --trace\n"
                 "  rosoj-batch run --mode experiment --k 20 --blocks 10 --p 99 --seed 1 --method goback --delay 60 "
@@ -200,16 +204,16 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
     sweep
         ->add_option("--k", command.kList,
                      std::string(list) +
-                         "data field lengths, each read as the window reads its field \"Длина поля "
-                         "данных (байт)\"")
+                         "data field lengths, each read as the window reads its field «Длина поля "
+                         "данных (байт)»")
         ->required()
         ->type_name("LIST")
         ->check(ListInto(plan.ks, &ReadDataLength));
     sweep
         ->add_option("--p", command.pList,
                      std::string(list) +
-                         "error parameters, each read as the window reads its field \"Параметр, "
-                         "определяющий ошибку\"")
+                         "error parameters, each read as the window reads its field «Параметр, "
+                         "определяющий ошибку»")
         ->required()
         ->type_name("LIST")
         ->check(ListInto(plan.ps, &ReadParameter));
@@ -230,14 +234,26 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
         ->required()
         ->type_name("N")
         ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
-    sweep->add_option("--runs", plan.runs, "Runs R of every (k, p), seeded T, T + 1, ..., T + R - 1; default 1")
+    sweep
+        ->add_option("--runs", plan.runs, "Runs R of every (k, p), each with a seed of its own (see --seed); default 1")
         ->type_name("R")
         ->transform(DecimalFrom(&ReadPositive, "POSITIVE"));
     plan.seed = sim::ClockSeconds();
-    sweep->add_option("--seed", plan.seed, "The first run's seed, as for run; default: now, and printed on stderr")
+    sweep
+        ->add_option("--seed", plan.seed,
+                     "The base T of the runs' seeds, each a clock reading as for run; default: now, and printed on "
+                     "stderr. Run r (from 0) of the row at place i (from 0, in the rows' order, rows not run counted "
+                     "too) is seeded with the high 32 bits of SplitMix64(SplitMix64(SplitMix64(T) xor i) xor r), "
+                     "where SplitMix64(x) is the first output of the SplitMix64 generator started at x (Java's new "
+                     "SplittableRandom(x).nextLong()), so every row has seeds of its own, the same for any J")
         ->type_name("T")
         ->transform(PlainInteger(std::numeric_limits<std::int64_t>::min()))
         ->each([&command](const std::string&) { command.seedGiven = true; });
+    sweep->add_flag("--common-seeds", plan.commonSeeds,
+                    "Seed run r of every row with T + r instead, the same seeds in every row. Then the rows share "
+                    "their luck: the curves are smooth, and k against k (or p against p) is compared with less "
+                    "noise, but z is off the same way in most rows and is no longer a z. Without it the rows are "
+                    "independent: use that to read z, or to pool rows; default: off");
     plan.jobs = std::max(1u, std::thread::hardware_concurrency());
     sweep
         ->add_option("--jobs", plan.jobs,
@@ -262,7 +278,8 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
         ->type_name("FILE");
     sweep->add_option("--plot", command.plot, "Draw throughput against k to FILE, .svg or .png; default: no plot")
         ->type_name("FILE");
-    sweep->footer("Example:\n"
+    sweep->footer(SweepOutputHelp() + "\n" + kWindowValuesHelp +
+                  "\n\nExample:\n"
                   "  rosoj-batch sweep --mode experiment --k 5:50:5 --p 99,999 --blocks 3000 --runs 4 --seed 1 "
                   "--csv sweep.csv");
     return sweep;

@@ -29,7 +29,8 @@ struct SweepPlan {
     bool timed = false;
     std::int32_t blocks = 1;              // N of every run
     std::int32_t runs = 1;                // R
-    std::int64_t seed = 0;                // run r is seeded seed + r
+    std::int64_t seed = 0;                // the base of every run's seed: RunSeed
+    bool commonSeeds = false;             // every row's runs seeded alike, seed + r
     std::optional<std::int64_t> maxSteps; // a bound on every run; none: until N are delivered
     unsigned jobs = 1;                    // threads that share the runs, at most one per core
 };
@@ -53,7 +54,7 @@ struct SweepRow {
     std::int32_t p = 0;
     std::int32_t blocks = 0;
     std::int32_t runs = 0;
-    std::int64_t seed = 0;
+    std::int64_t seed = 0; // the plan's base seed, whatever seeds the row's runs had
     sim::TheoryFigures theory;
     std::optional<Measurement> measured; // none: not run, since sim::WhyNotRun gave a reason
 };
@@ -72,5 +73,15 @@ std::vector<SweepRow> PlannedRows(const SweepPlan& plan);
 // from a run, ends the sweep and comes out of RunSweep once every thread has stopped.
 std::vector<SweepRow> RunSweep(
     const SweepPlan& plan, const SweepProgress& progress, const SweepRowDone& rowDone = [](const SweepRow&) {});
+
+// SplitMix64's output for the state `x`: z = x + 0x9E3779B97F4A7C15, z = (z ^ z >> 30) *
+// 0xBF58476D1CE4E5B9, z = (z ^ z >> 27) * 0x94D049BB133111EB, z ^ z >> 31, all modulo 2^64.
+std::uint64_t SplitMix64(std::uint64_t x) noexcept;
+
+// The clock reading that seeds run `run` (from 0) of the plan's row `row` (from 0, in RunSweep's
+// order, rows that are not run counted too). With common seeds it is seed + run for every row;
+// otherwise each row has seeds of its own, the high 32 bits of
+// SplitMix64(SplitMix64(SplitMix64(seed) ^ row) ^ run), from 0 to 2^32 - 1.
+std::int64_t RunSeed(const SweepPlan& plan, std::uint64_t row, std::uint64_t run) noexcept;
 
 } // namespace sweep

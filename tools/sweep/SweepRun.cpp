@@ -175,8 +175,9 @@ public:
                 if (task / runs_ != row && local.runs > 0)
                     Merge(row, local);
                 row = static_cast<std::size_t>(task / runs_);
-                // Run r is seeded seed + r, wrapping: only the low 32 bits reach the generator anyway.
-                const auto seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(plan_.seed) + task % runs_);
+                // The row's place among all planned rows, not among those run: a seed never depends on
+                // which other rows --max-steps lets run.
+                const std::int64_t seed = RunSeed(plan_, measured_[row], task % runs_);
                 local.AddRun(MakeSweepRun(plan_, rows_[measured_[row]], seed), rows_[measured_[row]]);
                 ++done_;
                 if (local.runs >= kRunsPerMerge)

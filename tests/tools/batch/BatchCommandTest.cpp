@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,15 +160,65 @@ TEST(BatchCommand, HelpSpeaksTheUsersTerms)
     for (const char* command : {"run", "sweep"}) {
         const Outcome outcome = RunBatch({command, "--help"});
         EXPECT_EQ(outcome.exitCode, 0);
-        for (const char* code :
-             {"kEdit", "NEdit", "pComboBox", "Rand15", "Rand31", "RandomN", "SenderGrid", "RecieverGrid", "mod (p"})
+        for (const char* code : {"kEdit", "NEdit", "pComboBox", "Rand15", "Rand31", "RandomN", "SenderGrid",
+                                 "RecieverGrid", "mod (p", "Start"})
             EXPECT_EQ(outcome.output.find(code), std::string::npos) << command << ": " << code;
-        for (const char* term : {"Длина поля данных (байт)", "Параметр, определяющий ошибку", "demonstration's",
-                                 "experiment's", "p - 7 or more", "p - 8 or more"})
+        for (const char* term :
+             {"Длина поля данных (байт)", "Параметр, определяющий ошибку", "demonstration's", "experiment's",
+              "p - 7 or more", "p - 8 or more", "«Режим работы»", "«Демо режим»", "«Эксперимент»", "$10 is 16"})
             EXPECT_NE(outcome.output.find(term), std::string::npos) << command << ": " << term;
     }
     const Outcome run = RunBatch({"run", "--help"});
     EXPECT_NE(run.output.find("Station A, Station B"), std::string::npos) << run.output;
+    for (const char* caption : {"«Начать передачу»", "«Станция А»", "«Станция Б»", "«Кол-во передаваемых блоков»",
+                                "«Всего переданно»", "«Перезапросов»", "«Результаты»"})
+        EXPECT_NE(run.output.find(caption), std::string::npos) << caption;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+// The names of the fields that a command prints, read from what it printed, so that a field
+// added to an output without a word in the help fails here: the run's name=value pairs and the
+// sweep's CSV header, which JSON's fields and the table's headings repeat.
+std::vector<std::string> FieldsOfTheRun()
+{
+    const Outcome outcome = RunBatch(RunArgs({"--seed", "1"}), process::Streams::OutputOnly);
+    std::vector<std::string> names;
+    for (const std::string& pair : Split(outcome.output.substr(0, outcome.output.find('\n')), ' '))
+        names.push_back(pair.substr(0, pair.find('=')));
+    names.push_back("row"); // the trace's first column; the others are the tables' captions
+    return names;
+}
+
+std::vector<std::string> FieldsOfTheSweep()
+{
+    const Outcome outcome = RunBatch(process::ShortSweep({"--csv", "-"}), process::Streams::OutputOnly);
+    return Split(outcome.output.substr(0, outcome.output.find('\n')), ',');
+}
+
+// Each field has an entry of its own in the command's help: a line that begins with two spaces
+// and its name, its explanation beside it.
+TEST(BatchCommand, HelpExplainsEveryFieldOfTheOutput)
+{
+    const std::pair<const char*, std::vector<std::string>> commands[] = {{"run", FieldsOfTheRun()},
+                                                                         {"sweep", FieldsOfTheSweep()}};
+    for (const auto& [command, fields] : commands) {
+        ASSERT_GE(fields.size(), 4u) << command;
+        const std::string help = RunBatch({command, "--help"}).output;
+        for (const std::string& field : fields) {
+            const std::size_t entry = help.find("\n  " + field + "  ");
+            ASSERT_NE(entry, std::string::npos) << command << ": " << field << '\n' << help;
+            const std::size_t text = help.find_first_not_of(' ', entry + 3 + field.size());
+            EXPECT_GT(help.find('\n', text) - text, 20u) << command << ": " << field << " has no explanation";
+        }
+    }
 }
 
 } // namespace
