@@ -74,6 +74,13 @@ std::string RunOutputHelp()
                       "blocks that arrived with a corrupted character and were asked for again; "
                       "the window's «Перезапросов» and «Колличество перезапросов»"},
                      {"steps", "exchanges made, a block sent and answered in each, so delivered + rerequests"},
+                     {"sent",
+                      "with --method or --delay, in place of steps: the transmissions, every block put on the "
+                      "line, dropped ones too"},
+                     {"discarded", "with --method or --delay: blocks that B dropped unseen (goback only)"},
+                     {"time",
+                      "with --method or --delay: character times from the start until A holds the receipt of "
+                      "the last block"},
                      {"row",
                       "with --trace: the tables' row, 0 to 14; an exchange takes three rows, rows 3, 7 "
                       "and 11 part them, and the fifth exchange overwrites the first"}});
@@ -82,14 +89,17 @@ std::string RunOutputHelp()
 std::string SweepOutputHelp()
 {
     return HelpList(
-        "Output: a row for each (k, p), k's list outer; a value that a row does not have is - in the table,\n"
+        "Output: a row for each (method, delay, k, p), in that order from outer to inner; a value that a row does not have is - in the table,\n"
         "empty in CSV, null in JSON:",
         {{"mode", "demo or experiment, as --mode"},
          {"k", "the data field length, data characters in a block, which is k+6 characters long"},
          {"p", "the error parameter, as «Параметр, определяющий ошибку» takes it: the larger, the fewer errors"},
          {"q", "the chance that one character is corrupted under the mode's rule (see --mode)"},
          {"blocks", "N, the blocks every run delivers, as --blocks"},
-         {"runs", "R, the runs of the row, as --runs"},
+         {"method", "with --method or --delay: wait, goback or selective, as --method"},
+         {"delay", "with --method or --delay: R, the round trip in character times, as --delay"},
+         {"h", "with --method or --delay: the slots a re-request takes to reach A, ceil(R/(k+6))"},
+         {"runs", "the runs of the row, as --runs"},
          {"seed",
           "T, as --seed, the same in every row; the row's own runs were seeded from T, the row's place "
           "and the run's as --seed says, or with T + r under --common-seeds"},
@@ -103,15 +113,21 @@ std::string SweepOutputHelp()
           "deviation sqrt(N(1-P))/P"},
          {"z",
           "how far the measured mean of the re-requests lies from the theory, in standard deviations of a "
-          "mean of R runs: (rerequests-rerequests_theory)/(rerequests_sd/sqrt(R)); with independent "
+          "mean of the row's runs: (rerequests-rerequests_theory)/(rerequests_sd/sqrt(runs)); with independent "
           "seeds it lies between -2 and 2 in about 95 rows of 100, and beyond -4 or 4 by chance in fewer "
           "than 1 in 10000; none when a run stopped short of N blocks"},
+         {"sent", "with --method or --delay: transmissions in a run, the mean over the runs"},
+         {"discarded", "with --method or --delay: blocks B dropped in a run (goback), the mean"},
+         {"time", "with --method or --delay: a run's character times until A holds the last receipt, the mean"},
          {"throughput",
           "the relative throughput measured, data characters delivered per character sent: "
-          "k·delivered/((k+6)·(delivered+rerequests)) over all the row's runs"},
-         {"throughput_theory", "the same in theory, (k/(k+6))·P"},
+          "k·delivered/((k+6)·(delivered+rerequests)) over all the row's runs; with --method or --delay, "
+          "data characters per character time, k·delivered/time, the same figure at R = 0"},
+         {"throughput_theory",
+          "the same in theory, (k/(k+6))·P; with a method and R: k·P/(k+6+R) for wait, "
+          "k·P/((k+6)(1+h(1-P))) for goback, k·P/(k+6) for selective"},
          {"k_opt",
-          "the k that gives the highest throughput_theory for this mode and p, from 1 to 1000000; "
+          "the k that gives the highest throughput_theory for this mode, p, method and R, from 1 to 1000000; "
           "none when no block can ever be delivered"}});
 }
 

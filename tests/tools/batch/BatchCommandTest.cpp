@@ -187,9 +187,12 @@ std::vector<std::string> Split(const std::string& text, char separator)
 // The names of the fields that a command prints, read from what it printed, so that a field
 // added to an output without a word in the help fails here: the run's name=value pairs and the
 // sweep's CSV header, which JSON's fields and the table's headings repeat.
-std::vector<std::string> FieldsOfTheRun()
+// The fields of the line, of the window's method or (timed) of another method with a round trip.
+std::vector<std::string> FieldsOfTheRun(bool timed)
 {
-    const Outcome outcome = RunBatch(RunArgs({"--seed", "1"}), process::Streams::OutputOnly);
+    const Outcome outcome =
+        RunBatch(timed ? RunArgs({"--seed", "1", "--method", "goback", "--delay", "20"}) : RunArgs({"--seed", "1"}),
+                 process::Streams::OutputOnly);
     std::vector<std::string> names;
     for (const std::string& pair : Split(outcome.output.substr(0, outcome.output.find('\n')), ' '))
         names.push_back(pair.substr(0, pair.find('=')));
@@ -197,9 +200,12 @@ std::vector<std::string> FieldsOfTheRun()
     return names;
 }
 
-std::vector<std::string> FieldsOfTheSweep()
+std::vector<std::string> FieldsOfTheSweep(bool timed)
 {
-    const Outcome outcome = RunBatch(process::ShortSweep({"--csv", "-"}), process::Streams::OutputOnly);
+    const Outcome outcome = RunBatch(
+        process::ShortSweep(timed ? std::initializer_list<std::string>{"--csv", "-", "--method", "goback", "--delay", "20"}
+                                  : std::initializer_list<std::string>{"--csv", "-"}),
+        process::Streams::OutputOnly);
     return Split(outcome.output.substr(0, outcome.output.find('\n')), ',');
 }
 
@@ -207,8 +213,10 @@ std::vector<std::string> FieldsOfTheSweep()
 // and its name, its explanation beside it.
 TEST(BatchCommand, HelpExplainsEveryFieldOfTheOutput)
 {
-    const std::pair<const char*, std::vector<std::string>> commands[] = {{"run", FieldsOfTheRun()},
-                                                                         {"sweep", FieldsOfTheSweep()}};
+    const std::pair<const char*, std::vector<std::string>> commands[] = {{"run", FieldsOfTheRun(false)},
+                                                                         {"run", FieldsOfTheRun(true)},
+                                                                         {"sweep", FieldsOfTheSweep(false)},
+                                                                         {"sweep", FieldsOfTheSweep(true)}};
     for (const auto& [command, fields] : commands) {
         ASSERT_GE(fields.size(), 4u) << command;
         const std::string help = RunBatch({command, "--help"}).output;

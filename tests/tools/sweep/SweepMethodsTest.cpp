@@ -33,6 +33,7 @@ sweep::SweepPlan TimedPlan()
     plan.seed = 41;
     plan.jobs = 2;
     plan.timed = true;
+    plan.commonSeeds = true; // the rows of one (k, p) make the same draws, so that R = 0 rows compare exactly
     return plan;
 }
 
