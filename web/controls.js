@@ -4,12 +4,19 @@
 
 // A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
 // either property starts the period again; assigning the value it already has changes nothing.
+// A browser fires a repeating timer at most every 4 ms or so, where the desktop's fires every
+// millisecond; so each callback makes the ticks that have come due since the last one, as long
+// as they leave the page free for input within kTickBudget ms. Ticks beyond that are dropped, as
+// a busy desktop timer drops them, rather than owed.
+const kTickBudget = 12;
+
 class Timer {
   constructor(onTick) {
     this.onTick = onTick;
     this.enabled = false;
     this.interval = 0;
     this.handle = null;
+    this.due = 0; // when the next tick is due, on performance.now()'s clock
   }
   setEnabled(enabled) {
     if (enabled !== this.enabled) {
@@ -25,7 +32,19 @@ class Timer {
   }
   restart() {
     clearInterval(this.handle);
-    this.handle = this.enabled && this.interval > 0 ? setInterval(this.onTick, this.interval) : null;
+    this.handle = null;
+    if (!this.enabled || this.interval <= 0) return;
+    this.due = performance.now() + this.interval;
+    const handle = setInterval(() => this.fire(handle), this.interval);
+    this.handle = handle;
+  }
+  fire(handle) {
+    const start = performance.now();
+    do {
+      this.due += this.interval;
+      this.onTick(); // may disable the timer or start its period again
+    } while (this.handle === handle && this.due <= start && performance.now() - start < kTickBudget);
+    if (this.handle === handle) this.due = Math.max(this.due, start);
   }
 }
 
