@@ -50,12 +50,14 @@ class Timer {
 
 // The p list: typed characters never reach the field (the value is chosen from the list), so
 // Backspace and printable keys are dropped; Delete and editing by other means are not. The
-// entries are the core's (fill), added once the module is loaded.
+// entries are the core's (fill), added once the module is loaded. On a touch screen, where the
+// field asks for no on-screen keyboard (inputmode none), a tap on it opens or closes the list.
 class ErrorParameterBox {
   constructor() {
     this.field = document.getElementById('pComboBox');
     this.list = document.getElementById('pList');
     this.items = [];
+    this.touched = false; // the last press on the field was a finger's or a pen's
     this.chosen = -1; // no entry chosen at start, though the field reads 99
     this.field.addEventListener('keydown', (event) => this.onKey(event));
     this.field.addEventListener('beforeinput', (event) => {
@@ -67,6 +69,10 @@ class ErrorParameterBox {
       this.toggle(this.list.hidden);
     });
     this.field.addEventListener('blur', () => this.toggle(false));
+    this.field.addEventListener('pointerdown', (event) => { this.touched = event.pointerType !== 'mouse'; });
+    this.field.addEventListener('click', () => {
+      if (this.touched) this.toggle(this.list.hidden);
+    });
   }
   fill(values) {
     this.items = values.map((value, index) => {

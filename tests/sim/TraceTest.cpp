@@ -132,7 +132,8 @@ TEST(Trace, RenderForACellOfLimitedWidthGivesEachTextsBeginning)
         const sim::GroupTexts part = sim::RenderBlock(block, c.shown);
         for (std::size_t row = 0; row < sim::kGroupRows; ++row) {
             EXPECT_EQ(part.sender[row], whole.sender[row].substr(0, c.shown)) << c.k << " " << c.shown << " " << row;
-            EXPECT_EQ(part.receiver[row], whole.receiver[row].substr(0, c.shown)) << c.k << " " << c.shown << " " << row;
+            EXPECT_EQ(part.receiver[row], whole.receiver[row].substr(0, c.shown))
+                << c.k << " " << c.shown << " " << row;
         }
     }
 }
