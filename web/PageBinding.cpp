@@ -14,6 +14,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -74,6 +75,14 @@ void PageWindow::SetProgressMaximum(std::int32_t maximum)
 void PageWindow::SetProgressPosition(std::int64_t position)
 {
     Call("setProgressPosition", static_cast<double>(position));
+}
+
+std::size_t PageWindow::ShownLength() const
+{
+    // No character of the grids' font is narrower than a CSS pixel, so a cell shows at most one
+    // character a pixel of its width, the last one cut. Only those are drawn and cross to the
+    // page: a block of a million characters costs it no more than one of a hundred.
+    return static_cast<std::size_t>(std::max(traceRoom_, 0)) + 1;
 }
 
 void PageWindow::SetTraceCell(sim::Station station, int row, std::u16string_view text)

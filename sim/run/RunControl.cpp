@@ -89,7 +89,7 @@ void RunControl::EndWorker()
 void RunControl::Tick()
 {
     if (record_.Nrec.load() < record_.N) {
-        TableTrace trace(views_.trace); // the demonstration's step writes the grids itself
+        TableTrace trace(views_.trace, views_.trace.ShownLength()); // the demonstration's step writes the grids itself
         ExchangeStep(record_, Mode::Demonstration, trace);
     } else {
         StopAction();
@@ -138,7 +138,7 @@ void RunControl::ApplyPending(std::uint64_t run)
         return;
     if (state.progressMaximum)
         views_.controls.SetProgressMaximum(*state.progressMaximum);
-    TableTrace trace(views_.trace);
+    TableTrace trace(views_.trace, views_.trace.ShownLength());
     state.exchanges.ShowTo(trace);
     if (state.progressPosition)
         views_.controls.SetProgressPosition(*state.progressPosition);

@@ -5,7 +5,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png' };
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
 function serve(root) {
   const server = http.createServer((request, response) => {
