@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a fixed amount of characters, so that an instruction counter (valgrind --tool=callgrind,
 // perf stat) can give the instructions per character drawn, which are steady where wall time on
 // a shared machine is not:

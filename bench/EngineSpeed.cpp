@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment engine on one thread, timed without Google Benchmark, so that the same program
 // runs natively and as WebAssembly under Node (the web page's build): the two speeds on the same
 // machine compare the page's engine with the desktop's. Prints, per (k, p), the best of three

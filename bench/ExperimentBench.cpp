@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many characters per second an experiment gets through, against the bare one-thread draw
 // loop of its definition. BM_Experiment is the window's whole path (engine, trace state and the
 // hand-over of display changes to a draining UI); BM_Engine is the engine alone on every core,

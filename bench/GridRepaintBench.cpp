@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one repaint of both station grids costs after an exchange of a block of k characters: the
 // real main window on the offscreen platform, after one demonstration step.
 

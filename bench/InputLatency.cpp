@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon the main window answers input during a demonstration at the fastest pace, and how
 // busy its UI thread is: the real main window on the offscreen platform, a demonstration of
 // blocks of K characters with the slider at 0, a key press posted to it every 100 ms for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's main thread: the core's run control, bound to the page's script. The page's
 // handlers call Page's methods; run control drives the page through PageWindow and runs
 // experiments in the Web Worker through WorkerHost.

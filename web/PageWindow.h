@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page's main window as run control sees it. Every call goes to the page's script (the
 // object given at construction, see page.js), which owns the controls, the timer, the dialogs

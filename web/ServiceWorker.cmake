@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the page's service worker (sw.js) from sw.js.in: the list of the page's files and, as
 # the version of its cache, a hash of their contents, so that a build that changes any of them
 # is a new worker to the browser. Run as a script:

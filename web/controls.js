@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Two controls of the main window that a page has no element for, as page.js uses them: the
 // timer and the p list.

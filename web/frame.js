@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The window's frame on whatever device shows the page: the window scaled to the width there is,
 // the results dialog at its place and on screen, Tab kept inside the window or the open dialog,

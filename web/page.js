@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The main window of РОС-ОЖ in the page. The core's run control (rosoj.wasm, bound as Page)
 // makes every decision; this script gives it what the desktop window gives it: the inputs'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The threads that judge an engine's blocks: the calling thread and its helpers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The experiment at full speed, with the outcome of the plain step-by-step loop to the last
 // character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/engine/MethodRun.h"
 
 #include "sim/base/Jump.h"

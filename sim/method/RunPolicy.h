@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which runs a runner without a step limit makes: none that can never end (NeverDelivers), none
 // that would take far too long, and none whose time would not fit in 64 bits.

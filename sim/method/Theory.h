@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The theory of the three decision-feedback methods (Method.h), for each mode's own corruption
 // rule and any round trip R.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trace in the two station grids. Each grid has two columns and 15 rows: column 0 holds
 // role labels, column 1 the exchanges. Rows 4g to 4g + 2 form row group g (0 to 3); rows 3, 7

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The experiment, run on the worker thread: exchange blocks back to back until N are delivered
 // or a stop is requested. The engine (Engine.h) makes the exchanges and looks at the request

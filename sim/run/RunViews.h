@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window as run control drives it, in four small interfaces by what each serves: the
 // controls' states, the trace, the report and the hand-over to the UI thread. A view implements

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks it as a desktop would use it. Run by ctest as
 #   cmake -D SOURCE_DIR=... -D BUILD_DIR=... -D PREFIX=... -D BINDIR=bin -D DATADIR=share
 #         -D MANDIR=share/man -D DOCDIR=share/doc/rosoj -D VERSION=x.y.z

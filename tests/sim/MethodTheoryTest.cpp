@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The theory of the three methods with a round trip R: each method's throughput, transmissions
 // and discards against the table of the model worked out by hand, and each method's optimum k
 // against a search over every k, go-back's where its h jumps.

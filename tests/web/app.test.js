@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page as an installable web app: a manifest with the icon, a favicon, and a service worker
 // that keeps the page's files, so that it loads offline after the first visit and takes the
 // files of a new build once one is served.

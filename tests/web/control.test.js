@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run control in the page: a bad input, Pause, Stop by click and by Esc, and Enter.
 const { test, expect } = require('./fixtures');
 

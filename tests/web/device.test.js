@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page on the devices a student has: the window keeps its layout and is scaled as a whole to
 // the width there is (never enlarged), every control lies on the screen where a finger reaches
 // it, the results dialog stays in the visible area, and on touch the p field opens its list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment leaves the page's main thread free, and the page needs no network once loaded.
 const { test, expect, batchRun } = require('./fixtures');
 

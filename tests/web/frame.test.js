@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's frame as on the desktop: the File menu and the title bars' buttons, Tab kept in
 // a modal dialog, the error box's OK, the grids' rows and the progress bar as drawn.
 const { test, expect } = require('./fixtures');

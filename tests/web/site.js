@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A static file server for the page's folder on a free port: the page needs nothing else, no
 // special headers included.
 const http = require('node:http');

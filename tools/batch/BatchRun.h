@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // rosoj-batch's run: one whole run on the simulation core without windows, from a chosen seed,
 // reported as one line of counts and, on request, the trace that the station grids would show

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log of a run (--log): every transmission as a line of CSV, `slot,block,intact,fate`, in
 // the order of the line. For wait the slot is the step's number from 0; blocks count from 1.

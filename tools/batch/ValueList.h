@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values of a list option of the sweep command: --k, --p and --delay, and --method.
 

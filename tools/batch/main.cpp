@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch: runs the simulator without windows. The command line is CommandLine's, the run
 // BatchRun's, the sweep tools/sweep's, the plot tools/plot's; here the sweep's outputs are opened,
 // fed and committed. A refused input or an output

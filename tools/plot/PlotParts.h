@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces the sweep's plot is drawn with: its colours and line styles, the theory it draws
 // and the series it adds to a chart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sweep's plot: throughput against k, one colour per p and one line style per method, drawn
 // with Qt Charts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sweep's plot as the Qt scene that PlotSweep renders, for the tests to look into: a QChart
 // laid out at kPlotWidth × kPlotHeight with the error bars as path items of its own.

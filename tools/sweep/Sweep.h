@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // rosoj-batch's sweep: a series of runs over lists of methods, round trips R, block lengths k
 // and error parameters p, each (method, R, k, p) measured over several seeds and set beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a sweep writes: its rows as an aligned table, CSV or JSON, row by row as they are done,
 // and which plot a path asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep's runs, spread over threads. Each row keeps sums of its runs, not the runs
 // themselves, so a sweep holds the same memory for ten runs of a row as for two billion. The
 // sums are exact (integers, and the throughputs in fixed point), so the order in which threads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rosoj-batch executable itself: what its command line accepts, what it refuses with exit
 // code 2 and a message naming the option, and that it prints what the run prints.
 

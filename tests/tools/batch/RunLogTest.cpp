@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner's methods and their log, as a user starts them: the counts line and every
 // transmission against the plain slot-by-slot loop, the log's fates against the counts, the same
 // log in a file and on standard output, and the options that do not go together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch sweep from the command line: what it refuses before any run, the files it writes
 // whole or not at all, and that its outputs are the library's.
 

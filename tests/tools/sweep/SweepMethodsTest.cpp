@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sweep of the three methods and round trips: its rows in their stated order, the measured
 // re-requests and throughput beside each method's theory, the window's figures at R = 0, and
 // the timed columns in every format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep's runs: measured re-requests against the theory, rows that the single runs of the
 // same seeds explain, the same output for any number of jobs, and the three ways to write it.
 
