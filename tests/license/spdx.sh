@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every source file of the checkout names the project's license near its top, in its own comment
 # syntax; a new file without the line fails here. Files that cannot hold a comment (JSON, images,
+# the desktop entry, which must begin with its group,
 # the license texts, Markdown) are covered by the license in LICENSE and the README.
 #   spdx.sh SOURCE_DIR
 set -eu
@@ -11,7 +12,7 @@ if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     exit 0
 fi
 missing=0
-for file in $(git ls-files -- '*.cpp' '*.h' '*.js' '*.css' '*.html' '*.ui' '*.cmake' '*.sh' '*.py' '*.desktop' \
+for file in $(git ls-files -- '*.cpp' '*.h' '*.js' '*.css' '*.html' '*.ui' '*.cmake' '*.sh' '*.py' \
                                '*.ts' '*.lintian-overrides' '*CMakeLists.txt' Makefile .ci/run '*.gitignore' \
                                .clang-format); do
     [ -f "$file" ] || continue
