@@ -98,7 +98,7 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
     const std::int64_t perChunk =
         std::clamp<std::int64_t>(kDrawsPerChunk / std::max<std::int64_t>(judge.Positions(), 1), 1, kDrawsPerChunk);
     std::uint64_t state = Pack(ThreadGenerator().State());
-    Crew crew(judge, threads, perChunk, state);
+    Crew crew(judge, threads, perChunk, state, options.fewerThreadsIfRefused);
 
     std::int64_t stepsLeft = options.maxSteps;
     // The steps of this call only: earlier ones were shown already.

@@ -30,6 +30,9 @@ namespace sim {
 
 struct EngineOptions {
     unsigned threads = 0; // 0: one per core (a sweep that runs an engine per core asks for 1)
+    // When the system refuses a helper thread: go on with those that started, as a runner does,
+    // rather than fail with the system's reason, as the window does to show it.
+    bool fewerThreadsIfRefused = false;
     std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(); // steps this call may make
     JudgePath path = JudgePath::Best; // tests force each path; Best is the widest the processor has
     // A display that follows the run: between chunks while `wanted` says so, and at the end of

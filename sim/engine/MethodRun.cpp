@@ -38,7 +38,7 @@ MethodOutcome FoldChunks(const MethodRunSpec& spec, MethodState& method, const E
     const BlockJudge judge(spec.k, spec.p, options.path);
     const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
-    Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state);
+    Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state, options.fewerThreadsIfRefused);
     std::int64_t sentLeft = spec.maxSent;
     for (std::int64_t chunk = 0; !method.Done() && sentLeft > 0; ++chunk) {
         const MethodCounts counts = method.Counts();

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace files::cleanup {
 namespace {
@@ -40,17 +41,31 @@ extern "C" void OnSignal(int signal)
     raise(signal);
 }
 
+// Every signal whose default action ends the process, but SIGXFSZ (see Install) and, in a
+// sanitized build, the faults whose report the sanitizer gives.
+std::vector<int> EndingSignals()
+{
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTRAP, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE,
+                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    signals.insert(signals.end(), {SIGILL, SIGBUS, SIGFPE, SIGSEGV, SIGSYS});
+#endif
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        signals.push_back(signal);
+    return signals;
+}
+
 } // namespace
 
 void Install()
 {
     struct sigaction action {};
     action.sa_handler = &OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
-        sigaddset(&action.sa_mask, signal); // one cleanup at a time
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+    sigfillset(&action.sa_mask); // one cleanup at a time
+    for (const int signal : EndingSignals())
         sigaction(signal, &action, nullptr);
+    // Past a file-size limit a write fails with EFBIG, reported as any write error is.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int Keep(const std::string& path)

@@ -9,7 +9,9 @@
 
 namespace files::cleanup {
 
-// Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE. Call once, before any output exists.
+// Catches every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE, SIGXCPU, SIGUSR1, SIGALRM, the real-time ones and the rest), and ignores SIGXFSZ, so
+// that a file-size limit fails the write. Call once, before any output exists.
 void Install();
 
 // Keeps `path` to be removed if a signal ends the process; returns its slot. Throws

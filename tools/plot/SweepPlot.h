@@ -24,7 +24,8 @@ void CheckPlottable(const std::vector<std::int32_t>& ps);
 
 // The plot of `rows` as the bytes of an SVG or PNG file of kPlotWidth × kPlotHeight pixels:
 // for every p the theory curve, the measured points with ±1.96 standard errors when there are
-// several runs, and the optimum k. Makes a QApplication for the drawing when there is none.
+// several runs, and the optimum k. Makes a QApplication for the drawing when there is none,
+// on the offscreen platform.
 // Throws as CheckPlottable for rows of too many p values.
 std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format);
 

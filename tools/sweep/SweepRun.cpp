@@ -21,6 +21,7 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -33,13 +34,16 @@ struct RunCounts {
     std::int64_t rerequests = 0;
 };
 
-RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed)
+RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed, const std::stop_token& stop)
 {
     sim::RunRecord record;
     record.N = plan.blocks;
     record.k = row.k;
     record.p = row.p;
     sim::NoTrace display;
+    // A sweep that ends early, on an output error say, does not wait for its runs in flight,
+    // which may be hours from their end.
+    const std::stop_callback halt(stop, [&record] { record.StopRequest.store(true); });
     // One engine thread: the sweep keeps every core busy with runs of its own.
     batch::MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1,
                    display);
@@ -136,7 +140,10 @@ public:
                 row = static_cast<std::size_t>(task / runs_);
                 // Run r is seeded seed + r, wrapping: only the low 32 bits reach the generator anyway.
                 const auto seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(plan_.seed) + task % runs_);
-                local.AddRun(MakeSweepRun(plan_, rows_[measured_[row]], seed), rows_[measured_[row]].k, plan_.blocks);
+                const RunCounts counts = MakeSweepRun(plan_, rows_[measured_[row]], seed, stop);
+                if (stop.stop_requested())
+                    break; // the run was cut short, and its counts mean nothing
+                local.AddRun(counts, rows_[measured_[row]].k, plan_.blocks);
                 ++done_;
                 if (local.runs >= kRunsPerMerge)
                     Merge(row, local);

@@ -72,7 +72,11 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASweep, testing::Values(SIGINT, SIGTERM, SIGHUP));
+// Every signal whose default action ends the process, whether the user sends it or a limit does
+// (SIGXCPU under ulimit -t).
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASweep,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM,
+                                         SIGVTALRM, SIGPROF, SIGABRT, SIGRTMIN, SIGRTMAX));
 
 // Two billion runs of one row: the sweep keeps sums, not runs, so it starts and reports
 // progress under a memory limit far below what keeping every run would take.
