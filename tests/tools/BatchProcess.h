@@ -116,6 +116,11 @@ inline std::string Read(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 struct Launch {
     std::optional<rlim_t> addressSpace; // a limit on the process's memory, in bytes
     bool terminal = false;              // stdout and stderr on a pseudo-terminal rather than a pipe

@@ -9,7 +9,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -27,11 +26,7 @@ using process::Read;
 using process::RunBatch;
 using process::Running;
 using process::ShortSweep;
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using process::WriteFile;
 
 // A sweep that runs for minutes: long enough to be interrupted at any point of a test.
 std::vector<std::string> LongSweep(std::initializer_list<std::string> extra)

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,11 +20,7 @@ using process::Read;
 using process::RunBatch;
 using process::ShortSweep;
 using process::Streams;
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using process::WriteFile;
 
 // Paths that lead to the process's own standard output.
 class StandardOutputByName : public testing::TestWithParam<std::string> {};
