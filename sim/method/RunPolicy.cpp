@@ -40,7 +40,8 @@ double SecondsPerStep(Mode mode, std::int32_t k, std::int32_t p)
     if (mode == Mode::Demonstration)
         return 20e-9 + 3.5e-9 * characters;
     const double q = CorruptionShare(mode, p).Value();
-    const double drawn = q > 0 ? -std::expm1(characters * std::log1p(-q)) / q : characters;
+    // Of n characters, 1 + (1 - q) + ... + (1 - q)^(n - 1) are drawn on average; none of none.
+    const double drawn = q > 0 && characters > 0 ? -std::expm1(characters * std::log1p(-q)) / q : characters;
     return 4e-9 + 0.27e-9 * drawn;
 }
 

@@ -127,14 +127,18 @@ OutputFile::OutputFile(std::string option, std::string path) : option_(std::move
             Fail(LastError());
         std::fclose(probe);
     }
-    file_ = CreateBeside(target, temporary_);
-    if (!file_)
-        Fail(LastError());
-    try {
-        slot_ = cleanup::Keep(temporary_.string());
-    } catch (const std::length_error& tooLong) {
-        Close();
-        Fail(tooLong.what());
+    {
+        // A signal between the file's creation and its keeping would leave it behind.
+        const cleanup::HeldSignals held;
+        file_ = CreateBeside(target, temporary_);
+        if (!file_)
+            Fail(LastError());
+        try {
+            slot_ = cleanup::Keep(temporary_.string());
+        } catch (const std::length_error& tooLong) {
+            Close();
+            Fail(tooLong.what());
+        }
     }
     if (fs::exists(status)) {
         fs::permissions(temporary_, status.permissions(), error);

@@ -90,6 +90,18 @@ void Forget(int slot) noexcept
     kept.used.store(false);
 }
 
+HeldSignals::HeldSignals() noexcept
+{
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+}
+
+HeldSignals::~HeldSignals()
+{
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 void SetLineOpen(bool open) noexcept
 {
     lineOpen.store(open);

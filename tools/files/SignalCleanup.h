@@ -5,6 +5,8 @@
 // of paths that the outputs fill and empty, and then dies by the same signal, so that the
 // shell sees what ended the program.
 
+#include <signal.h>
+
 #include <string>
 
 namespace files::cleanup {
@@ -18,6 +20,19 @@ void Install();
 // std::length_error when the table is full or the path is longer than a slot.
 int Keep(const std::string& path);
 void Forget(int slot) noexcept;
+
+// Holds back every signal while it lives, so that a file can be created and kept as one step;
+// a signal that came meanwhile arrives when it goes.
+class HeldSignals {
+public:
+    HeldSignals() noexcept;
+    ~HeldSignals();
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 // Whether a progress line is open on standard error, one that a signal should end with a newline.
 void SetLineOpen(bool open) noexcept;

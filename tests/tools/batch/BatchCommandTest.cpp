@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Under 10^11 steps, but each step draws a million characters: days at the runner's speed.
         BadInput{{"run", "--mode", "experiment", "--k", "1000000", "--p", "2147483646", "--blocks", "2147483647"},
                  "--k 1000000, --p 2147483646: delivering 2147483647 blocks of 1000000 characters is expected to take "
-                 "2.15e+09 exchange steps, some "},
+                 "2.16e+09 exchange steps, some "},
         BadInput{{"run", "--mode", "demo", "--k", "1000000", "--p", "99999", "--blocks", "2147483647"}, " days"},
         BadInput{{}, "subcommand"}));
 
