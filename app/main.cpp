@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: --help and --version answer on the terminal, without a display; otherwise
 // the application object, the two windows and the message loop. A failure while starting up is
 // shown in the error box; the exit code is 0 whatever happens.

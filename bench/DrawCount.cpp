@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a fixed amount of characters, so that an instruction counter (valgrind --tool=callgrind,
 // perf stat) can give the instructions per character drawn, which are steady where wall time on
 // a shared machine is not:
@@ -9,6 +10,7 @@
 #include "sim/base/Random.h"
 #include "sim/engine/BlockJudge.h"
 #include "sim/engine/Engine.h"
+#include "sim/method/Exchange.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 
@@ -49,11 +51,11 @@ int main(int argc, char** argv)
         int corruptedBlocks = 0;
         for (long long block = 0; block < count; ++block) {
             bool corrupted = false;
-            for (std::int32_t j = 0; j < k + 6; ++j)
+            for (std::int64_t j = 0; j < sim::DrawCount(k); ++j)
                 corrupted |= generator.RandomN(p + 1) >= p - 8;
             corruptedBlocks += corrupted;
         }
-        std::printf("chars=%lld corrupted=%d\n", count * (k + 6), corruptedBlocks);
+        std::printf("chars=%lld corrupted=%d\n", count * sim::DrawCount(k), corruptedBlocks);
         return 0;
     }
     sim::RunRecord record;
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
     options.threads = 1;
     options.path = PathNamed(argc > 5 ? argv[5] : "");
     sim::RunEngine(record, trace, options);
-    std::printf("chars=%lld steps=%lld\n", static_cast<long long>(record.StepNo) * (k + 6),
+    std::printf("chars=%lld steps=%lld\n", static_cast<long long>(record.StepNo * sim::DrawCount(k)),
                 static_cast<long long>(record.StepNo));
     return 0;
 }

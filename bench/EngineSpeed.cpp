@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment engine on one thread, timed without Google Benchmark, so that the same program
 // runs natively and as WebAssembly under Node (the web page's build): the two speeds on the same
 // machine compare the page's engine with the desktop's. Prints, per (k, p), the best of three
@@ -6,6 +7,7 @@
 
 #include "sim/base/Random.h"
 #include "sim/engine/Engine.h"
+#include "sim/method/Exchange.h"
 #include "sim/method/Trace.h"
 
 #include <algorithm>
@@ -48,7 +50,7 @@ int main()
         for (int i = 0; i < 3; ++i)
             best = std::min(best, RunOnce(c, steps));
         std::printf("%d\t%d\t%d\t%lld\t%.4f\t%.4g\n", c.k, c.p, c.blocks, static_cast<long long>(steps), best,
-                    static_cast<double>(steps) * (c.k + 6) / best);
+                    static_cast<double>(steps * sim::DrawCount(c.k)) / best);
     }
     return 0;
 }

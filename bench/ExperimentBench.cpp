@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many characters per second an experiment gets through, against the bare one-thread draw
 // loop of its definition. BM_Experiment is the window's whole path (engine, trace state and the
 // hand-over of display changes to a draining UI); BM_Engine is the engine alone on every core,
@@ -7,6 +8,7 @@
 
 #include "sim/base/Random.h"
 #include "sim/engine/Engine.h"
+#include "sim/method/Exchange.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 #include "sim/run/DisplayBuffer.h"
@@ -40,7 +42,7 @@ void BM_BareDraws(benchmark::State& state)
 {
     const std::int32_t divisor = P(state) + 1;
     const std::int32_t threshold = P(state) - 8;
-    const std::int32_t blockLength = K(state) + 6;
+    const auto blockLength = static_cast<std::int32_t>(sim::DrawCount(K(state)));
     sim::Generator generator;
     generator.Seed(1);
     for (auto _ : state) {
@@ -125,7 +127,7 @@ ExperimentResult Timed(std::int32_t k, std::int32_t p, std::int32_t blocks, Run 
     record.k = k;
     record.p = p;
     run(record);
-    return {record.StepNo * std::max(k + 6, 0), std::chrono::steady_clock::now() - start};
+    return {record.StepNo * sim::DrawCount(k), std::chrono::steady_clock::now() - start};
 }
 
 // As the window runs it: the display buffer and a UI that drains it, from start to completion.
@@ -157,7 +159,7 @@ using Runner = ExperimentResult (*)(std::int32_t k, std::int32_t p, std::int32_t
 // with probability (1 - 9 / (p + 1))^(k + 6), and every attempt draws k + 6), scaled by its time.
 std::int32_t BlocksForATenthOfASecond(Runner runner, std::int32_t k, std::int32_t p)
 {
-    const double length = k + 6;
+    const double length = static_cast<double>(sim::DrawCount(k));
     const double intact = std::pow(1.0 - 9.0 / (p + 1.0), length);
     const double probe = std::max(1.0, 4e6 * intact / length);
     const auto probeTime = runner(k, p, static_cast<std::int32_t>(probe)).time;

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one repaint of both station grids costs after an exchange of a block of k characters: the
 // real main window on the offscreen platform, after one demonstration step.
 
+#include "sim/method/Exchange.h"
 #include "ui/Forms.h"
 #include "ui/PacedTimer.h"
 #include "ui/Unit1.h"
@@ -40,7 +42,7 @@ void BM_GridRepaint(benchmark::State& state)
     window.findChild<QPushButton*>(QStringLiteral("Start"))->click();
     emit window.findChild<gui::PacedTimer*>(QStringLiteral("Timer"))->timeout(); // one step, at once
     auto* sender = window.findChild<QTableWidget*>(QStringLiteral("SenderGrid"));
-    if (sender->item(1, 1)->text().size() != state.range(0) + 6)
+    if (sender->item(1, 1)->text().size() != state.range(0) + sim::kFraming)
         state.SkipWithError("the step did not show its block");
     QWidget* grids[] = {sender->viewport(),
                         window.findChild<QTableWidget*>(QStringLiteral("RecieverGrid"))->viewport()};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three methods' whole runs through the engine, in characters put on the line per second
 // (a discarded block is on the line too): beside BM_Engine, which runs the window's method.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a Stop click takes to reach the report during an experiment, and the peak resident
 // memory of the run: the real main window on the offscreen platform, N = 10^9 by default (a run
 // that the click must stop: the engine completes 10^7 blocks before it).

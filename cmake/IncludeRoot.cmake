@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each library offers its headers under a root of its own that holds only its folder, so that
 # "sim/method/Trace.h" is found by whatever links the core, while an include of a part that the
 # target does not link (the core including the batch runner, say) does not compile.

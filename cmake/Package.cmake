@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: a Debian package of both programs, the desktop entry and the icons, for a lab
 # that installs them on many machines. Its shared-library dependencies are read off the
 # binaries (dpkg-shlibdeps); the font the windows are laid out in is named by hand, since no

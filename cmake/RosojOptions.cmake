@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiler settings every target of the project links: warnings, the distribution's hardening,
 # and the sanitizers chosen by ROSOJ_SANITIZER.
 add_library(rosoj_options INTERFACE)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen readers read each control by its caption, the label whose buddy it is. Qt names most
 // widgets after their buddy by itself, but not item views, and on Linux not a combo box either:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's standard error box, and the guard that every event handler runs inside so
 // that no exception ever crosses Qt's event loop: what a handler did before it failed stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's two windows, made the way the program's entry makes them: the main window
 // first, then the results dialog, hidden; ROSOJForm and StopForm refer to them while they live,

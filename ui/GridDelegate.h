@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owner-drawn cells for a QTableWidget, the way a string grid's draw-cell event has them; the
 // window that owns the grid sets it as the grid's item delegate. Every cell is painted by a handler that gets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A timer with Enabled and Interval properties, the way the run control drives one:
 // - it ticks only while it is enabled and its interval is not 0;

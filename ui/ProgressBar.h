@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A progress bar whose empty range (minimum equal to maximum, as after a run of no blocks) shows
 // as an empty bar. QProgressBar shows such a range as a moving "busy" bar, which would tell an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's texts are UTF-16, as QString's are: one code unit per character both ways.
 

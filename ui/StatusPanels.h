@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A status bar made of panels side by side, each as wide as it was designed; the last one
 // reaches the bar's right end whatever its own width. The panels are labels, so their texts

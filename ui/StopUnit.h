@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TStopForm: the results dialog. One instance, StopForm, exists hidden from start-up to exit;
 // every report writes the run's two results into it and shows it modally.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TROSOJForm: the main window of the "РОС-ОЖ" simulator. Its layout is Unit1.ui; this class
 // fills it, binds its events to the handlers below and lends it to the run control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's designed place is the top-left corner of its frame, title bar included. A window
 // manager adds the frame only once the window is on the screen, and Qt then keeps the client

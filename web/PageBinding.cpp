@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's main thread: the core's run control, bound to the page's script. The page's
 // handlers call Page's methods; run control drives the page through PageWindow and runs
 // experiments in the Web Worker through WorkerHost.
@@ -14,6 +15,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -74,6 +76,14 @@ void PageWindow::SetProgressMaximum(std::int32_t maximum)
 void PageWindow::SetProgressPosition(std::int64_t position)
 {
     Call("setProgressPosition", static_cast<double>(position));
+}
+
+std::size_t PageWindow::ShownLength() const
+{
+    // No character of the grids' font is narrower than a CSS pixel, so a cell shows at most one
+    // character a pixel of its width, the last one cut. Only those are drawn and cross to the
+    // page: a block of a million characters costs it no more than one of a hundred.
+    return static_cast<std::size_t>(std::max(traceRoom_, 0)) + 1;
 }
 
 void PageWindow::SetTraceCell(sim::Station station, int row, std::u16string_view text)

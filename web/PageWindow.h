@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page's main window as run control sees it. Every call goes to the page's script (the
 // object given at construction, see page.js), which owns the controls, the timer, the dialogs
@@ -22,12 +23,12 @@ namespace web {
 // The page object's methods that the core calls, by name: the one list that both sides go by.
 // Each call names its method through PageCallName, which the compiler checks against this list;
 // page.js checks at start-up that its object has exactly these methods (the module's pageCalls).
-inline constexpr std::array<std::string_view, 19> kPageCalls = {
+inline constexpr std::array<std::string_view, 20> kPageCalls = {
     // sim::RunControls
     "inputText", "demonstrationSelected", "setTimerEnabled", "setTimerInterval", "setPauseEnabled", "pauseCaption",
     "setPauseCaption", "setStopEnabled", "progressPosition", "setProgressMaximum", "setProgressPosition",
-    // sim::TraceView
-    "setTraceCell",
+    // sim::TraceView, and the width of a trace cell, asked once
+    "setTraceCell", "traceCellRoom",
     // sim::ReportView
     "report", "showError",
     // sim::UiThread
@@ -51,7 +52,7 @@ private:
 
 class PageWindow final : public sim::RunControls, public sim::TraceView, public sim::ReportView, public sim::UiThread {
 public:
-    explicit PageWindow(emscripten::val page) : page_(std::move(page)) {}
+    explicit PageWindow(emscripten::val page) : page_(std::move(page)), traceRoom_(Call<int>("traceCellRoom")) {}
 
     sim::RunViews Views() { return {*this, *this, *this, *this}; }
 
@@ -67,6 +68,7 @@ public:
     void SetProgressMaximum(std::int32_t maximum) override;
     void SetProgressPosition(std::int64_t position) override;
     void SetTraceCell(sim::Station station, int row, std::u16string_view text) override;
+    std::size_t ShownLength() const override;
     void Report(const sim::ReportTexts& texts) override;
     void ShowError(std::u16string_view message) override;
     void PostToUi(std::function<void()> task) override;
@@ -87,6 +89,7 @@ public:
 
 private:
     emscripten::val page_;
+    int traceRoom_; // CSS pixels
     std::deque<std::function<void()>> posted_;
     std::map<int, std::function<void()>> delayed_;
     int nextDelayed_ = 0;

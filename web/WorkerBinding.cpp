@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment's side of the page, run inside its Web Worker: the core's engine on one
 // thread, in slices of a few milliseconds, so that the worker's event loop hears a stop
 // request between them. Display changes are coalesced here and posted at most about 60 times

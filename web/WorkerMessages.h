@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the experiment's Web Worker and the page tell each other, as plain JavaScript objects:
 // the worker shares no memory with the page, so an experiment's display state and counts

@@ -1,15 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Two controls of the main window that a page has no element for, as page.js uses them: the
 // timer and the p list.
 
 // A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
 // either property starts the period again; assigning the value it already has changes nothing.
+// A browser fires a repeating timer at most every 4 ms or so, where the desktop's fires every
+// millisecond; so each callback makes the ticks that have come due since the last one, as long
+// as they leave the page free for input within kTickBudget ms. Ticks beyond that are dropped, as
+// a busy desktop timer drops them, rather than owed.
+const kTickBudget = 12;
+
 class Timer {
   constructor(onTick) {
     this.onTick = onTick;
     this.enabled = false;
     this.interval = 0;
     this.handle = null;
+    this.due = 0; // when the next tick is due, on performance.now()'s clock
   }
   setEnabled(enabled) {
     if (enabled !== this.enabled) {
@@ -25,18 +33,32 @@ class Timer {
   }
   restart() {
     clearInterval(this.handle);
-    this.handle = this.enabled && this.interval > 0 ? setInterval(this.onTick, this.interval) : null;
+    this.handle = null;
+    if (!this.enabled || this.interval <= 0) return;
+    this.due = performance.now() + this.interval;
+    const handle = setInterval(() => this.fire(handle), this.interval);
+    this.handle = handle;
+  }
+  fire(handle) {
+    const start = performance.now();
+    do {
+      this.due += this.interval;
+      this.onTick(); // may disable the timer or start its period again
+    } while (this.handle === handle && this.due <= start && performance.now() - start < kTickBudget);
+    if (this.handle === handle) this.due = Math.max(this.due, start);
   }
 }
 
 // The p list: typed characters never reach the field (the value is chosen from the list), so
 // Backspace and printable keys are dropped; Delete and editing by other means are not. The
-// entries are the core's (fill), added once the module is loaded.
+// entries are the core's (fill), added once the module is loaded. On a touch screen, where the
+// field asks for no on-screen keyboard (inputmode none), a tap on it opens or closes the list.
 class ErrorParameterBox {
   constructor() {
     this.field = document.getElementById('pComboBox');
     this.list = document.getElementById('pList');
     this.items = [];
+    this.touched = false; // the last press on the field was a finger's or a pen's
     this.chosen = -1; // no entry chosen at start, though the field reads 99
     this.field.addEventListener('keydown', (event) => this.onKey(event));
     this.field.addEventListener('beforeinput', (event) => {
@@ -48,6 +70,10 @@ class ErrorParameterBox {
       this.toggle(this.list.hidden);
     });
     this.field.addEventListener('blur', () => this.toggle(false));
+    this.field.addEventListener('pointerdown', (event) => { this.touched = event.pointerType !== 'mouse'; });
+    this.field.addEventListener('click', () => {
+      if (this.touched) this.toggle(this.list.hidden);
+    });
   }
   fill(values) {
     this.items = values.map((value, index) => {

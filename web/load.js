@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The module for the page's main thread and for the experiment's Web Worker alike, from the
 // module's glue (createRosoj, which comes before this script) and the compiled WebAssembly that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The main window of РОС-ОЖ in the page. The core's run control (rosoj.wasm, bound as Page)
 // makes every decision; this script gives it what the desktop window gives it: the inputs'
@@ -8,7 +9,6 @@
 
 const $ = (id) => document.getElementById(id);
 const Input = ['NEdit', 'pComboBox', 'kEdit']; // run control's Input: BlockCount, ErrorParameter, DataLength
-const kDialogPlace = { left: 532 - 323, top: 361 - 8 }; // the dialog's designed place, from the window's
 
 // The results dialog and the error box are modal, but a page cannot wait in a nested loop the
 // way the desktop's modal dialog does. Run control goes on after the report as if the dialog
@@ -27,6 +27,10 @@ class Modals {
   }
   blocks(kind) {
     return this.held.length > 0 || this.open === 'dialog' || (kind === 'modal' && this.open !== null);
+  }
+  // The window is closing: nothing held is done any more.
+  clear() {
+    this.held = [];
   }
   closed() {
     this.open = null;
@@ -59,6 +63,9 @@ class Workers {
     this.worker.terminate();
     this.spawn();
   }
+  end() {
+    this.worker.terminate();
+  }
 }
 
 // The correspondence table's rows, from the core's list of p.
@@ -90,15 +97,18 @@ function showProgress(progress) {
 
 // What run control calls: the window interfaces of the core, whose methods PageWindow calls by
 // the names in its list kPageCalls (web/PageWindow.h). Its methods are exactly those calls.
+// Once the window is closed it has no page, and whatever was still due to reach it is dropped.
 class MainWindow {
-  constructor(workers) {
+  constructor(workers, scale) {
     this.workers = workers;
+    this.scale = scale;
+    this.page = null;
     this.modals = new Modals();
-    this.timer = new Timer(() => this.page.tick());
+    this.timer = new Timer(() => this.page?.tick());
     this.progress = { maximum: 100, position: 0 };
     this.cells = ['SenderGrid', 'RecieverGrid'].map((id) => [...$(id).rows].map((row) => row.cells[1]));
     this.posts = new MessageChannel();
-    this.posts.port1.onmessage = () => this.page.runPosted();
+    this.posts.port1.onmessage = () => this.page?.runPosted();
   }
 
   inputText(input) { return $(Input[input]).value; }
@@ -125,6 +135,7 @@ class MainWindow {
   setTraceCell(station, row, text) {
     this.modals.perform('plain', () => { this.cells[station][row].textContent = text; });
   }
+  traceCellRoom() { return this.cells[0][0].clientWidth; }
 
   report(texts) {
     this.modals.perform('modal', () => {
@@ -134,12 +145,8 @@ class MainWindow {
       $('Panel1').textContent = texts.rerequestsPanel;
       this.modals.open = 'dialog';
       const dialog = $('StopForm');
-      if (!dialog.dataset.moved) {
-        const frame = $('Frame').getBoundingClientRect();
-        dialog.style.left = `${frame.left + kDialogPlace.left}px`;
-        dialog.style.top = `${frame.top + kDialogPlace.top}px`;
-      }
       dialog.showModal();
+      placeResults(dialog, this.scale);
       $('NrecEdit').focus();
     });
   }
@@ -153,7 +160,7 @@ class MainWindow {
   }
 
   postToUi() { this.posts.port2.postMessage(null); }
-  postToUiAfter(milliseconds, id) { setTimeout(() => this.page.runDelayed(id), milliseconds); }
+  postToUiAfter(milliseconds, id) { setTimeout(() => this.page?.runDelayed(id), milliseconds); }
 
   launchWorker(start) { this.workers.launch(start); }
   stopWorker() { this.workers.stop(); }
@@ -183,40 +190,28 @@ function wireDialogs(form) {
     if (event.key === 'Escape') event.preventDefault();
   });
   stopForm.addEventListener('close', () => form.modals.closed());
-  dragByCaption(stopForm);
+  dragByCaption(stopForm, form.scale);
 
   const box = $('ErrorBox');
   $('ErrorBoxOK').addEventListener('click', () => box.close());
   box.addEventListener('close', () => form.modals.closed());
+  for (const dialog of [stopForm, box]) {
+    dialog.addEventListener('keydown', (event) => {
+      if (event.key === 'Tab') wrapTabOrder(dialog.querySelector('.client'), event);
+    });
+  }
 }
 
-// The results dialog can be moved by its caption, and the next report shows it where it was left.
-function dragByCaption(dialog) {
-  const caption = dialog.querySelector('.caption');
-  caption.addEventListener('pointerdown', (down) => {
-    const start = { x: down.clientX, y: down.clientY, left: dialog.offsetLeft, top: dialog.offsetTop };
-    caption.setPointerCapture(down.pointerId);
-    const move = (event) => {
-      dialog.style.left = `${start.left + event.clientX - start.x}px`;
-      dialog.style.top = `${start.top + event.clientY - start.y}px`;
-      dialog.dataset.moved = 'yes';
-    };
-    caption.addEventListener('pointermove', move);
-    caption.addEventListener('pointerup', () => caption.removeEventListener('pointermove', move), { once: true });
-  });
-}
-
-// Tab and Shift+Tab go round the window's controls, as in a desktop window, instead of leaving
-// the page for the browser's own controls.
-function wrapTabOrder(event) {
-  const stops = [...$('ROSOJForm').querySelectorAll('input, button')].filter((control) =>
-    !control.disabled && control.tabIndex >= 0 && (control.type !== 'radio' || control.checked));
-  const first = stops[0];
-  const last = stops[stops.length - 1];
-  if (!event.shiftKey && document.activeElement === last) first.focus();
-  else if (event.shiftKey && document.activeElement === first) last.focus();
-  else return;
-  event.preventDefault();
+// File > Exit and the close box: the run ends and the window closes, as the desktop program's
+// does; the page keeps nothing of it.
+function closeWindow(form) {
+  const page = form.page;
+  form.page = null;
+  form.modals.clear();
+  form.timer.setEnabled(false);
+  for (const dialog of document.querySelectorAll('dialog[open]')) dialog.close();
+  page.delete(); // run control ends a running experiment's worker
+  form.workers.end();
 }
 
 function wireControls(page, form) {
@@ -225,10 +220,10 @@ function wireControls(page, form) {
   $('Stop').addEventListener('click', () => page.stop());
   $('TrackBar').addEventListener('input', () => page.sliderMoved(Number($('TrackBar').value)));
   document.addEventListener('keydown', (event) => {
-    if (form.modals.open !== null || event.defaultPrevented) return;
+    if (form.modals.open !== null || event.defaultPrevented || $('Frame').hidden) return;
     const onButton = event.target instanceof HTMLButtonElement;
     if (event.key === 'Tab') {
-      wrapTabOrder(event);
+      wrapTabOrder($('ROSOJForm'), event);
     } else if (event.key === 'Enter' && !onButton) {
       event.preventDefault();
       $('Start').click();
@@ -246,6 +241,9 @@ async function fetchOk(name) {
 }
 
 async function main() {
+  const scale = new WindowScale();
+  // Offline after the first visit, and the page's files renewed when a new build is served.
+  navigator.serviceWorker?.register('sw.js');
   const errorParameter = new ErrorParameterBox();
   const [glue, loader, script, module] = await Promise.all([
     fetchOk('rosoj.js').then((r) => r.text()),
@@ -259,17 +257,18 @@ async function main() {
   fillCorrespondence(correspondence);
   errorParameter.fill(correspondence.map(([, p]) => p));
   prepareStationGrids(rosoj);
-  let page = null;
+  let form = null;
   const workers = new Workers([glue, loader, script], module, (message) => {
-    if (message.display) page.workerDisplayed(message.display);
-    else if (message.ended) page.workerEnded(message.ended.run, message.ended.end, message.ended.failure);
+    if (message.display) form.page?.workerDisplayed(message.display);
+    else if (message.ended) form.page?.workerEnded(message.ended.run, message.ended.end, message.ended.failure);
   });
-  const form = new MainWindow(workers);
+  form = new MainWindow(workers, scale);
   checkPageCalls(rosoj.pageCalls(), form);
-  page = new rosoj.Page(form);
+  const page = new rosoj.Page(form);
   form.page = page;
   wireDialogs(form);
   wireControls(page, form);
+  wireFrame(() => closeWindow(form));
   document.body.dataset.ready = 'yes';
 }
 

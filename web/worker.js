@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The experiment's Web Worker. The page builds it from the module's glue, load.js and this
 // script, and hands it the compiled module first. A run goes in slices of a few milliseconds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text to a signed 32-bit integer, with the rules of the inputs of the main window:
 // leading blanks, then either an optional sign and decimal digits within the 32-bit range, or a

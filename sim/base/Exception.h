@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one exception type that every failure of the simulator raises. Its message is what the
 // error box shows.

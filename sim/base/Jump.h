@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Jumping the 64-bit generator ahead. One Rand31 step is the affine map S -> a*S + c (mod 2^64);
 // n steps compose into another affine map, found by squaring in O(log n). This is what lets

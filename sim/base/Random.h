@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random source: two linear congruential generators over one 64-bit state per thread.
 // Rand15 steps the low word alone (s = s * 22695477 + 1); Rand31 steps the whole 64-bit value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts are UTF-16 inside the simulator: every character of a block is one code unit, so a
 // block's length is its character count ("ФАА1ИИИИИКК" is 11). UTF-8 is for the outside world

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 32-bit arithmetic that the exchange rules define as wrapping around. Signed overflow is
 // undefined in C++, so the sums go through the unsigned type and come back as two's complement:

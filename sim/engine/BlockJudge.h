@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Judging an experiment's block, corrupted or not, from the generator state before its draws,
 // without making the draws one after another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How an engine cuts a run into chunks for its crew, and how far ahead the crew may judge: the
 // same for the window's run and for the methods' runs.

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/engine/Crew.h"
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -39,7 +39,6 @@ public:
     std::int64_t BlocksPerChunk() const noexcept { return perChunk_; }
     unsigned Threads() const noexcept { return threads_; }
     bool Delivered(std::int64_t block) const noexcept;
-    std::int64_t DeliveredInChunk() const noexcept;
     const std::uint64_t* DeliveredBits() const noexcept { return taken_; }
 
 private:
@@ -239,14 +238,6 @@ bool Crew::Chunks::Delivered(std::int64_t block) const noexcept
     return (taken_[static_cast<std::size_t>(block >> 6)] >> (block & 63)) & 1u;
 }
 
-std::int64_t Crew::Chunks::DeliveredInChunk() const noexcept
-{
-    std::int64_t total = 0;
-    for (std::size_t w = 0; w < words_; ++w)
-        total += std::popcount(taken_[w]);
-    return total;
-}
-
 bool Crew::Chunks::Claim(std::int64_t& chunk) noexcept
 {
     std::int64_t next = next_.load(std::memory_order_relaxed);
@@ -339,11 +330,6 @@ bool Crew::Delivered(std::int64_t block) const noexcept
 const std::uint64_t* Crew::DeliveredBits() const noexcept
 {
     return chunks_->DeliveredBits();
-}
-
-std::int64_t Crew::DeliveredInChunk() const noexcept
-{
-    return chunks_->DeliveredInChunk();
 }
 
 } // namespace sim

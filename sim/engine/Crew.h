@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The threads that judge an engine's blocks: the calling thread and its helpers.
 //
@@ -45,11 +46,10 @@ public:
     // so that little is judged past the run's end.
     void Take(std::int64_t chunk, std::int64_t chunksLeft);
 
-    // The chunk last taken: whether its block i (from 0) was delivered, and how many were.
+    // The chunk last taken: whether its block i (from 0) was delivered, and all its verdicts as
+    // bits, block i in bit i % 64 of word i / 64 (bits past the chunk are 0).
     std::int64_t BlocksPerChunk() const noexcept;
     bool Delivered(std::int64_t block) const noexcept;
-    std::int64_t DeliveredInChunk() const noexcept;
-    // Its verdicts as bits, block i in bit i % 64 of word i / 64; bits past the chunk are 0.
     const std::uint64_t* DeliveredBits() const noexcept;
 
     class Chunks; // what the helpers share

@@ -1,24 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/engine/Engine.h"
 
 #include "sim/base/Jump.h"
 #include "sim/base/Random.h"
 #include "sim/engine/BlockJudge.h"
+#include "sim/engine/ChunkPlan.h"
 #include "sim/engine/Crew.h"
+#include "sim/method/Methods.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace sim {
 namespace {
-
-// A chunk takes some microseconds: short enough that a thread that runs takes over a late
-// one's work in small pieces and that a stop is honoured at once, long against the hand-over.
-constexpr std::int64_t kDrawsPerChunk = 1 << 16;
-
-unsigned ThreadsFor(const EngineOptions& options)
-{
-    return options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The blocks of a chunk that the run takes, from its first: the run ends at the block that
 // brings the N-th receipt or uses up the steps left, and nothing after it counts.
@@ -27,31 +20,12 @@ struct Taken {
     std::int64_t delivered = 0;
 };
 
-// About how many chunks the run still needs: by the steps left, and by the receipts still needed
-// at the rate seen so far, with a margin. A guess too small costs only some idle helper time
-// near the end.
-std::int64_t ChunksLeft(const RunRecord& record, std::int64_t needed, std::int64_t stepsLeft, std::int64_t perChunk)
-{
-    constexpr double kFar = 1 << 30; // beyond any window
-    double left = std::min(kFar, static_cast<double>(stepsLeft / perChunk) + 1);
-    if (const std::int32_t delivered = record.Nrec.load(std::memory_order_relaxed); delivered > 0) {
-        const double blocks = static_cast<double>(needed) * static_cast<double>(record.StepNo) / delivered;
-        left = std::min(left, blocks * 1.25 / static_cast<double>(perChunk) + 2);
-    }
-    return static_cast<std::int64_t>(left);
-}
-
-// Count in order: the whole chunk when it cannot hold the end, else block by block.
+// Count in order, by the wait method's own fold over the chunk's verdicts.
 Taken CountInOrder(const Crew& crew, std::int64_t needed, std::int64_t stepsLeft)
 {
-    const std::int64_t perChunk = crew.BlocksPerChunk();
-    const std::int64_t inChunk = crew.DeliveredInChunk();
-    if (inChunk < needed && perChunk <= stepsLeft)
-        return {perChunk, inChunk};
-    Taken taken;
-    while (taken.blocks < perChunk && taken.delivered < needed && taken.blocks < stepsLeft)
-        taken.delivered += crew.Delivered(taken.blocks++);
-    return taken;
+    WaitMethod wait(needed, {});
+    const std::int64_t blocks = wait.Fold({crew.DeliveredBits(), crew.BlocksPerChunk()}, stepsLeft);
+    return {blocks, wait.Counts().delivered};
 }
 
 // Remember the last `count` blocks taken, as the step would have shown them: their digits follow
@@ -95,8 +69,7 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
 {
     const BlockJudge judge(record.k, record.p, options.path);
     const unsigned threads = std::min(ThreadsFor(options), Crew::kMaxThreads);
-    const std::int64_t perChunk =
-        std::clamp<std::int64_t>(kDrawsPerChunk / std::max<std::int64_t>(judge.Positions(), 1), 1, kDrawsPerChunk);
+    const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
     Crew crew(judge, threads, perChunk, state, options.fewerThreadsIfRefused);
 
@@ -117,7 +90,8 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
             return needed <= 0 ? EngineEnd::Completed : EngineEnd::StepLimit;
         }
 
-        crew.Take(chunk, ChunksLeft(record, needed, stepsLeft, perChunk));
+        crew.Take(chunk,
+                  ChunksLeft(record.Nrec.load(std::memory_order_relaxed), record.StepNo, needed, stepsLeft, perChunk));
         const Taken taken = CountInOrder(crew, needed, stepsLeft);
         RememberLastBlocks(recent, recentCount, crew, taken, record, judge, state);
         state = Commit(record, crew, taken, judge, state);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The experiment at full speed, with the outcome of the plain step-by-step loop to the last
 // character.
@@ -22,6 +23,7 @@
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -43,6 +45,9 @@ struct EngineOptions {
     // How many of its last exchanges it reports then: what the station table shows unless a
     // view asks for more. Each costs the same to find, however many there are.
     std::int64_t recent = kRowGroups;
+    // A run of RunMethod, which has no record to carry a stop request, ends between chunks once
+    // this is set.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The judging path for AVX2: four draws to a register. AVX2 has no 64-bit multiplication or
 // unsigned comparison, so the state's product is put together from three 32 x 32-bit products
 // and the comparison is made signed after flipping the sign bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The judging path for AVX-512 F, DQ and VL: eight 64-bit multiplications to an instruction.
 
 #include "sim/engine/BlockJudge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The block test of the AVX-512 paths: eight draws to a register. Included by the two paths'
 // files after each has chosen its instruction set; `Ifma` makes the remainders' fractions with

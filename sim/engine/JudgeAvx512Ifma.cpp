@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The judging path for AVX-512 F, DQ, VL and IFMA: the remainders of divisors below 2^21 come
 // from 52-bit fused multiplications, cheaper than the 64-bit ones.
 

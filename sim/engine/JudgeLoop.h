@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loop over the blocks of a word that every judging path shares. A vector path includes
 // this after it has chosen its instruction set (#pragma GCC target), so that the loop and the

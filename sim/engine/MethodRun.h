@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole run of one of the three methods (method/Method.h) from the calling thread's generator:
 // the runner's and the sweep's way in. Without a log, experiment runs go through the engine at

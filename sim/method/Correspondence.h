@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The correspondence table of the window: the ten values of p that the error parameter's list
 // offers, in its order, each beside the bit error probability it gives (p + 1 is the

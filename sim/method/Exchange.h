@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One exchange of a block between Station A and Station B.
 //
@@ -18,6 +19,8 @@
 
 namespace sim {
 
+// The window's two modes, as its radio buttons and the runner's --mode name them. Pacing is run
+// control's business; inside the core a mode only picks the corruption rule below.
 enum class Mode : std::uint8_t { Demonstration, Experiment };
 
 // What differs between the modes: the draw and the threshold. Demonstration draws
@@ -85,10 +88,13 @@ struct CorruptionRule {
     }
 };
 
+// The characters around the data: "ФАА", the sequence digit and "КК".
+inline constexpr std::int32_t kFraming = 6;
+
 // The number of characters that get a draw: k + 6, none when that is not positive.
 constexpr std::int64_t DrawCount(std::int32_t k) noexcept
 {
-    const std::int64_t n = std::int64_t{k} + 6;
+    const std::int64_t n = std::int64_t{k} + kFraming;
     return n > 0 ? n : 0;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/method/Methods.h"
 
 #include "sim/method/Exchange.h"
@@ -227,24 +228,27 @@ void SelectiveMethod::RecentSlots::DropBefore(std::int64_t slot)
 }
 
 // While A has new blocks, every slot carries a transmission: the re-requested block that falls
-// due there (corrupted h + 1 slots before), otherwise a new one. So a stretch of up to h + 1
-// slots, which A's new blocks are sure to last, adds its due slots to what was sent again and
-// the rest to the new blocks, whatever order they came in.
+// due there (corrupted h + 1 slots before), otherwise a new one. So a stretch of slots that A's
+// new blocks are sure to last adds its due slots to what was sent again and the rest to the new
+// blocks, whatever order they came in. Slots due from within the stretch itself (h + 1 below its
+// length) are counted from its own verdicts.
 std::int64_t SelectiveMethod::FoldWhileNew(Verdicts verdicts, std::int64_t from, std::int64_t to)
 {
     std::int64_t i = from;
     while (i < to && newSent_ < blocks_) {
-        const std::int64_t count = std::min({std::int64_t{64}, to - i, timing_.lag + 1, blocks_ - newSent_});
+        const std::int64_t count = std::min({std::int64_t{64}, to - i, blocks_ - newSent_});
         const std::uint64_t bits = Window(verdicts, i, count);
-        const std::int64_t intact = std::popcount(bits);
-        const std::int64_t dueFrom = slot_ - 1 - timing_.lag;
-        const std::int64_t due =
-            recent_.Count(std::max<std::int64_t>(dueFrom, 0), std::max(dueFrom + count, std::int64_t{0}));
+        const std::uint64_t corrupted = ~bits & LowBits(count);
+        const std::int64_t dueFrom = std::max<std::int64_t>(slot_ - 1 - timing_.lag, 0);
+        const std::int64_t dueTo = std::max<std::int64_t>(slot_ - 1 - timing_.lag + count, 0);
+        std::int64_t due = recent_.Count(dueFrom, std::min(dueTo, slot_));
+        if (dueTo > slot_)
+            due += std::popcount(corrupted & LowBits(dueTo - slot_));
         newSent_ += count - due;
-        delivered_ += intact;
-        rerequests_ += count - intact;
+        delivered_ += count - std::popcount(corrupted);
+        rerequests_ += std::popcount(corrupted);
         sent_ += count;
-        recent_.Append(~bits & LowBits(count), static_cast<int>(count));
+        recent_.Append(corrupted, static_cast<int>(count));
         lastSlot_ = slot_ + count - 1;
         slot_ += count;
         i += count;

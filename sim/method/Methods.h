@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three methods' state machines (see Method.h). Each counts one run of `blocks` blocks on
 // a line of the given timing; the verdicts come from outside, in order of transmission.

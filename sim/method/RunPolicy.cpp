@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/method/RunPolicy.h"
 
 #include "sim/method/Theory.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 namespace sim {
@@ -47,28 +50,45 @@ double SecondsPerStep(Mode mode, std::int32_t k, std::int32_t p)
 
 } // namespace
 
-std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
+std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay)
+{
+    const std::int64_t length = DrawCount(std::max(k, 0));
+    return (std::numeric_limits<std::int64_t>::max() - delay) / (delay + 2 * length);
+}
+
+std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method,
+                                     std::int64_t delay)
 {
     if (blocks > 0 && NeverDelivers(mode, k, p))
         return "no block can ever be delivered (P = 0)";
-    const double steps = ExpectedSteps(mode, k, p, blocks);
-    if (steps <= kMostExpectedSteps) {
+    const double steps = ExpectedTransmissions(method, mode, k, p, blocks, delay);
+    const char* unit = method == Method::Wait ? " exchange steps" : " transmissions";
+    if (steps <= kMostExpectedSteps && steps <= static_cast<double>(MostTransmissions(k, delay))) {
         const double perStep = SecondsPerStep(mode, k, p);
         if (steps * perStep <= kMostExpectedSeconds)
             return std::nullopt;
         return "delivering " + std::to_string(blocks) + " blocks of " + std::to_string(k) +
-            " characters is expected to take " + Number(steps) + " exchange steps, some " +
-            RoughDuration(steps * perStep) + " at about " + Number(1 / perStep) + " steps a second";
+            " characters is expected to take " + Number(steps) + unit + ", some " + RoughDuration(steps * perStep) +
+            " at about " + Number(1 / perStep) +
+            (method == Method::Wait ? " steps a second" : " transmissions a second");
     }
     if (!std::isfinite(steps))
         return "a block arrives intact with a chance P below 1e-308, so delivering " + std::to_string(blocks) +
-            " blocks is expected to take more than 10^308 exchange steps";
-    // About what the engine makes on one core of an ordinary machine when nearly every block fails.
-    constexpr double kStepsPerSecond = 1e8;
-    return "delivering " + std::to_string(blocks) + " blocks is expected to take " + Number(steps) +
-        " exchange steps (N / P, with P = " + Number(blocks / steps) +
-        " the chance that a block arrives intact), some " + RoughDuration(steps / kStepsPerSecond) +
-        " at 10^8 steps a second";
+            " blocks is expected to take more than 10^308" + unit;
+    const double intact = IntactShare(CorruptionShare(mode, p).Value(), k);
+    const std::int64_t lag = LineTiming::For(std::max(k, 0), delay).lag;
+    const std::string expected = "delivering " + std::to_string(blocks) + " blocks is expected to take " +
+        Number(steps) + unit +
+        (method == Method::GoBack ? " (N(1 + h(1 - P)) / P, with h = " + std::to_string(lag) + " and P = "
+                                  : std::string(" (N / P, with P = ")) +
+        Number(intact) + " the chance that a block arrives intact)";
+    if (steps > kMostExpectedSteps) {
+        // About what the engine makes on one core of an ordinary machine when nearly every block fails.
+        constexpr double kStepsPerSecond = 1e8;
+        return expected + ", some " + RoughDuration(steps / kStepsPerSecond) +
+            (method == Method::Wait ? " at 10^8 steps a second" : " at 10^8 transmissions a second");
+    }
+    return expected + ", and its time in character times would pass 2^63 - 1, the most that the counts hold";
 }
 
 } // namespace sim

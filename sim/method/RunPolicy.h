@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Which runs a runner without a step limit makes: none that can never end (NeverDelivers) and
-// none that would take far too long.
+// Which runs a runner without a step limit makes: none that can never end (NeverDelivers), none
+// that would take far too long, and none whose time would not fit in 64 bits.
 
 #include "sim/method/Exchange.h"
+#include "sim/method/Method.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,10 +19,17 @@ inline constexpr double kMostExpectedSteps = 1e11;
 // in seconds, a run is made only when a step limit bounds it.
 inline constexpr double kMostExpectedSeconds = 6 * 3600;
 
-// Why a run with no step limit is not made: none when it ends in reasonable time. The reason
-// says that no block can ever be delivered (NeverDelivers), or what the run would take, in steps
-// and in rough time: more than kMostExpectedSteps, or more than kMostExpectedSeconds at about
-// the speed measured for that k and mode.
-std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
+// The most transmissions of blocks of data length k >= 0 with round trip `delay` whose run's
+// time, idle slots included, certainly fits in 64 bits: a transmission and the idle slots
+// before it take at most R + 2L character times.
+std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay);
+
+// Why a run of `method` with round trip `delay` and no step limit is not made: none when it ends
+// in reasonable time. The reason says that no block can ever be delivered (NeverDelivers), or
+// what the run would take, in transmissions (for wait, exchange steps) and in rough time: more
+// than kMostExpectedSteps, more than kMostExpectedSeconds at about the speed measured for that
+// k and mode, or a time past what 64 bits hold.
+std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks,
+                                     Method method = Method::Wait, std::int64_t delay = 0);
 
 } // namespace sim

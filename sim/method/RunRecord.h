@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parameters and counters of one run. Run control holds one for the life of its window
 // (and every runner or test makes its own): Start resets it, the exchange step and the engine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/method/Theory.h"
 
 #include "sim/base/Convert.h"
@@ -6,6 +7,64 @@
 #include <cmath>
 
 namespace sim {
+namespace {
+
+// h for blocks of data length k; k below 0 counts as 0, as the throughput takes it.
+std::int64_t Lag(std::int32_t k, std::int64_t delay)
+{
+    return LineTiming::For(std::max(k, 0), delay).lag;
+}
+
+// Transmissions per try of a block: goback's try also sends the h blocks that B drops while the
+// re-request travels back, 1 + h(1 - P) on average.
+double TriesPerTransmission(Method method, std::int64_t lag, double intact)
+{
+    return method == Method::GoBack ? 1 + static_cast<double>(lag) * (1 - intact) : 1;
+}
+
+// The k from 1 to the window's largest that maximises k / (k + c) · (1 - q)^(k + 6), with
+// rate = -log(1 - q) > 0 and c >= 6, the smallest one on a tie. Its logarithm
+// log k - log(k + c) - (k + 6)·rate is concave in k (the second derivative -1/k² + 1/(k + c)² is
+// negative), its derivative is 0 at the root of k² + c·k - c/rate below, and so the whole-k
+// optimum is next to that root; the two neighbours either side of its floor cover the rounding.
+std::int32_t ConcaveOptimum(double rate, double c)
+{
+    const double real = -c / 2 + std::sqrt(c * c / 4 + c / rate);
+    const auto logThroughput = [rate, c](double k) { return std::log(k) - std::log(k + c) - (k + kFraming) * rate; };
+    const double largest = kMaxDataLength;
+    const double lower = std::clamp(std::floor(real), 1.0, largest);
+    double best = std::max(lower - 1, 1.0);
+    for (const double k : {lower, std::min(lower + 1, largest)}) {
+        if (logThroughput(k) > logThroughput(best))
+            best = k;
+    }
+    return static_cast<std::int32_t>(best);
+}
+
+// Goback's throughput jumps where h does, so no closed form finds its optimum. The scan goes up
+// from k = 1 and stops once selective's throughput, which goback's never exceeds (a try takes
+// L(1 + h(1 - P)) >= L character times, and rounding keeps that order), has fallen below the
+// best found: from its own optimum on, selective's only falls. The margin is far above the
+// rounding of either figure.
+std::int32_t GoBackOptimum(double q, double rate, std::int64_t delay)
+{
+    const std::int32_t peak = ConcaveOptimum(rate, kFraming);
+    std::int32_t best = 1;
+    double bestValue = MethodThroughput(Method::GoBack, 1, IntactShare(q, 1), delay);
+    for (std::int32_t k = 2; k <= kMaxDataLength; ++k) {
+        const double intact = IntactShare(q, k);
+        if (k > peak && MethodThroughput(Method::Selective, k, intact, delay) < bestValue * (1 - 1e-9))
+            break;
+        const double value = MethodThroughput(Method::GoBack, k, intact, delay);
+        if (value > bestValue) {
+            best = k;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+} // namespace
 
 HitShare CorruptionShare(Mode mode, std::int32_t p)
 {
@@ -30,40 +89,65 @@ double IntactShare(double q, std::int32_t k)
 double Throughput(std::int32_t k, double delivered, double rerequests)
 {
     const double data = std::max(k, 0);
-    return data * delivered / ((data + 6) * (delivered + rerequests));
+    return data * delivered / ((data + kFraming) * (delivered + rerequests));
+}
+
+double MethodThroughput(Method method, std::int32_t k, double intact, std::int64_t delay)
+{
+    const double data = std::max(k, 0);
+    const double length = data + kFraming;
+    // The line's time per try: each try of a block is delivered with probability P.
+    double tryTime = length;
+    if (method == Method::Wait)
+        tryTime += static_cast<double>(delay);
+    else if (method == Method::GoBack)
+        tryTime *= TriesPerTransmission(method, Lag(k, delay), intact);
+    return data / tryTime * intact;
 }
 
 double TheoreticalThroughput(std::int32_t k, double intact)
 {
-    const double data = std::max(k, 0);
-    return data / (data + 6) * intact;
+    return MethodThroughput(Method::Wait, k, intact, 0);
 }
 
 std::optional<std::int32_t> OptimalDataLength(double q)
 {
+    return OptimalDataLength(Method::Wait, q, 0);
+}
+
+std::optional<std::int32_t> OptimalDataLength(Method method, double q, std::int64_t delay)
+{
     if (q >= 1)
         return std::nullopt;
     if (q <= 0)
-        return kMaxDataLength; // the throughput grows with k without end
-    // log throughput = log k - log(k + 6) - (k + 6)·rate is concave in k, its derivative is 0 at
-    // the real optimum below, and so the integer optimum is one of its two neighbours.
+        return kMaxDataLength; // every method's throughput grows with k without end
     const double rate = -std::log1p(-q);
-    const double real = -3 + std::sqrt(9 + 6 / rate);
-    const auto logThroughput = [rate](double k) { return std::log(k) - std::log(k + 6) - (k + 6) * rate; };
-    const double largest = kMaxDataLength;
-    const double lower = std::clamp(std::floor(real), 1.0, largest);
-    const double upper = std::min(lower + 1, largest);
-    return static_cast<std::int32_t>(logThroughput(upper) > logThroughput(lower) ? upper : lower);
+    switch (method) {
+    case Method::Wait:
+        return ConcaveOptimum(rate, kFraming + static_cast<double>(delay));
+    case Method::GoBack:
+        return delay == 0 ? ConcaveOptimum(rate, kFraming) : GoBackOptimum(q, rate, delay);
+    case Method::Selective:
+        break;
+    }
+    return ConcaveOptimum(rate, kFraming);
+}
+
+double ExpectedTransmissions(Method method, Mode mode, std::int32_t k, std::int32_t p, std::int64_t blocks,
+                             std::int64_t delay)
+{
+    if (blocks <= 0)
+        return 0;
+    const double intact = IntactShare(CorruptionShare(mode, p).Value(), k);
+    return static_cast<double>(blocks) * TriesPerTransmission(method, Lag(k, delay), intact) / intact;
 }
 
 double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
 {
-    if (blocks <= 0)
-        return 0;
-    return blocks / IntactShare(CorruptionShare(mode, p).Value(), k);
+    return ExpectedTransmissions(Method::Wait, mode, k, p, blocks, 0);
 }
 
-TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
+TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method, std::int64_t delay)
 {
     TheoryFigures figures;
     figures.q = CorruptionShare(mode, p).Value();
@@ -71,8 +155,12 @@ TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blo
     const double n = blocks;
     figures.rerequests = n * (1 / intact - 1);
     figures.rerequestsSd = std::sqrt(n * (1 - intact)) / intact;
-    figures.throughput = TheoreticalThroughput(k, intact);
-    figures.kOpt = OptimalDataLength(figures.q);
+    figures.throughput = MethodThroughput(method, k, intact, delay);
+    figures.kOpt = OptimalDataLength(method, figures.q, delay);
+    figures.lag = Lag(k, delay);
+    figures.sent = n * TriesPerTransmission(method, figures.lag, intact) / intact;
+    if (method == Method::GoBack && figures.lag > 0)
+        figures.discarded = static_cast<double>(figures.lag) * figures.rerequests;
     return figures;
 }
 

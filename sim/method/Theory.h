@@ -1,11 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The theory of the window's method, stop-and-wait, for each mode's own corruption rule.
+// The theory of the three decision-feedback methods (Method.h), for each mode's own corruption
+// rule and any round trip R.
 //
-// One drawn character is corrupted with probability q, a block of n = k + 6 drawn characters
-// arrives intact with P = (1 - q)^n, so delivering N blocks takes a geometric number of tries
-// per block: N(1/P - 1) re-requests on average, with standard deviation sqrt(N(1 - P))/P.
+// One drawn character is corrupted with probability q, a block of L = k + 6 drawn characters
+// arrives intact with P = (1 - q)^L, so delivering N blocks takes a geometric number of tries
+// per block, whatever the method: N(1/P - 1) re-requests on average, with standard deviation
+// sqrt(N(1 - P))/P. What the methods differ in is the line's time per try: L + R for wait, which
+// waits for every answer; L for selective, which keeps the line busy; and for goback L(1 + h(1 -
+// P)), since every re-request costs the h blocks sent while it travels back (h = ceil(R / L)).
 
 #include "sim/method/Exchange.h"
+#include "sim/method/Method.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,16 +34,29 @@ HitShare CorruptionShare(Mode mode, std::int32_t p);
 double IntactShare(double q, std::int32_t k);
 
 // The share of transmitted characters that are delivered data, for `delivered` blocks that took
-// `rerequests` repeats; a block of k <= 0 carries no data and is 6 characters long.
+// `rerequests` repeats; a block of k <= 0 carries no data and is 6 characters long. With R = 0
+// every method's time is (k + 6) character times a transmission, so this is also its
+// throughput in data characters per character time.
 double Throughput(std::int32_t k, double delivered, double rerequests);
+
+// The long-run throughput η in data characters per character time of `method` with round trip
+// `delay`, for blocks of data length k (k >= 0 when the delay is not 0) that arrive intact with
+// probability `intact`: k·P / (L + R), k·P / (L(1 + h(1 - P))) or k·P / L. With R = 0 all three
+// are TheoreticalThroughput, to the last bit.
+double MethodThroughput(Method method, std::int32_t k, double intact, std::int64_t delay);
 double TheoreticalThroughput(std::int32_t k, double intact);
 
 // The k from 1 to the window's largest that maximises the theoretical throughput, the smallest
-// one on a tie; none when q = 1 and nothing is ever delivered.
+// one on a tie; none when q = 1 and nothing is ever delivered. Over whole k for goback, whose
+// throughput jumps where h does. With R = 0 every method's is the window's OptimalDataLength(q).
 std::optional<std::int32_t> OptimalDataLength(double q);
+std::optional<std::int32_t> OptimalDataLength(Method method, double q, std::int64_t delay);
 
-// The exchange steps that delivering `blocks` blocks takes on average: blocks / P, infinite when
-// P is 0 or too small for a double.
+// The transmissions that delivering `blocks` blocks takes on average: blocks / P for wait and
+// selective, blocks·(1 + h(1 - P)) / P for goback; infinite when P is 0 or too small for a
+// double. ExpectedSteps is the window's method: its exchange steps.
+double ExpectedTransmissions(Method method, Mode mode, std::int32_t k, std::int32_t p, std::int64_t blocks,
+                             std::int64_t delay);
 double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
 
 // What the theory expects of a run that delivers N blocks.
@@ -45,11 +64,16 @@ struct TheoryFigures {
     double q = 0;
     double rerequests = 0; // the mean; infinite when P = 0
     double rerequestsSd = 0;
-    double throughput = 0;
-    std::optional<std::int32_t> kOpt; // the best k for this q
+    double throughput = 0;            // the method's η
+    std::optional<std::int32_t> kOpt; // the best k for this q, method and delay
+    std::int64_t lag = 0;             // h
+    double sent = 0;                  // transmissions, the mean
+    double discarded = 0;             // goback's: about h for each re-request
 };
 
-// The figures of a run of `blocks` blocks of data length k in `mode` with parameter p.
-TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
+// The figures of a run of `blocks` blocks of data length k in `mode` with parameter p, by
+// `method` with round trip `delay`.
+TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method = Method::Wait,
+                     std::int64_t delay = 0);
 
 } // namespace sim

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trace in the two station grids. Each grid has two columns and 15 rows: column 0 holds
 // role labels, column 1 the exchanges. Rows 4g to 4g + 2 form row group g (0 to 3); rows 3, 7
@@ -61,8 +62,11 @@ struct GroupTexts {
     friend bool operator==(const GroupTexts&, const GroupTexts&) = default;
 };
 
-// The six texts of an exchange; replays the block's draws from its saved generator state.
-GroupTexts RenderBlock(const BlockTrace& block);
+// The six texts of an exchange; replays the block's draws from its saved generator state. Each
+// text holds at most its first `shown` characters: a window whose cells show no more than that
+// of a text of a million characters is given no more, and the step draws only what is seen.
+inline constexpr std::size_t kWholeText = std::u16string::npos;
+GroupTexts RenderBlock(const BlockTrace& block, std::size_t shown = kWholeText);
 
 // Column 1 of both station grids, as the window shows it.
 class TraceTable {
@@ -116,18 +120,20 @@ void ClearTrace(Cells& cells)
     }
 }
 
-// The station table as a sink: each exchange is drawn at once into its row group.
+// The station table as a sink: each exchange is drawn at once into its row group, each text
+// as far as the table shows it (RenderBlock).
 template <TraceCells Cells>
 class TableTrace final : public TraceSink {
 public:
-    explicit TableTrace(Cells& cells) : cells_(cells) {}
+    explicit TableTrace(Cells& cells, std::size_t shown = kWholeText) : cells_(cells), shown_(shown) {}
     void Show(std::int64_t step, const BlockTrace& block) override
     {
-        WriteGroup(cells_, RowGroup(step), RenderBlock(block));
+        WriteGroup(cells_, RowGroup(step), RenderBlock(block, shown_));
     }
 
 private:
     Cells& cells_;
+    std::size_t shown_;
 };
 
 // For a run that nobody watches.

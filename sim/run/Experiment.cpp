@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/run/Experiment.h"
 
 #include "sim/base/Random.h"
@@ -35,7 +36,7 @@ private:
 
 } // namespace
 
-ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const ExperimentRun& run)
+EngineEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const ExperimentRun& run)
 {
     SeedRandom();
     BufferedTrace trace(buffer, run);
@@ -43,7 +44,7 @@ ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const Expe
     EngineOptions options;
     options.wanted = [&trace] { return trace.Wanted(); };
     options.shown = [&trace](const RunRecord& shown) { trace.HandOver(shown); };
-    return RunEngine(record, trace, options) == EngineEnd::Stopped ? ExperimentEnd::Stopped : ExperimentEnd::Completed;
+    return RunEngine(record, trace, options);
 }
 
 } // namespace sim

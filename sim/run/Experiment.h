@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The experiment, run on the worker thread: exchange blocks back to back until N are delivered
 // or a stop is requested. The engine (Engine.h) makes the exchanges and looks at the request
 // once per chunk of blocks, between blocks, so a block once begun is always finished and
 // counted, and a stop is honoured within microseconds. Display changes go through the buffer.
 
+#include "sim/engine/Engine.h"
 #include "sim/method/RunRecord.h"
 #include "sim/run/DisplayBuffer.h"
 
@@ -18,11 +20,9 @@ struct ExperimentRun {
     std::function<void()> notify;  // tells the UI thread that the buffer has news
 };
 
-enum class ExperimentEnd : std::uint8_t { Completed, Stopped };
-
 // Seeds the calling thread's generator, sets the bar's maximum to N (0 for a negative N) and
 // runs the exchanges. On a stop request it clears the request and returns Stopped at once; on
 // completion it hands the final display state over first.
-ExperimentEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const ExperimentRun& run);
+EngineEnd RunExperiment(RunRecord& record, DisplayBuffer& buffer, const ExperimentRun& run);
 
 } // namespace sim

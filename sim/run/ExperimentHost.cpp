@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/run/ExperimentHost.h"
 
 #include "sim/base/Exception.h"
@@ -16,7 +17,7 @@ void ThreadHost::Launch(RunRecord& record, DisplayBuffer& buffer, ExperimentRun 
 {
     thread_ = std::thread([&record, &buffer, run = std::move(run), callbacks = std::move(callbacks)] {
         try {
-            if (RunExperiment(record, buffer, run) == ExperimentEnd::Completed)
+            if (RunExperiment(record, buffer, run) == EngineEnd::Completed)
                 callbacks.completed();
         } catch (...) {
             callbacks.failed(MessageOf(std::current_exception()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where an experiment's exchanges run while the UI thread stays free. Run control launches an
 // experiment through a host, on its own record and display buffer, and hears of its end through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of a run as the report shows them: in the results dialog's two fields and in
 // the first two panels of the status bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/run/RunControl.h"
 
 #include "sim/base/Exception.h"
@@ -89,7 +90,7 @@ void RunControl::EndWorker()
 void RunControl::Tick()
 {
     if (record_.Nrec.load() < record_.N) {
-        TableTrace trace(views_.trace); // the demonstration's step writes the grids itself
+        TableTrace trace(views_.trace, views_.trace.ShownLength()); // the demonstration's step writes the grids itself
         ExchangeStep(record_, Mode::Demonstration, trace);
     } else {
         StopAction();
@@ -138,7 +139,7 @@ void RunControl::ApplyPending(std::uint64_t run)
         return;
     if (state.progressMaximum)
         views_.controls.SetProgressMaximum(*state.progressMaximum);
-    TableTrace trace(views_.trace);
+    TableTrace trace(views_.trace, views_.trace.ShownLength());
     state.exchanges.ShowTo(trace);
     if (state.progressPosition)
         views_.controls.SetProgressPosition(*state.progressPosition);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Run control: Start, the timer's tick, Pause, the speed slider and the Stop action, which
 // ends every run. The window's handlers forward to it; it drives the window through the small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window as run control drives it, in four small interfaces by what each serves: the
 // controls' states, the trace, the report and the hand-over to the UI thread. A view implements
@@ -8,6 +9,7 @@
 #include "sim/method/Trace.h"
 #include "sim/run/Report.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,6 +42,9 @@ protected:
 class TraceView {
 public:
     virtual void SetTraceCell(Station station, int row, std::u16string_view text) = 0;
+    // The most characters of a text that a cell can show; a view that shows texts whole
+    // elsewhere (the desktop's tooltips) keeps them whole.
+    virtual std::size_t ShownLength() const { return kWholeText; }
 
 protected:
     ~TraceView() = default;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # rosoj --help, -h and --version on a terminal without a display: each prints its text and
 # exits with 0, and no window is asked for.
 # Usage: command_line.sh /path/to/rosoj version

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks it as a desktop would use it. Run by ctest as
 #   cmake -D SOURCE_DIR=... -D BUILD_DIR=... -D PREFIX=... -D BINDIR=bin -D DATADIR=share
 #         -D MANDIR=share/man -D DOCDIR=share/doc/rosoj -D VERSION=x.y.z
@@ -157,10 +158,20 @@ foreach(command "" run sweep)
     endif()
     file(STRINGS "${examples}/help.txt" help ENCODING UTF-8)
     set(ran 0)
-    foreach(line IN LISTS help)
-        if(line MATCHES "^  --" AND NOT line MATCHES "^  (-h,)?--(help|version) " AND
-           NOT line MATCHES "REQUIRED|default")
-            fail("rosoj-batch ${command} --help gives no default for:\n${line}")
+    # An option's entry is its line and, where the option's name is too long for its column,
+    # the lines of its description below it.
+    set(entry "")
+    foreach(line IN LISTS help ITEMS "")
+        if(entry AND NOT line MATCHES "^      ")
+            if(NOT entry MATCHES "^  (-h,)?--(help|version) " AND NOT entry MATCHES "REQUIRED|default")
+                fail("rosoj-batch ${command} --help gives no default for:\n${entry}")
+            endif()
+            set(entry "")
+        endif()
+        if(line MATCHES "^  --")
+            set(entry "${line}")
+        elseif(entry)
+            string(APPEND entry "\n${line}")
         endif()
         if(line MATCHES "^  --([a-z-]+)")
             string(REPLACE "-" "\\-" option "${CMAKE_MATCH_1}")

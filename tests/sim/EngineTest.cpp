@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment engine against the plain step-by-step loop: the same counts, the same final
 // trace and the same generator state, for parameters across their whole range, on every judging
 // path the processor offers, on one thread and several, on a quiet machine and a busy one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/method/Exchange.h"
 #include "sim/method/Trace.h"
 #include "tests/support/RuleReference.h"

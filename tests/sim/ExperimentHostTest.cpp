@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run control with an experiment host of the test's own, as a host whose worker shares no
 // memory with the UI (the web page's Web Worker) drives it: the test plays the worker, writing
 // the counts and the display state in and calling the host's callbacks when it chooses.

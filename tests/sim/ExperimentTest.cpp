@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Experiment runs through run control: a real worker thread, the display buffer and a fake
 // window whose posted tasks the test runs as the UI thread would. Built and run under
 // ThreadSanitizer too.

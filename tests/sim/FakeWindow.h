@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window for run control without Qt: it records what run control sets, queues what the
 // worker posts to the "UI thread" (the test's thread), and lets the test pump that queue.

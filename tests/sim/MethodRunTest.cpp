@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole runs of the methods, with a log and without, against the plain slot-by-slot loop.
 
 #include "sim/engine/MethodRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The methods' state machines against the plain slot-by-slot loop, transmission by transmission
 // and folded over runs of verdicts cut at random places; and the loop itself against the
 // window's run where the methods must be that run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which runs can never deliver a block, which the runner refuses to start and the sweep leaves
 // unrun, against every value a draw can take.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run control of demonstration runs, driven through a fake window: the test plays the timer
 // by calling Tick while the window's timer is enabled.
 

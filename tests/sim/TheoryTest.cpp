@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The theory of stop-and-wait: q for every p against a count of the rule's own values, P and the
 // throughput, and the optimum k against a search.
 

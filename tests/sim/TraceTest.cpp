@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/method/Trace.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,46 @@ TEST(Trace, RenderWithEveryCharacterCorrupted)
     EXPECT_EQ(texts.receiver[0], u"****КК"); // only k + 6 = 4 positions are drawn
     EXPECT_EQ(texts.receiver[1], u"Запрос");
     EXPECT_EQ(texts.receiver[2], u"");
+}
+
+// A block drawn for a window that shows `shown` characters of a text: each text is the first
+// `shown` characters of the whole one, the corrupted characters included.
+TEST(Trace, RenderForACellOfLimitedWidthGivesEachTextsBeginning)
+{
+    struct Case {
+        sim::Mode mode;
+        std::int32_t k;
+        std::int32_t p;
+        bool repeat;
+        bool corrupted;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        {sim::Mode::Demonstration, 1000, 9, false, true, 3},      // within "ФАА"
+        {sim::Mode::Demonstration, 1000, 9, false, true, 4},      // up to the data
+        {sim::Mode::Demonstration, 1000, 99, false, false, 172},  // a station grid's cell
+        {sim::Mode::Experiment, 200, 99, true, true, 150},        // a repeat, re-requested
+        {sim::Mode::Demonstration, 5, 9, false, true, 172},       // shorter than the cell
+        {sim::Mode::Demonstration, 166, 9, false, false, 172},    // the block just fills it
+        {sim::Mode::Experiment, -2, -1, false, true, 2},          // only k + 6 = 4 draws
+        {sim::Mode::Demonstration, 1000000, 99, false, false, 0}, // nothing shown
+    };
+    for (const Case& c : cases) {
+        sim::BlockTrace block;
+        block.mode = c.mode;
+        block.k = c.k;
+        block.p = c.p;
+        block.repeat = c.repeat;
+        block.corrupted = c.corrupted;
+        block.draws = sim::RandomState{12345u, 0u};
+        const sim::GroupTexts whole = sim::RenderBlock(block);
+        const sim::GroupTexts part = sim::RenderBlock(block, c.shown);
+        for (std::size_t row = 0; row < sim::kGroupRows; ++row) {
+            EXPECT_EQ(part.sender[row], whole.sender[row].substr(0, c.shown)) << c.k << " " << c.shown << " " << row;
+            EXPECT_EQ(part.receiver[row], whole.receiver[row].substr(0, c.shown))
+                << c.k << " " << c.shown << " " << row;
+        }
+    }
 }
 
 TEST(Trace, LastExchangesDrawTheLatestBlockOfEachGroupOnly)

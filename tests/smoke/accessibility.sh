@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real application on a real X server, read through the AT-SPI accessibility bus as a
 # screen reader reads it: every input is named by its caption. Runs inside its own D-Bus session
 # (dbus-run-session), where accessibility is switched on the way a desktop does for a screen

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the main window's inputs through AT-SPI, as a screen reader does, and checks that each
 one is named by its caption. Controls are told apart by their role and their place on the screen."""
 import sys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real application on a real X server with a window manager (openbox), which frames the
 # window with a title bar: the frame opens at the designed place (323, 8), or, on a screen too
 # small for that, as near to it as lets the whole frame lie on the screen. Arguments given to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real application on a real X server: its window comes up with its caption, File > Exit
 # ends the program at once, and the exit code is 0.
 # Usage: smoke.sh /path/to/rosoj

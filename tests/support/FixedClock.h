@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator's clock held at one reading for as long as the object lives, so that a test
 // that fails half-way still leaves the real clock to the next one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every judging path this processor can run, for the tests that hold each to the plain loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The experiment as the plain step-by-step loop on the calling thread: the reference that the
 // engine, the worker and the window must match to the last character.

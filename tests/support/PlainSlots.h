@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three decision-feedback methods as the plain slot-by-slot loop: the two stations, the
 // answers on their way back, a generator drawing every character of every transmission. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The corruption rule worked out from its words, for the tests to check the step, the runner and
 // the sweep against: the mode's draw and threshold in 32-bit wrapping arithmetic, computed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts the rosoj-batch executable as a user's shell would, and collects what it printed; or
 // starts it and keeps it running, to watch it, limit it and send it signals. And the files the

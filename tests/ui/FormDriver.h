@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: the controls of both windows found by their object names, the
 // texts of the trace, a fixed clock, and a watcher that closes modal windows the way a user

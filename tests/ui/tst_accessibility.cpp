@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as a screen reader finds them through Qt's accessibility interfaces: every input
 // named by its caption, the grids as tables of their cells' texts, and a run's trace, report,
 // status panels and progress read as the screen shows them.

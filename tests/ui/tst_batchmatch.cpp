@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run in the window and the same run by rosoj-batch from the same seed end with the same
 // counts and the same trace, in either mode.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Demonstration runs driven through the main window: the trace, Pause, the slider, the Stop
 // action and its report, failed Starts, and the results dialog.
 

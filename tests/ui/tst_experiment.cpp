@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Experiment runs driven through the main window: a run that completes, Stop during a run, and
 // closing the window while the worker runs.
 

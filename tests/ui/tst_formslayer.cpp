@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer beside the windows: the timer's Enabled/Interval rules, the guard with its error
 // box, and where a window's frame goes on a screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's three grids: the correspondence table's content, the station grids' labels and
 // widths, and how their cells are painted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's icon: the picture the windows show at run time is the one installed for the
 // desktop, both the 32 x 32 bitmap and the scalable drawing.
 

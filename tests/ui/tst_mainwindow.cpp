@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it comes up: layout, fonts, initial state, tab order, the keyboard's
 // default and cancel buttons, the p input's filter, the size lock and File > Exit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run control in the page: a bad input, Pause, Stop by click and by Esc, and Enter.
 const { test, expect } = require('./fixtures');
 
@@ -127,4 +128,28 @@ test('the results dialog is modal and keeps its texts; Esc does not close it', a
   await page.keyboard.press('Enter');
   await expect(dialog).toBeHidden();
   await expect(page.locator('#StatusBar1 .panel')).toHaveText(['Всего переданно: 0', 'Перезапросов: 0', '']);
+});
+
+// The page's timer on a clock that the test drives, with the repeating timers of the browser
+// held to at least 4 ms apart, as a browser holds them: the ticks in one second of that clock.
+test.describe('the timer keeps its interval under the browser\'s 4 ms timer floor', () => {
+  for (const [interval, ticks] of [[1, 1000], [2, 500], [3, 333], [10, 100], [500, 2]]) {
+    test(`an interval of ${interval} ms ticks ${ticks} times a second`, async ({ site, page }) => {
+      await page.clock.install({ time: new Date('2024-01-01T00:00:00') });
+      await page.addInitScript(() => {
+        const repeat = window.setInterval;
+        window.setInterval = (callback, milliseconds) => repeat(callback, Math.max(milliseconds, 4));
+      });
+      await page.goto(site);
+      await page.clock.pauseAt(new Date('2024-01-01T00:01:00')); // from here the test alone moves the clock
+      await page.evaluate((milliseconds) => {
+        window.ticks = 0;
+        const timer = new Timer(() => { window.ticks += 1; });
+        timer.setInterval(milliseconds);
+        timer.setEnabled(true);
+      }, interval);
+      await page.clock.runFor(1000);
+      expect(await page.evaluate(() => window.ticks)).toBe(ticks);
+    });
+  }
 });

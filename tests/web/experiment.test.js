@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment leaves the page's main thread free, and the page needs no network once loaded.
 const { test, expect, batchRun } = require('./fixtures');
 
@@ -33,6 +34,28 @@ test.describe('on the main thread', () => {
     expect(report.delivered).toBe('1000000');
     expect(report.rerequests).toBe(batchRun({ mode: 'experiment', ...run, seed: kSeed }).rerequests);
     expect(await page.evaluate(() => window.longTasks)).toEqual([]);
+  });
+
+  test('a demonstration of k = 10^6 at the fastest pace makes no task longer than 50 ms', async ({ site, rosoj, page }) => {
+    await rosoj.open(site, kSeed);
+    await rosoj.setInputs({ k: '1000000', n: '100000' });
+    await page.evaluate(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)))
+        .observe({ type: 'longtask' });
+      window.steps = 0; // each step writes three cells of Station A
+      new MutationObserver((records) => { window.steps += records.length / 3; })
+        .observe(document.getElementById('SenderGrid'), { childList: true, subtree: true });
+    });
+    await page.locator('#Start').click();
+    await page.locator('#TrackBar').focus();
+    await page.keyboard.press('Home');
+    await expect.poll(() => page.evaluate(() => window.steps), { timeout: 30000 }).toBeGreaterThan(200);
+    await page.keyboard.press('Escape');
+    await rosoj.report();
+    expect(await page.evaluate(() => window.longTasks)).toEqual([]);
+    // The cell is given what it can show of the block: 172 of its 1000006 characters.
+    expect(await page.locator('#SenderGrid tr').nth(1).locator('td').nth(1).textContent()).toMatch(/^ФАА[123]И{168}$/);
   });
 });
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser tests share: the page served from its build folder, opened with the
 // browser's clock fixed, driven as a user would, and the batch runner to compare with.
 const { test: base, expect } = require('@playwright/test');

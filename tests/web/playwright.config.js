@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser tests of the web page in Debian's Chromium, headless. The page is served from
 // build/web (ROSOJ_WEB_DIR) by the static server in site.js; the browser never needs the network.
 const { defineConfig } = require('@playwright/test');

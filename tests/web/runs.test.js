@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run in the page gives what the core gives: the same counts and the same trace as the
 // batch runner for the same inputs and the same clock second.
 const { test, expect, batchRun } = require('./fixtures');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A static file server for the page's folder on a free port: the page needs nothing else, no
 // special headers included.
 const http = require('node:http');
@@ -5,7 +6,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png' };
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
 function serve(root) {
   const server = http.createServer((request, response) => {

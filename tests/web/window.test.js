@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's window: its controls at their designed places and sizes, named for assistive
 // technology by their captions, reached by the keyboard in the designed tab order.
 const { test, expect } = require('./fixtures');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/batch/BatchRun.h"
 
 #include "sim/base/Convert.h"
@@ -9,7 +10,9 @@
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace batch {
@@ -21,6 +24,57 @@ void PrintTrace(const sim::TraceTable& table, std::ostream& out)
         out << row << '\t' << sim::ToUtf8(table.Cell(sim::Station::Sender, row)) << '\t'
             << sim::ToUtf8(table.Cell(sim::Station::Receiver, row)) << '\n';
     }
+}
+
+// The options that do not go together, and a run that would take too long.
+void Check(const RunOptions& options)
+{
+    const bool timed = options.Method() != sim::Method::Wait || options.Delay() > 0;
+    if (timed && options.k < 0)
+        throw RefusedRun("--k " + std::to_string(options.k) +
+                         ": goback, selective and any --delay above 0 need k of 0 or more, so that a block of "
+                         "k + 6 characters fills a slot of the line");
+    if (options.trace && timed)
+        throw RefusedRun("--trace shows the window's tables of stop-and-wait, which know no delay: it takes only "
+                         "--method wait and --delay 0; for the other runs, --log gives every transmission");
+    if (options.trace && options.log)
+        throw RefusedRun("--trace and --log: choose one; the trace shows the window's tables after the last step, "
+                         "the log every transmission");
+    if (!options.maxSteps) {
+        if (const auto why =
+                sim::WhyNotRun(options.mode, options.k, options.p, options.blocks, options.Method(), options.Delay()))
+            throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " + *why +
+                             "; bound the run with --max-steps");
+    }
+}
+
+// A run of a method: its time and the counts in 64 bits, which the bound on its transmissions
+// keeps from overflowing.
+void RunMethod(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log)
+{
+    const std::int64_t most = sim::MostTransmissions(options.k, options.Delay());
+    const std::int64_t maxSent = std::min(options.maxSteps.value_or(most), most);
+    sim::ThreadGenerator().Seed(options.seed);
+    const sim::MethodOutcome outcome = sim::RunMethod({.method = options.Method(),
+                                                       .mode = options.mode,
+                                                       .blocks = options.blocks,
+                                                       .k = options.k,
+                                                       .p = options.p,
+                                                       .delay = options.Delay(),
+                                                       .maxSent = maxSent},
+                                                      {}, log);
+    const sim::MethodCounts& counts = outcome.counts;
+    if (!outcome.completed && counts.sent == most && options.maxSteps.value_or(most + 1) > most)
+        throw std::runtime_error("after " + std::to_string(most) +
+                                 " transmissions the run's time would pass 2^63 - 1 character times, the most that "
+                                 "its count holds; bound the run with --max-steps");
+    if (!options.method && !options.delay) {
+        out << "delivered=" << counts.delivered << " rerequests=" << counts.rerequests << " steps=" << counts.sent
+            << '\n';
+        return;
+    }
+    out << "delivered=" << counts.delivered << " rerequests=" << counts.rerequests << " sent=" << counts.sent
+        << " discarded=" << counts.discarded << " time=" << counts.time << '\n';
 }
 
 } // namespace
@@ -51,14 +105,13 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
     }
 }
 
-void Run(const RunOptions& options, std::ostream& out)
+void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log)
 {
-    if (!options.maxSteps) {
-        if (const auto why = sim::WhyNotRun(options.mode, options.k, options.p, options.blocks))
-            throw RefusedRun("--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p) + ": " + *why +
-                             "; bound the run with --max-steps");
+    Check(options);
+    if (options.method || options.delay || options.log || log) {
+        RunMethod(options, out, log);
+        return;
     }
-
     sim::RunRecord record;
     record.N = options.blocks;
     record.k = options.k;

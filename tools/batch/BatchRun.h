@@ -1,15 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // rosoj-batch's run: one whole run on the simulation core without windows, from a chosen seed,
-// reported as one line of counts and, on request, the trace that the station grids would show.
+// reported as one line of counts and, on request, the trace that the station grids would show
+// or every transmission of the run (TransmissionCsv).
 
 #include "sim/engine/Engine.h"
+#include "sim/engine/MethodRun.h"
 #include "sim/method/Exchange.h"
+#include "sim/method/Method.h"
 #include "sim/method/RunRecord.h"
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace batch {
@@ -22,6 +27,14 @@ struct RunOptions {
     std::int64_t seed = 0;                // the clock reading the generator is seeded with
     std::optional<std::int64_t> maxSteps; // none: run until N blocks are delivered
     bool trace = false;
+    // Given only when named on the command line: without either the run is the window's, and
+    // its line reads as it always has.
+    std::optional<sim::Method> method; // none: wait
+    std::optional<std::int64_t> delay; // R; none: 0
+    std::optional<std::string> log;    // the path of the log of transmissions, "-" for stdout
+
+    sim::Method Method() const noexcept { return method.value_or(sim::Method::Wait); }
+    std::int64_t Delay() const noexcept { return delay.value_or(0); }
 };
 
 // A run that the runner refuses to start.
@@ -46,8 +59,10 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
              sim::TraceSink& trace);
 
 // Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
-// before anything is drawn, for a run with no step limit that could never end or would take
-// far too long (sim::WhyNotRun).
-void Run(const RunOptions& options, std::ostream& out);
+// before anything is drawn, for a combination of options that does not go together, and for a
+// run with no step limit that could never end or would take far too long (sim::WhyNotRun).
+// With --method or --delay the line is `delivered= rerequests= sent= discarded= time=`. `log`,
+// when given, gets every transmission of the run in order (options.log is not looked at).
+void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log = {});
 
 } // namespace batch

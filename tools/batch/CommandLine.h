@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // rosoj-batch's command line: the options of its two commands, their help texts and how their
 // values are read. Every bad value is refused by the parser with a message naming the option.
@@ -23,6 +24,8 @@ struct SweepCommand {
     sweep::SweepPlan plan;
     std::string kList;
     std::string pList;
+    std::string methodList;
+    std::string delayList;
     std::optional<std::string> csv;
     std::optional<std::string> json;
     std::optional<std::string> plot;

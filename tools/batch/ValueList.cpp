@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/batch/ValueList.h"
 
 #include "tools/sweep/Sweep.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +23,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
     }
 }
 
-void AppendItem(std::string_view item, std::int32_t (*read)(std::string_view), std::vector<std::int32_t>& values)
+template <typename T>
+void AppendItem(std::string_view item, T (*read)(std::string_view), std::vector<T>& values)
 {
     const std::string quoted = "'" + std::string(item) + "'";
     const std::vector<std::string_view> bounds = Split(item, ':');
@@ -44,20 +48,38 @@ void AppendItem(std::string_view item, std::int32_t (*read)(std::string_view), s
     if (values.size() + static_cast<std::size_t>(count) > sweep::kMaxCombinations)
         throw std::invalid_argument("the list has more than " + std::to_string(sweep::kMaxCombinations) + " values");
     for (std::int64_t value = from; value <= to; value += step)
-        values.push_back(static_cast<std::int32_t>(value));
+        values.push_back(static_cast<T>(value));
 }
 
 } // namespace
 
-std::vector<std::int32_t> ParseList(std::string_view text, std::int32_t (*read)(std::string_view))
+template <typename T>
+std::vector<T> ParseList(std::string_view text, T (*read)(std::string_view))
 {
-    std::vector<std::int32_t> values;
+    std::vector<T> values;
     for (std::string_view item : Split(text, ',')) {
         if (item.empty())
             throw std::invalid_argument("'" + std::string(text) + "' has an empty item");
         AppendItem(item, read, values);
     }
     return values;
+}
+
+template std::vector<std::int32_t> ParseList(std::string_view, std::int32_t (*)(std::string_view));
+template std::vector<std::int64_t> ParseList(std::string_view, std::int64_t (*)(std::string_view));
+
+std::vector<sim::Method> ParseMethods(std::string_view text)
+{
+    std::vector<sim::Method> methods;
+    for (std::string_view name : Split(text, ',')) {
+        const std::optional<sim::Method> method = sim::MethodNamed(name);
+        if (!method)
+            throw std::invalid_argument("'" + std::string(name) + "' is none of wait, goback and selective");
+        if (std::find(methods.begin(), methods.end(), *method) != methods.end())
+            throw std::invalid_argument("'" + std::string(name) + "' is in the list twice");
+        methods.push_back(*method);
+    }
+    return methods;
 }
 
 } // namespace batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch: runs the simulator without windows. The command line is CommandLine's, the run
 // BatchRun's, the sweep tools/sweep's, the plot tools/plot's; here the sweep's outputs are opened,
 // fed and committed. A refused input or an output
@@ -6,6 +7,7 @@
 
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/CommandLine.h"
+#include "tools/batch/RunLog.h"
 #include "tools/files/OutputFile.h"
 #include "tools/files/SignalCleanup.h"
 #include "tools/files/StandardStreams.h"
@@ -23,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,13 +75,31 @@ void RefuseSharedFiles(const SweepCommand& command)
     }
 }
 
+// The lists that do not go together.
+void CheckLists(const sweep::SweepPlan& plan)
+{
+    const std::size_t combinations = plan.methods.size() * plan.delays.size() * plan.ks.size() * plan.ps.size();
+    if (combinations > sweep::kMaxCombinations) {
+        throw std::invalid_argument(plan.timed ? "--method, --delay, --k, --p: " + std::to_string(combinations) +
+                                            " combinations, more than " + std::to_string(sweep::kMaxCombinations)
+                                               : "--k, --p: " + std::to_string(plan.ks.size()) + " × " +
+                                            std::to_string(plan.ps.size()) + " combinations, more than " +
+                                            std::to_string(sweep::kMaxCombinations));
+    }
+    const bool needsSlots = std::any_of(plan.methods.begin(), plan.methods.end(),
+                                        [](sim::Method method) { return method != sim::Method::Wait; }) ||
+        std::any_of(plan.delays.begin(), plan.delays.end(), [](std::int64_t delay) { return delay > 0; });
+    const auto negative = std::find_if(plan.ks.begin(), plan.ks.end(), [](std::int32_t k) { return k < 0; });
+    if (needsSlots && negative != plan.ks.end())
+        throw std::invalid_argument("--k: " + std::to_string(*negative) +
+                                    " is below 0, and goback, selective and any --delay above 0 need k of 0 or more, "
+                                    "so that a block of k + 6 characters fills a slot of the line");
+}
+
 void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
 {
     const sweep::SweepPlan& plan = command.plan;
-    if (plan.ks.size() * plan.ps.size() > sweep::kMaxCombinations)
-        throw std::invalid_argument("--k, --p: " + std::to_string(plan.ks.size()) + " × " +
-                                    std::to_string(plan.ps.size()) + " combinations, more than " +
-                                    std::to_string(sweep::kMaxCombinations));
+    CheckLists(plan);
     if (command.plot) {
         const auto format = sweep::PlotFormatOf(*command.plot);
         if (!format)
@@ -86,7 +107,7 @@ void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
 #ifndef ROSOJ_WITH_PLOT
         throw std::invalid_argument("--plot: this rosoj-batch was built without Qt, so it cannot draw");
 #else
-        plot::CheckPlottable(plan.ps);
+        plot::CheckPlottable(plan.ps, plan.delays);
 #endif
         outputs.plotFormat = *format;
     }
@@ -102,15 +123,15 @@ struct RowStream {
     files::OutputFile* file = nullptr; // none: standard output
 };
 
-std::vector<RowStream> RowStreams(SweepOutputs& outputs, const std::vector<sweep::SweepRow>& planned)
+std::vector<RowStream> RowStreams(SweepOutputs& outputs, const std::vector<sweep::SweepRow>& planned, bool timed)
 {
     std::vector<RowStream> streams;
     if (outputs.csv)
-        streams.push_back({sweep::CsvFormat(), &*outputs.csv});
+        streams.push_back({sweep::CsvFormat(timed), &*outputs.csv});
     if (outputs.json)
-        streams.push_back({sweep::JsonFormat(), &*outputs.json});
+        streams.push_back({sweep::JsonFormat(timed), &*outputs.json});
     if (streams.empty())
-        streams.push_back({sweep::TableFormat(planned), nullptr});
+        streams.push_back({sweep::TableFormat(planned, timed), nullptr});
     return streams;
 }
 
@@ -127,9 +148,12 @@ void ListRowsNotRun(const sweep::SweepPlan& plan, const std::vector<sweep::Sweep
     if (plan.maxSteps)
         return;
     for (const sweep::SweepRow& row : planned) {
-        if (const auto why = sim::WhyNotRun(plan.mode, row.k, row.p, plan.blocks))
+        if (const auto why = sim::WhyNotRun(plan.mode, row.k, row.p, plan.blocks, row.method, row.delay)) {
+            if (plan.timed)
+                std::cerr << sim::MethodName(row.method) << ", R " << row.delay << ", ";
             std::cerr << "k " << row.k << ", p " << row.p << ": " << *why
                       << ", so it is not run; bound it with --max-steps\n";
+        }
     }
 }
 
@@ -154,7 +178,7 @@ int Sweep(const SweepCommand& command)
             (*terminal)(done, inAll);
     };
     try {
-        const std::vector<RowStream> streams = RowStreams(outputs, planned);
+        const std::vector<RowStream> streams = RowStreams(outputs, planned, command.plan.timed);
         for (const RowStream& stream : streams)
             Write(stream, stream.format->Begin());
         const std::vector<sweep::SweepRow> rows =
@@ -171,7 +195,8 @@ int Sweep(const SweepCommand& command)
         }
 #ifdef ROSOJ_WITH_PLOT
         if (outputs.plot) {
-            outputs.plot->Write(plot::PlotSweepApart(rows, outputs.plotFormat)); // Qt starts only there
+            outputs.plot->Write(
+                plot::PlotSweepApart(rows, outputs.plotFormat, command.plan.timed)); // Qt starts only there
             outputs.plot->Commit();
         }
     } catch (const plot::DrawingFailed& error) {
@@ -212,9 +237,13 @@ int Main(int argc, char** argv)
     if (sweepCommand->parsed())
         return Sweep(sweep);
     try {
-        std::ostringstream report;
-        batch::Run(options, report);
-        files::WriteStandardOutput(report.str());
+        if (options.log) {
+            batch::RunAndLog(options);
+        } else {
+            std::ostringstream report;
+            batch::Run(options, report);
+            files::WriteStandardOutput(report.str());
+        }
     } catch (const batch::RefusedRun& error) {
         std::cerr << error.what() << '\n';
         return kUsageError;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file that rosoj-batch writes: it appears under its name only whole, never half-written, and
 // nothing of it is left behind when the program fails or a signal ends it.

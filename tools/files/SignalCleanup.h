@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a signal that ends rosoj-batch must tidy up before the process goes: the temporary
 // files that would otherwise stay beside the outputs, and a progress line left open on the

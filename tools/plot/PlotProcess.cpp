@@ -43,7 +43,7 @@ bool WriteAll(int descriptor, const std::string& bytes)
     return true;
 }
 
-[[noreturn]] void DrawInChild(int out, const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format)
+[[noreturn]] void DrawInChild(int out, const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format, bool timed)
 {
     // The parent's signal handlers would remove its files; the child just ends, and the parent
     // sees by what. A core dump of a Qt that ran out of memory helps no one.
@@ -55,7 +55,7 @@ bool WriteAll(int descriptor, const std::string& bytes)
     QuietQtNotes();
     quiet = qInstallMessageHandler(&EndOnRefusedThread);
     try {
-        _exit(WriteAll(out, PlotSweep(rows, format)) ? kDrawn : kFailed);
+        _exit(WriteAll(out, PlotSweep(rows, format, timed)) ? kDrawn : kFailed);
     } catch (const std::bad_alloc&) {
         _exit(kNoMemory);
     } catch (...) {
@@ -87,7 +87,7 @@ std::string SystemError(const char* what)
 
 } // namespace
 
-std::string PlotSweepApart(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format)
+std::string PlotSweepApart(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format, bool timed)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
@@ -101,7 +101,7 @@ std::string PlotSweepApart(const std::vector<sweep::SweepRow>& rows, sweep::Plot
     }
     if (child == 0) {
         close(ends[0]);
-        DrawInChild(ends[1], rows, format);
+        DrawInChild(ends[1], rows, format, timed);
     }
     close(ends[1]);
     std::string bytes;

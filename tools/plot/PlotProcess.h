@@ -25,6 +25,6 @@ inline constexpr unsigned kMostDrawingSeconds = 60;
 // PlotSweep's bytes, drawn by a child process that every signal ends by its default action.
 // Throws DrawingFailed when the child cannot start, crashes, runs out of memory or threads, or
 // takes more than kMostDrawingSeconds. Call with no other thread running.
-std::string PlotSweepApart(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format);
+std::string PlotSweepApart(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format, bool timed);
 
 } // namespace plot

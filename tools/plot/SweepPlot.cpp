@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/plot/SweepPlot.h"
 #include "tools/plot/SweepPlotScene.h"
 
@@ -15,8 +16,11 @@
 
 namespace plot {
 
-void CheckPlottable(const std::vector<std::int32_t>& ps)
+void CheckPlottable(const std::vector<std::int32_t>& ps, const std::vector<std::int64_t>& delays)
 {
+    if (std::any_of(delays.begin(), delays.end(), [&delays](std::int64_t delay) { return delay != delays.front(); }))
+        throw std::invalid_argument("--plot: more than one round trip R, whose curves the plot could not tell apart; "
+                                    "plot one --delay at a time (the table, --csv and --json take any number)");
     std::vector<std::int32_t> distinct = ps;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -28,7 +32,7 @@ void CheckPlottable(const std::vector<std::int32_t>& ps)
     }
 }
 
-std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format)
+std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format, bool timed)
 {
     // Charts are graphics widgets, which need an application object but never a screen: the
     // offscreen platform, whatever the environment names, keeps the plot working without a
@@ -41,7 +45,7 @@ std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotForma
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QApplication>(argc, argv);
     }
-    const std::unique_ptr<QGraphicsScene> scene = DrawSweep(rows);
+    const std::unique_ptr<QGraphicsScene> scene = DrawSweep(rows, timed);
     const QRectF area = scene->sceneRect();
     const auto render = [&](QPaintDevice& device) {
         QPainter painter(&device);
@@ -62,7 +66,7 @@ std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotForma
     svg.setOutputDevice(&buffer);
     svg.setSize({kPlotWidth, kPlotHeight});
     svg.setViewBox(QRect(0, 0, kPlotWidth, kPlotHeight));
-    svg.setTitle("Relative throughput against k");
+    svg.setTitle(timed ? "Throughput against k" : "Relative throughput against k");
     render(svg);
     // The generator gives the size in millimetres, which no reader turns back into exactly the
     // pixels meant; the size in pixels is what the viewBox says already.

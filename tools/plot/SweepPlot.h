@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The sweep's plot: relative throughput against k, one colour per p, drawn with Qt Charts.
+// The sweep's plot: throughput against k, one colour per p and one line style per method, drawn
+// with Qt Charts.
 
 #include "tools/sweep/Sweep.h"
 #include "tools/sweep/SweepOutput.h"
@@ -19,14 +21,16 @@ inline constexpr int kPlotHeight = 640;
 inline constexpr std::size_t kMaxPlotParameters = 10;
 
 // Throws std::invalid_argument, naming --plot, when `ps` holds more distinct values than a plot
-// can show apart, so that a sweep can refuse before it runs.
-void CheckPlottable(const std::vector<std::int32_t>& ps);
+// can show apart, or `delays` more than one round trip, whose curves would share colours and
+// lines; so that a sweep can refuse before it runs.
+void CheckPlottable(const std::vector<std::int32_t>& ps, const std::vector<std::int64_t>& delays = {0});
 
 // The plot of `rows` as the bytes of an SVG or PNG file of kPlotWidth × kPlotHeight pixels:
-// for every p the theory curve, the measured points with ±1.96 standard errors when there are
-// several runs, and the optimum k. Makes a QApplication for the drawing when there is none,
-// on the offscreen platform.
-// Throws as CheckPlottable for rows of too many p values.
-std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format);
+// for every p and method the theory curve, the measured points with ±1.96 standard errors when
+// there are several runs, and the optimum k. A timed sweep's (SweepPlan::timed) speaks of
+// throughput per character time and keys the methods' lines. Makes a QApplication for the
+// drawing when there is none, on the offscreen platform. Throws as CheckPlottable for rows it
+// cannot draw.
+std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format, bool timed = false);
 
 } // namespace plot

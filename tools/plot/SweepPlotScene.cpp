@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/plot/SweepPlotScene.h"
+
+#include "tools/plot/PlotParts.h"
 
 #include "sim/base/Convert.h"
 #include "sim/method/Theory.h"
@@ -6,6 +9,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QPainterPath>
+#include <QStringList>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
@@ -29,97 +33,32 @@ constexpr int kCurvePoints = 2000;
 constexpr double kMarkerSize = 10; // pixels, shrunk where neighbouring k are closer
 constexpr double kCapHalf = 4;     // pixels: a cap no wider than a marker, narrower where k are closer
 
-// Paul Tol's "muted" scheme, safe for colour-blind readers, with black as a tenth, ordered so
-// that neighbouring p values, which often have near curves, get far colours.
-constexpr std::array<QRgb, kMaxPlotParameters> kPalette = {0x332288, 0xCC6677, 0x117733, 0x88CCEE, 0x882255,
-                                                           0x999933, 0xAA4499, 0x44AA99, 0xDDCC77, 0x000000};
-const QColor kKeyColour(0x77, 0x77, 0x77); // the legend's key to the symbols is no p's colour
-
-// The rows of one p, in the order of the k list.
-struct Series {
-    std::int32_t p = 0;
-    double q = 0;
-    std::vector<const SweepRow*> rows;
-};
-
-std::vector<Series> ByParameter(const std::vector<SweepRow>& rows)
-{
-    std::vector<Series> series;
-    for (const SweepRow& row : rows) {
-        auto it = std::find_if(series.begin(), series.end(), [&row](const Series& s) { return s.p == row.p; });
-        if (it == series.end())
-            it = series.insert(series.end(), Series{row.p, row.theory.q, {}});
-        it->rows.push_back(&row);
-    }
-    return series;
-}
-
-// 1, 2 or 5 times a power of ten, at least `least` and at least 1: k is a whole number.
-double RoundStep(double least)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(std::max(least, 1.0))));
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= least)
-            return factor * power;
-    }
-    return 10 * power;
-}
-
-double TheoryAt(double q, double k)
-{
-    return sim::TheoreticalThroughput(static_cast<std::int32_t>(k), sim::IntactShare(q, static_cast<std::int32_t>(k)));
-}
-
-// The optimum k where the throughput falls on both sides. OptimalDataLength answers the largest
-// k when the throughput still grows there (q = 0, or q so small that the peak lies beyond), and
-// that end of the range is no optimum.
-std::optional<std::int32_t> InteriorOptimum(const Series& series)
-{
-    const std::optional<std::int32_t> best = series.rows.front()->theory.kOpt;
-    if (!best || TheoryAt(series.q, *best + 1.0) > TheoryAt(series.q, *best))
-        return std::nullopt;
-    return best;
-}
-
-// Adds `series` on both axes, in `colour`; its legend entry is hidden when it has no name.
-template <typename S>
-S* Add(QChart& chart, S* series, const QColor& colour, QValueAxis& x, QValueAxis& y)
-{
-    chart.addSeries(series);
-    series->attachAxis(&x);
-    series->attachAxis(&y);
-    series->setColor(colour);
-    if (series->name().isEmpty())
-        chart.legend()->markers(series).front()->setVisible(false);
-    return series;
-}
-
-QScatterSeries* Markers(QScatterSeries::MarkerShape shape, double size)
-{
-    auto* markers = new QScatterSeries;
-    markers->setMarkerShape(shape);
-    markers->setMarkerSize(size);
-    return markers;
-}
+// Each method's line in the key of a timed plot, with the theory it draws.
+constexpr const char* kMethodTheory[] = {"wait, solid: k·P/(L + R)", "goback, dashed: k·P/(L(1 + h(1 − P)))",
+                                         "selective, dotted: k·P/L"};
 
 class Plot {
 public:
-    Plot(const std::vector<SweepRow>& rows, QChart& chart) : chart_(chart), series_(ByParameter(rows))
+    Plot(const std::vector<SweepRow>& rows, bool timed, QChart& chart)
+        : chart_(chart), series_(ByParameter(rows)), timed_(timed)
     {
         SetRange(rows);
         chart_.addAxis(x_, Qt::AlignBottom);
         chart_.addAxis(y_, Qt::AlignLeft);
         x_->setTitleText("Data field length k, characters");
-        y_->setTitleText("Relative throughput: data characters ÷ characters sent");
+        y_->setTitleText(timed ? "Throughput: data characters per character time"
+                               : "Relative throughput: data characters ÷ characters sent");
         x_->setLabelFormat("%d");
         const SweepRow& first = rows.front();
-        chart_.setTitle(QStringLiteral("Relative throughput against k: %1 mode, N = %2 blocks, %3 from seed %4")
+        chart_.setTitle(QStringLiteral("%1 against k: %2 mode, %3N = %4 blocks, %5 from seed %6")
+                            .arg(timed ? "Throughput" : "Relative throughput")
                             .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
+                            .arg(timed ? QStringLiteral("round trip R = %1, ").arg(first.delay) : QString())
                             .arg(first.blocks)
                             .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
                             .arg(first.seed));
-        for (std::size_t i = 0; i < series_.size(); ++i)
-            AddParameter(series_[i], kPalette[i]);
+        for (const Series& series : series_)
+            AddParameter(series, kPalette[series.colour]);
         AddKey();
         const double pad = std::max(0.5, 0.03 * (kHigh_ - kLow_));
         x_->setRange(kLow_ - pad, kHigh_ + pad);
@@ -175,21 +114,51 @@ private:
         }
     }
 
+    // The legend's entry for a p, on its first method's curve, with its optimum k: in a timed
+    // plot one for each method, in the order the key's optimum names them.
+    QString ParameterName(const Series& series) const
+    {
+        const auto optimum = [](const Series& s) {
+            const std::optional<std::int32_t> best = InteriorOptimum(s);
+            return best ? QString::number(*best) : QStringLiteral("none");
+        };
+        const QString name = QStringLiteral("p = %1, q = %2").arg(series.p).arg(series.q, 0, 'g', 3);
+        if (!timed_)
+            return name + ", k_opt: " + optimum(series);
+        QStringList optima;
+        for (const Series& other : series_) {
+            if (other.p == series.p)
+                optima << optimum(other);
+        }
+        return name + ": k_opt " + optima.join('/');
+    }
+
+    // The key's name for the optimum: in a timed plot it says which method each k_opt is.
+    QString OptimumName() const
+    {
+        if (!timed_)
+            return "optimum k of the theory";
+        QStringList methods;
+        for (const Series& series : series_) {
+            if (series.p == series_.front().p)
+                methods << QString::fromUtf8(sim::MethodName(series.method));
+        }
+        return "optimum k (k_opt: " + methods.join('/') + ")";
+    }
+
     void AddParameter(const Series& series, const QColor& colour)
     {
         const std::optional<std::int32_t> best = InteriorOptimum(series);
         const bool shown = best && *best >= kLow_ && *best <= kHigh_;
         auto* curve = new QLineSeries;
-        curve->setName(QStringLiteral("p = %1, q = %2, k_opt: %3")
-                           .arg(series.p)
-                           .arg(series.q, 0, 'g', 3)
-                           .arg(best ? QString::number(*best) : QStringLiteral("none")));
+        if (&series == &FirstOf(series.p))
+            curve->setName(ParameterName(series));
         const double step = std::max(1.0, std::ceil((kHigh_ - kLow_) / kCurvePoints));
         for (double k = kLow_; k < kHigh_; k += step)
-            curve->append(k, Raise(TheoryAt(series.q, k)));
-        curve->append(kHigh_, Raise(TheoryAt(series.q, kHigh_)));
+            curve->append(k, Raise(TheoryAt(series, k)));
+        curve->append(kHigh_, Raise(TheoryAt(series, kHigh_)));
         Add(chart_, curve, colour, *x_, *y_);
-        curve->setPen(QPen(colour, 2));
+        curve->setPen(QPen(colour, 2, MethodLine(series.method)));
 
         auto* points = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
         for (const SweepRow* row : series.rows) {
@@ -204,18 +173,32 @@ private:
 
         auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
         if (shown)
-            optimum->append(*best, TheoryAt(series.q, *best));
+            optimum->append(*best, TheoryAt(series, *best));
         drawnOptima_ = drawnOptima_ || shown;
         Add(chart_, optimum, colour, *x_, *y_)->setBorderColor(Qt::black);
     }
 
-    // One entry each for the line and for the points and the star that the plot shows, in a
-    // colour of none of the p.
+    const Series& FirstOf(std::int32_t p) const
+    {
+        return *std::find_if(series_.begin(), series_.end(), [p](const Series& s) { return s.p == p; });
+    }
+
+    // One entry each for the line, one for each method's line in a timed plot, and for the
+    // points and the star that the plot shows, in a colour of none of the p.
     void AddKey()
     {
-        auto* theory = new QLineSeries;
-        theory->setName("theory: k/(k + 6)·(1 − q)^(k + 6)");
-        Add(chart_, theory, kKeyColour, *x_, *y_)->setPen(QPen(kKeyColour, 2));
+        const auto line = [this](const QString& name, Qt::PenStyle style) {
+            auto* theory = new QLineSeries;
+            theory->setName(name);
+            Add(chart_, theory, kKeyColour, *x_, *y_)->setPen(QPen(kKeyColour, 2, style));
+        };
+        if (!timed_)
+            line("theory: k/(k + 6)·(1 − q)^(k + 6)", Qt::SolidLine);
+        for (const Series& series : series_) {
+            if (timed_ && series.p == series_.front().p) // each method once, with the first p's series
+                line(QString::fromUtf8(kMethodTheory[static_cast<std::size_t>(series.method)]),
+                     MethodLine(series.method));
+        }
         if (drawnPoints_) {
             auto* measured = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
             measured->setName(drawnBars_ ? "measured, bars ±1.96 standard errors" : "measured");
@@ -223,7 +206,7 @@ private:
         }
         if (drawnOptima_) {
             auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
-            optimum->setName("optimum k of the theory");
+            optimum->setName(OptimumName());
             Add(chart_, optimum, kKeyColour, *x_, *y_)->setBorderColor(Qt::black);
         }
     }
@@ -296,6 +279,7 @@ private:
 
     QChart& chart_;
     std::vector<Series> series_;
+    bool timed_ = false;
     std::vector<QScatterSeries*> measured_;   // one for each of series_
     QValueAxis* x_ = new QValueAxis(&chart_); // the chart's own, as its series are
     QValueAxis* y_ = new QValueAxis(&chart_);
@@ -319,16 +303,19 @@ QFont PlotFont(int pixels, bool bold)
     return font;
 }
 
-std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<sweep::SweepRow>& rows)
+std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<sweep::SweepRow>& rows, bool timed)
 {
     std::vector<std::int32_t> ps;
-    for (const SweepRow& row : rows)
+    std::vector<std::int64_t> delays;
+    for (const SweepRow& row : rows) {
         ps.push_back(row.p);
-    CheckPlottable(ps); // before any work, and so that grouping by p stays linear
+        delays.push_back(row.delay);
+    }
+    CheckPlottable(ps, delays); // before any work, and so that grouping by p stays linear
     auto scene = std::make_unique<QGraphicsScene>(0, 0, kPlotWidth, kPlotHeight);
     auto* chart = new QChart;
     scene->addItem(chart); // the scene owns it
-    Plot plot(rows, *chart);
+    Plot plot(rows, timed, *chart);
     chart->legend()->setAlignment(Qt::AlignRight); // a column: a row would cut the names short
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->setGeometry(scene->sceneRect());

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// rosoj-batch's sweep: a series of runs over lists of block lengths k and error parameters p,
-// each (k, p) measured over several seeds and set beside the theory (sim/method/Theory.h).
+// rosoj-batch's sweep: a series of runs over lists of methods, round trips R, block lengths k
+// and error parameters p, each (method, R, k, p) measured over several seeds and set beside the
+// theory (sim/method/Theory.h).
 
 #include "sim/method/Exchange.h"
+#include "sim/method/Method.h"
 #include "sim/method/Theory.h"
 
 #include <cstddef>
@@ -13,16 +16,22 @@
 
 namespace sweep {
 
-// The most values a list may hold, and the most (k, p) a sweep may combine.
+// The most values a list may hold, and the most (method, R, k, p) a sweep may combine.
 inline constexpr std::size_t kMaxCombinations = 10000;
 
 struct SweepPlan {
     sim::Mode mode = sim::Mode::Experiment;
     std::vector<std::int32_t> ks;
     std::vector<std::int32_t> ps;
+    std::vector<sim::Method> methods = {sim::Method::Wait};
+    std::vector<std::int64_t> delays = {0};
+    // --method or --delay was given: the runs are timed, and the rows show the method, R and the
+    // time. Without them a sweep is the window's method alone and its rows read as they always have.
+    bool timed = false;
     std::int32_t blocks = 1;              // N of every run
     std::int32_t runs = 1;                // R
-    std::int64_t seed = 0;                // run r is seeded seed + r
+    std::int64_t seed = 0;                // the base of every run's seed: RunSeed
+    bool commonSeeds = false;             // every row's runs seeded alike, seed + r
     std::optional<std::int64_t> maxSteps; // a bound on every run; none: until N are delivered
     unsigned jobs = 1;                    // threads that share the runs, at most one per core
 };
@@ -30,18 +39,23 @@ struct SweepPlan {
 struct Measurement {
     double delivered = 0; // means over the runs
     double rerequests = 0;
-    double throughput = 0;      // of the summed counts; NaN when no step was made
+    double sent = 0;
+    double discarded = 0;
+    double time = 0;            // in character times
+    double throughput = 0;      // k·delivered / time of the summed counts; NaN when no step was made
     double throughputError = 0; // the standard error of the runs' throughputs
     std::optional<double> z;    // none when a run stopped short of N blocks
 };
 
 struct SweepRow {
     sim::Mode mode = sim::Mode::Experiment;
+    sim::Method method = sim::Method::Wait;
+    std::int64_t delay = 0;
     std::int32_t k = 0;
     std::int32_t p = 0;
     std::int32_t blocks = 0;
     std::int32_t runs = 0;
-    std::int64_t seed = 0;
+    std::int64_t seed = 0; // the plan's base seed, whatever seeds the row's runs had
     sim::TheoryFigures theory;
     std::optional<Measurement> measured; // none: not run, since sim::WhyNotRun gave a reason
 };
@@ -54,10 +68,21 @@ using SweepRowDone = std::function<void(const SweepRow& row)>;
 // The rows of the plan with their theory, in the order RunSweep gives them, none of them run.
 std::vector<SweepRow> PlannedRows(const SweepPlan& plan);
 
-// One row per (k, p), k's list outer, in the lists' order; the same for any number of jobs. What
+// One row per (method, R, k, p) in the lists' order, the method's list outermost, then R's, then
+// k's, p's innermost; the same for any number of jobs. What
 // it keeps while it runs does not grow with the number of runs. An exception from `rowDone`, or
 // from a run, ends the sweep and comes out of RunSweep once every thread has stopped.
 std::vector<SweepRow> RunSweep(
     const SweepPlan& plan, const SweepProgress& progress, const SweepRowDone& rowDone = [](const SweepRow&) {});
+
+// SplitMix64's output for the state `x`: z = x + 0x9E3779B97F4A7C15, z = (z ^ z >> 30) *
+// 0xBF58476D1CE4E5B9, z = (z ^ z >> 27) * 0x94D049BB133111EB, z ^ z >> 31, all modulo 2^64.
+std::uint64_t SplitMix64(std::uint64_t x) noexcept;
+
+// The clock reading that seeds run `run` (from 0) of the plan's row `row` (from 0, in RunSweep's
+// order, rows that are not run counted too). With common seeds it is seed + run for every row;
+// otherwise each row has seeds of its own, the high 32 bits of
+// SplitMix64(SplitMix64(SplitMix64(seed) ^ row) ^ run), from 0 to 2^32 - 1.
+std::int64_t RunSeed(const SweepPlan& plan, std::uint64_t row, std::uint64_t run) noexcept;
 
 } // namespace sweep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sweep/SweepOutput.h"
 
 #include <algorithm>
@@ -45,6 +46,16 @@ Field ModeName(const SweepRow& row)
     return std::string(row.mode == sim::Mode::Demonstration ? "demo" : "experiment");
 }
 
+Field MethodOf(const SweepRow& row)
+{
+    return std::string(sim::MethodName(row.method));
+}
+
+Field Lag(const SweepRow& row)
+{
+    return row.theory.lag;
+}
+
 Field Z(const SweepRow& row)
 {
     return row.measured && row.measured->z ? Finite(*row.measured->z) : Field();
@@ -62,15 +73,20 @@ struct Column {
     // they come: means and throughputs of at most 11 characters ("4.65661e-10", "2147483647"), z
     // of 12 with its sign. The table sizes the other columns by the planned rows.
     std::size_t measuredWidth = 0;
-    bool leftAligned = false; // the mode; numbers are right-aligned, so that their digits line up
+    bool leftAligned = false; // names; numbers are right-aligned, so that their digits line up
+    bool timed = false;       // only in a sweep of methods and round trips (SweepPlan::timed)
 };
 
-// Every format writes these columns in this order.
+// Every format writes these columns in this order, the timed ones only in a timed sweep. Means
+// of sent, discarded and time are whole up to 15 digits, then six with an exponent.
 constexpr Column kColumns[] = {
     {"mode", &ModeName, 0, true},
+    {"method", &MethodOf, 0, true, true},
+    {"delay", &Integer<&SweepRow::delay>, 0, false, true},
     {"k", &Integer<&SweepRow::k>},
     {"p", &Integer<&SweepRow::p>},
     {"q", &Expected<&sim::TheoryFigures::q>},
+    {"h", &Lag, 0, false, true},
     {"blocks", &Integer<&SweepRow::blocks>},
     {"runs", &Integer<&SweepRow::runs>},
     {"seed", &Integer<&SweepRow::seed>},
@@ -79,12 +95,26 @@ constexpr Column kColumns[] = {
     {"rerequests_theory", &Expected<&sim::TheoryFigures::rerequests>},
     {"rerequests_sd", &Expected<&sim::TheoryFigures::rerequestsSd>},
     {"z", &Z, 12},
+    {"sent", &Measured<&Measurement::sent>, 15, false, true},
+    {"discarded", &Measured<&Measurement::discarded>, 15, false, true},
+    {"time", &Measured<&Measurement::time>, 15, false, true},
     {"throughput", &Measured<&Measurement::throughput>, 11},
     {"throughput_theory", &Expected<&sim::TheoryFigures::throughput>},
     {"k_opt", &OptimalK},
 };
 
-using Texts = std::array<std::string, std::size(kColumns)>;
+using Texts = std::vector<std::string>;
+
+// The columns that a sweep, timed or not, writes.
+std::vector<const Column*> ColumnsOf(bool timed)
+{
+    std::vector<const Column*> columns;
+    for (const Column& column : kColumns) {
+        if (timed || !column.timed)
+            columns.push_back(&column);
+    }
+    return columns;
+}
 
 // Whole numbers below 2^53 print as integers, which every reader takes for one.
 bool Whole(double value)
@@ -149,29 +179,37 @@ std::string JsonValue(const Field& field)
     return Text(field, &Exact, "null");
 }
 
-// The row's texts for the table and CSV, which differ in how they show a double.
-Texts TextsOf(const SweepRow& row, std::string (*number)(double), std::string_view none)
-{
-    Texts texts;
-    for (std::size_t c = 0; c < texts.size(); ++c)
-        texts[c] = Text(kColumns[c].value(row), number, none);
-    return texts;
-}
+// The formats' common part: the columns they write.
+class ColumnFormat : public RowFormat {
+protected:
+    explicit ColumnFormat(bool timed) : columns_(ColumnsOf(timed)) {}
 
-Texts Names()
-{
-    Texts names;
-    std::transform(std::begin(kColumns), std::end(kColumns), names.begin(),
-                   [](const Column& column) { return std::string(column.name); });
-    return names;
-}
+    // The row's texts for the table and CSV, which differ in how they show a double.
+    Texts TextsOf(const SweepRow& row, std::string (*number)(double), std::string_view none) const
+    {
+        Texts texts;
+        for (const Column* column : columns_)
+            texts.push_back(Text(column->value(row), number, none));
+        return texts;
+    }
 
-class TableRows final : public RowFormat {
+    Texts Names() const
+    {
+        Texts names;
+        for (const Column* column : columns_)
+            names.emplace_back(column->name);
+        return names;
+    }
+
+    const std::vector<const Column*> columns_;
+};
+
+class TableRows final : public ColumnFormat {
 public:
-    explicit TableRows(const std::vector<SweepRow>& planned)
+    TableRows(const std::vector<SweepRow>& planned, bool timed) : ColumnFormat(timed), widths_(columns_.size())
     {
         for (std::size_t c = 0; c < widths_.size(); ++c)
-            widths_[c] = std::max(kColumns[c].name.size(), kColumns[c].measuredWidth);
+            widths_[c] = std::max(columns_[c]->name.size(), columns_[c]->measuredWidth);
         for (const SweepRow& row : planned) {
             SweepRow theory = row;
             theory.measured.reset(); // what a run gives is covered by the measured widths
@@ -186,7 +224,7 @@ public:
     std::string End() override { return {}; }
 
 private:
-    static Texts TableTexts(const SweepRow& row) { return TextsOf(row, &Rounded, "-"); }
+    Texts TableTexts(const SweepRow& row) const { return TextsOf(row, &Rounded, "-"); }
 
     std::string Line(const Texts& texts) const
     {
@@ -195,16 +233,17 @@ private:
             if (c > 0)
                 line += "  ";
             const std::string padding(widths_[c] - std::min(widths_[c], texts[c].size()), ' ');
-            line += kColumns[c].leftAligned ? texts[c] + padding : padding + texts[c];
+            line += columns_[c]->leftAligned ? texts[c] + padding : padding + texts[c];
         }
         return line + '\n';
     }
 
-    std::array<std::size_t, std::size(kColumns)> widths_{};
+    std::vector<std::size_t> widths_;
 };
 
-class CsvRows final : public RowFormat {
+class CsvRows final : public ColumnFormat {
 public:
+    explicit CsvRows(bool timed) : ColumnFormat(timed) {}
     std::string Begin() override { return Line(Names()); }
     std::string Row(const SweepRow& row) override { return Line(TextsOf(row, &Exact, "")); }
     std::string End() override { return {}; }
@@ -219,15 +258,16 @@ private:
     }
 };
 
-class JsonRows final : public RowFormat {
+class JsonRows final : public ColumnFormat {
 public:
+    explicit JsonRows(bool timed) : ColumnFormat(timed) {}
     std::string Begin() override { return "["; }
 
     std::string Row(const SweepRow& row) override
     {
         std::string text = rows_++ > 0 ? ",\n {" : "\n {";
-        for (std::size_t c = 0; c < std::size(kColumns); ++c)
-            text += (c > 0 ? ", " : "") + JsonString(kColumns[c].name) + ": " + JsonValue(kColumns[c].value(row));
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            text += (c > 0 ? ", " : "") + JsonString(columns_[c]->name) + ": " + JsonValue(columns_[c]->value(row));
         return text + '}';
     }
 
@@ -260,37 +300,52 @@ std::optional<PlotFormat> PlotFormatOf(std::string_view path)
     return std::nullopt;
 }
 
-std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned)
+std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, bool timed)
 {
-    return std::make_unique<TableRows>(planned);
+    return std::make_unique<TableRows>(planned, timed);
 }
 
-std::unique_ptr<RowFormat> CsvFormat()
+std::unique_ptr<RowFormat> CsvFormat(bool timed)
 {
-    return std::make_unique<CsvRows>();
+    return std::make_unique<CsvRows>(timed);
 }
 
-std::unique_ptr<RowFormat> JsonFormat()
+std::unique_ptr<RowFormat> JsonFormat(bool timed)
 {
-    return std::make_unique<JsonRows>();
+    return std::make_unique<JsonRows>(timed);
+}
+
+void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out, bool timed)
+{
+    TableRows format(rows, timed);
+    WriteAll(format, rows, out);
+}
+
+void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out, bool timed)
+{
+    CsvRows format(timed);
+    WriteAll(format, rows, out);
+}
+
+void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed)
+{
+    JsonRows format(timed);
+    WriteAll(format, rows, out);
 }
 
 void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out)
 {
-    TableRows format(rows);
-    WriteAll(format, rows, out);
+    WriteTable(rows, out, false);
 }
 
 void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out)
 {
-    CsvRows format;
-    WriteAll(format, rows, out);
+    WriteCsv(rows, out, false);
 }
 
 void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out)
 {
-    JsonRows format;
-    WriteAll(format, rows, out);
+    WriteJson(rows, out, false);
 }
 
 } // namespace sweep

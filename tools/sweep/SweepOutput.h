@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a sweep writes: its rows as an aligned table, CSV or JSON, row by row as they are done,
 // and which plot a path asks for.
@@ -25,12 +26,16 @@ public:
 };
 
 // The table's columns are as wide as the planned rows need, and as a measurement can be, so
-// that rows can be printed as they come.
-std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned);
-std::unique_ptr<RowFormat> CsvFormat();
-std::unique_ptr<RowFormat> JsonFormat();
+// that rows can be printed as they come. A timed sweep's (SweepPlan::timed) also have the
+// columns method, delay, h, sent, discarded and time.
+std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, bool timed = false);
+std::unique_ptr<RowFormat> CsvFormat(bool timed = false);
+std::unique_ptr<RowFormat> JsonFormat(bool timed = false);
 
-// All of `rows` at once in one format.
+// All of `rows` at once in one format; without `timed`, a sweep's of the window's method.
+void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
+void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
+void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
 void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out);
 void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out);
 void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep's runs, spread over threads. Each row keeps sums of its runs, not the runs
 // themselves, so a sweep holds the same memory for ten runs of a row as for two billion. The
 // sums are exact (integers, and the throughputs in fixed point), so the order in which threads
@@ -6,6 +7,8 @@
 #include "tools/batch/BatchRun.h"
 #include "tools/sweep/Sweep.h"
 
+#include "sim/base/Random.h"
+#include "sim/engine/MethodRun.h"
 #include "sim/method/RunPolicy.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Theory.h"
@@ -29,13 +32,28 @@
 namespace sweep {
 namespace {
 
-struct RunCounts {
-    std::int32_t delivered = 0;
-    std::int64_t rerequests = 0;
-};
-
-RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed, const std::stop_token& stop)
+sim::MethodCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed,
+                               const std::stop_token& stop)
 {
+    if (plan.timed) {
+        // The bound on the transmissions keeps the time within its 64 bits.
+        const std::int64_t most = sim::MostTransmissions(row.k, row.delay);
+        sim::EngineOptions options;
+        options.threads = 1; // the sweep keeps every core busy with runs of its own
+        std::atomic<bool> halted{false};
+        const std::stop_callback halt(stop, [&halted] { halted.store(true); });
+        options.stop = &halted;
+        sim::ThreadGenerator().Seed(seed);
+        return sim::RunMethod({.method = row.method,
+                               .mode = plan.mode,
+                               .blocks = plan.blocks,
+                               .k = row.k,
+                               .p = row.p,
+                               .delay = row.delay,
+                               .maxSent = std::min(plan.maxSteps.value_or(most), most)},
+                              options)
+            .counts;
+    }
     sim::RunRecord record;
     record.N = plan.blocks;
     record.k = row.k;
@@ -47,7 +65,19 @@ RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t 
     // One engine thread: the sweep keeps every core busy with runs of its own.
     batch::MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1,
                    display);
-    return {record.Nrec.load(), record.Nrep.load()};
+    return {.delivered = record.Nrec.load(),
+            .rerequests = record.Nrep.load(),
+            .sent = record.StepNo,
+            .discarded = 0,
+            .time = record.StepNo * sim::DrawCount(row.k)};
+}
+
+// Data characters per character time. With R = 0 every method's time is L = k + 6 for every
+// transmission, and the throughput is worked out from the counts as the window's method always
+// had it, to the last digit.
+double ThroughputOf(const SweepRow& row, double delivered, double rerequests, double time)
+{
+    return row.delay == 0 ? sim::Throughput(row.k, delivered, rerequests) : std::max(row.k, 0) * delivered / time;
 }
 
 // A throughput, from 0 to 1, in units of 2^-60: two billion of them still fit in the sums.
@@ -55,23 +85,31 @@ constexpr long double kUnit = 0x1p60L;
 
 struct RowSums {
     std::int64_t runs = 0;
-    std::int64_t delivered = 0; // each run's counts fit in 32 bits
-    std::int64_t rerequests = 0;
+    std::int64_t delivered = 0; // each run's delivered blocks fit in 32 bits
+    __int128 rerequests = 0;    // each run's counts and time fit in 64 bits
+    __int128 sent = 0;
+    __int128 discarded = 0;
+    __int128 time = 0;
     unsigned __int128 throughput = 0;
     unsigned __int128 squares = 0;
     bool complete = true; // every run delivered its N blocks
 
-    void AddRun(const RunCounts& counts, std::int32_t k, std::int32_t blocks)
+    void AddRun(const sim::MethodCounts& counts, const SweepRow& row)
     {
         ++runs;
         delivered += counts.delivered;
         rerequests += counts.rerequests;
-        const long double share = sim::Throughput(k, counts.delivered, static_cast<double>(counts.rerequests));
+        sent += counts.sent;
+        discarded += counts.discarded;
+        time += counts.time;
+        const long double share =
+            ThroughputOf(row, static_cast<double>(counts.delivered), static_cast<double>(counts.rerequests),
+                         static_cast<double>(counts.time));
         if (std::isfinite(share)) { // a run with no step has no throughput
             throughput += static_cast<std::uint64_t>(std::llround(share * kUnit));
             squares += static_cast<std::uint64_t>(std::llround(share * share * kUnit));
         }
-        complete = complete && counts.delivered == blocks;
+        complete = complete && counts.delivered == row.blocks;
     }
 
     void Add(const RowSums& other)
@@ -79,6 +117,9 @@ struct RowSums {
         runs += other.runs;
         delivered += other.delivered;
         rerequests += other.rerequests;
+        sent += other.sent;
+        discarded += other.discarded;
+        time += other.time;
         throughput += other.throughput;
         squares += other.squares;
         complete = complete && other.complete;
@@ -101,7 +142,10 @@ Measurement Measure(const SweepRow& row, const RowSums& sums)
     Measurement measured;
     measured.delivered = static_cast<double>(sums.delivered) / runs;
     measured.rerequests = static_cast<double>(sums.rerequests) / runs;
-    measured.throughput = sim::Throughput(row.k, measured.delivered, measured.rerequests);
+    measured.sent = static_cast<double>(sums.sent) / runs;
+    measured.discarded = static_cast<double>(sums.discarded) / runs;
+    measured.time = static_cast<double>(sums.time) / runs;
+    measured.throughput = ThroughputOf(row, measured.delivered, measured.rerequests, measured.time);
     measured.throughputError = sums.StandardError();
     const double meanSd = row.theory.rerequestsSd / std::sqrt(runs);
     const double deviation = measured.rerequests - row.theory.rerequests;
@@ -138,12 +182,13 @@ public:
                 if (task / runs_ != row && local.runs > 0)
                     Merge(row, local);
                 row = static_cast<std::size_t>(task / runs_);
-                // Run r is seeded seed + r, wrapping: only the low 32 bits reach the generator anyway.
-                const auto seed = static_cast<std::int64_t>(static_cast<std::uint64_t>(plan_.seed) + task % runs_);
-                const RunCounts counts = MakeSweepRun(plan_, rows_[measured_[row]], seed, stop);
+                // The row's place among all planned rows, not among those run: a seed never depends on
+                // which other rows --max-steps lets run.
+                const std::int64_t seed = RunSeed(plan_, measured_[row], task % runs_);
+                const sim::MethodCounts counts = MakeSweepRun(plan_, rows_[measured_[row]], seed, stop);
                 if (stop.stop_requested())
                     break; // the run was cut short, and its counts mean nothing
-                local.AddRun(counts, rows_[measured_[row]].k, plan_.blocks);
+                local.AddRun(counts, rows_[measured_[row]]);
                 ++done_;
                 if (local.runs >= kRunsPerMerge)
                     Merge(row, local);
@@ -236,7 +281,8 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progr
     std::vector<SweepRow> rows = PlannedRows(plan);
     std::vector<std::size_t> measured; // the rows that are run
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (plan.maxSteps || !sim::WhyNotRun(plan.mode, rows[i].k, rows[i].p, plan.blocks))
+        if (plan.maxSteps ||
+            !sim::WhyNotRun(plan.mode, rows[i].k, rows[i].p, plan.blocks, rows[i].method, rows[i].delay))
             measured.push_back(i);
     }
     SweepWork work(plan, rows, measured);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rosoj-batch executable itself: what its command line accepts, what it refuses with exit
 // code 2 and a message naming the option, and that it prints what the run prints.
 
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,7 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
 batch::RunOptions Options(sim::Mode mode, std::int32_t k, std::int32_t blocks, std::int32_t p, std::int64_t seed,
                           std::optional<std::int64_t> maxSteps, bool trace)
 {
-    return {mode, k, blocks, p, seed, maxSteps, trace};
+    batch::RunOptions options;
+    options.mode = mode;
+    options.k = k;
+    options.blocks = blocks;
+    options.p = p;
+    options.seed = seed;
+    options.maxSteps = maxSteps;
+    options.trace = trace;
+    return options;
 }
 
 std::string RunToText(const batch::RunOptions& options)
@@ -156,15 +166,73 @@ TEST(BatchCommand, HelpSpeaksTheUsersTerms)
     for (const char* command : {"run", "sweep"}) {
         const Outcome outcome = RunBatch({command, "--help"});
         EXPECT_EQ(outcome.exitCode, 0);
-        for (const char* code :
-             {"kEdit", "NEdit", "pComboBox", "Rand15", "Rand31", "RandomN", "SenderGrid", "RecieverGrid", "mod (p"})
+        for (const char* code : {"kEdit", "NEdit", "pComboBox", "Rand15", "Rand31", "RandomN", "SenderGrid",
+                                 "RecieverGrid", "mod (p", "Start"})
             EXPECT_EQ(outcome.output.find(code), std::string::npos) << command << ": " << code;
-        for (const char* term : {"Длина поля данных (байт)", "Параметр, определяющий ошибку", "demonstration's",
-                                 "experiment's", "p - 7 or more", "p - 8 or more"})
+        for (const char* term :
+             {"Длина поля данных (байт)", "Параметр, определяющий ошибку", "demonstration's", "experiment's",
+              "p - 7 or more", "p - 8 or more", "«Режим работы»", "«Демо режим»", "«Эксперимент»", "$10 is 16"})
             EXPECT_NE(outcome.output.find(term), std::string::npos) << command << ": " << term;
     }
     const Outcome run = RunBatch({"run", "--help"});
     EXPECT_NE(run.output.find("Station A, Station B"), std::string::npos) << run.output;
+    for (const char* caption : {"«Начать передачу»", "«Станция А»", "«Станция Б»", "«Кол-во передаваемых блоков»",
+                                "«Всего переданно»", "«Перезапросов»", "«Результаты»"})
+        EXPECT_NE(run.output.find(caption), std::string::npos) << caption;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+// The names of the fields that a command prints, read from what it printed, so that a field
+// added to an output without a word in the help fails here: the run's name=value pairs and the
+// sweep's CSV header, which JSON's fields and the table's headings repeat.
+// The fields of the line, of the window's method or (timed) of another method with a round trip.
+std::vector<std::string> FieldsOfTheRun(bool timed)
+{
+    const Outcome outcome =
+        RunBatch(timed ? RunArgs({"--seed", "1", "--method", "goback", "--delay", "20"}) : RunArgs({"--seed", "1"}),
+                 process::Streams::OutputOnly);
+    std::vector<std::string> names;
+    for (const std::string& pair : Split(outcome.output.substr(0, outcome.output.find('\n')), ' '))
+        names.push_back(pair.substr(0, pair.find('=')));
+    names.push_back("row"); // the trace's first column; the others are the tables' captions
+    return names;
+}
+
+std::vector<std::string> FieldsOfTheSweep(bool timed)
+{
+    const Outcome outcome = RunBatch(
+        process::ShortSweep(timed ? std::initializer_list<std::string>{"--csv", "-", "--method", "goback", "--delay", "20"}
+                                  : std::initializer_list<std::string>{"--csv", "-"}),
+        process::Streams::OutputOnly);
+    return Split(outcome.output.substr(0, outcome.output.find('\n')), ',');
+}
+
+// Each field has an entry of its own in the command's help: a line that begins with two spaces
+// and its name, its explanation beside it.
+TEST(BatchCommand, HelpExplainsEveryFieldOfTheOutput)
+{
+    const std::pair<const char*, std::vector<std::string>> commands[] = {{"run", FieldsOfTheRun(false)},
+                                                                         {"run", FieldsOfTheRun(true)},
+                                                                         {"sweep", FieldsOfTheSweep(false)},
+                                                                         {"sweep", FieldsOfTheSweep(true)}};
+    for (const auto& [command, fields] : commands) {
+        ASSERT_GE(fields.size(), 4u) << command;
+        const std::string help = RunBatch({command, "--help"}).output;
+        for (const std::string& field : fields) {
+            const std::size_t entry = help.find("\n  " + field + "  ");
+            ASSERT_NE(entry, std::string::npos) << command << ": " << field << '\n' << help;
+            const std::size_t text = help.find_first_not_of(' ', entry + 3 + field.size());
+            EXPECT_GT(help.find('\n', text) - text, 20u) << command << ": " << field << " has no explanation";
+        }
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch under faults, driven as a user would drive it: signals, memory and thread limits,
 // outputs that are one file, links and modes, standard output that cannot be written. It never
 // crashes, always says what went wrong with a non-zero status, and leaves nothing behind.

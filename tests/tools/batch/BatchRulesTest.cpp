@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the runner reads the parameters' texts.
 
 #include "tools/batch/BatchRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch run against a run worked out here from the rules alone: a plain Generator, k + 6
 // draws per block, the mode's draw and threshold in 32-bit wrapping arithmetic, and the trace
 // texts built by hand.

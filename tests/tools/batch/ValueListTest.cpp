@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep command's lists: values and ranges, and the faults that they are refused for.
 
 #include "tools/batch/ValueList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sweep's plot holds, read from the Qt scene that it renders: the legend, the theory
 // curves, the optima, the error bars, and a number of series that does not grow with the points.
 

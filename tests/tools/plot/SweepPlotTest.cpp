@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep's plot as Qt reads it back: an image of the promised size with the series drawn in
 // colour, in both formats, from this process and from the executable's --plot; its text sizes,
 // its growth with the points, and its refusal of more p values than it can tell apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows of a real sweep, small enough to run within a test, for the plot's tests to draw.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch sweep from the command line: what it refuses before any run, the files it writes
 // whole or not at all, and that its outputs are the library's.
 
@@ -72,9 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSweep{ShortSweep({"--json", "/"}), "--json: cannot write '/': it is a directory"},
                     BadSweep{ShortSweep({"--trace"}), "--trace"}));
 
-std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&))
+std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&), bool commonSeeds = false)
 {
     sweep::SweepPlan plan;
+    plan.commonSeeds = commonSeeds;
     plan.mode = sim::Mode::Experiment;
     plan.ks = {5, 10};
     plan.ps = {99};
@@ -90,6 +92,11 @@ TEST(SweepCommand, PrintsTheTableWithoutOtherOutputs)
     const process::Outcome outcome = RunBatch(ShortSweep({"--jobs", "2"}), Streams::OutputOnly);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.output, Expected(&sweep::WriteTable));
+    // Its rows' seeds are the same for one job as for two; --common-seeds asks for those of old.
+    EXPECT_EQ(RunBatch(ShortSweep({"--jobs", "1"}), Streams::OutputOnly).output, outcome.output);
+    const process::Outcome common = RunBatch(ShortSweep({"--jobs", "2", "--common-seeds"}), Streams::OutputOnly);
+    EXPECT_EQ(common.exitCode, 0);
+    EXPECT_EQ(common.output, Expected(&sweep::WriteTable, true));
 }
 
 TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
@@ -137,8 +144,8 @@ TEST(SweepCommand, HelpDescribesEveryOption)
 {
     const process::Outcome outcome = RunBatch({"sweep", "--help"});
     EXPECT_EQ(outcome.exitCode, 0);
-    for (const char* option :
-         {"--mode", "--k", "--p", "--blocks", "--runs", "--seed", "--jobs", "--max-steps", "--csv", "--json", "--plot"})
+    for (const char* option : {"--mode", "--k", "--p", "--blocks", "--runs", "--seed", "--common-seeds", "--jobs",
+                               "--max-steps", "--csv", "--json", "--plot"})
         EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep's runs: measured re-requests against the theory, rows that the single runs of the
 // same seeds explain, the same output for any number of jobs, and the three ways to write it.
 
@@ -47,11 +48,13 @@ std::string Csv(const std::vector<sweep::SweepRow>& rows)
     return out.str();
 }
 
+// Twelve runs a row, so that the standard error of the throughput, itself estimated from the runs,
+// is steady enough for its bound: Student's t of 11 degrees beyond 5 has a chance of 4·10^-4 a row.
 TEST(SweepRuns, MeasuredRerequestsFollowTheTheory)
 {
     const sweep::SweepPlan plans[] = {
-        Plan(Mode::Experiment, {5, 20, 40}, {99, 999}, 2000, 6, 12345),
-        Plan(Mode::Demonstration, {10, 50}, {999, 19999, 99}, 2000, 4, 777),
+        Plan(Mode::Experiment, {5, 20, 40}, {99, 999}, 2000, 12, 12345),
+        Plan(Mode::Demonstration, {10, 50}, {999, 19999, 99}, 2000, 12, 777),
     };
     for (const sweep::SweepPlan& plan : plans) {
         const auto rows = Sweep(plan);
@@ -86,21 +89,34 @@ std::pair<double, double> SingleRun(Mode mode, std::int32_t k, std::int32_t bloc
     return {static_cast<double>(delivered), static_cast<double>(rerequests)};
 }
 
+// Common seeds are T, T + 1, ... in every row; the rows' own seeds are RunSeed's, by the row's
+// place in the sweep, where the rows of p = 7, which never deliver and are not run, count too.
 TEST(SweepRuns, RowsAreTheMeansOfTheSingleRunsOfTheirSeeds)
 {
     for (Mode mode : {Mode::Experiment, Mode::Demonstration}) {
-        const auto plan = Plan(mode, {3, 30}, {99, 999}, 150, 3, 4294967295); // the seeds wrap to 0 and 1
-        for (const sweep::SweepRow& row : Sweep(plan)) {
-            double delivered = 0;
-            double rerequests = 0;
-            for (std::int64_t r = 0; r < plan.runs; ++r) {
-                const auto [d, n] = SingleRun(mode, row.k, plan.blocks, row.p, plan.seed + r);
-                delivered += d / plan.runs;
-                rerequests += n / plan.runs;
+        for (const bool common : {true, false}) {
+            auto plan = Plan(mode, {3, 30}, {7, 99, 999}, 150, 3, 4294967295); // common seeds wrap to 0 and 1
+            plan.commonSeeds = common;
+            const auto rows = Sweep(plan);
+            ASSERT_EQ(rows.size(), 6u);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const sweep::SweepRow& row = rows[i];
+                EXPECT_EQ(row.seed, plan.seed) << "the seed column is the base seed";
+                EXPECT_EQ(row.measured.has_value(), row.p != 7) << row.k << ' ' << row.p;
+                if (!row.measured)
+                    continue;
+                double delivered = 0;
+                double rerequests = 0;
+                for (std::int64_t r = 0; r < plan.runs; ++r) {
+                    const std::int64_t seed = common ? plan.seed + r : sweep::RunSeed(plan, i, r);
+                    const auto [d, n] = SingleRun(mode, row.k, plan.blocks, row.p, seed);
+                    delivered += d / plan.runs;
+                    rerequests += n / plan.runs;
+                }
+                EXPECT_DOUBLE_EQ(row.measured->delivered, delivered) << row.k << ' ' << row.p;
+                EXPECT_DOUBLE_EQ(row.measured->rerequests, rerequests) << row.k << ' ' << row.p;
+                EXPECT_DOUBLE_EQ(row.theory.q, sim::CorruptionShare(mode, row.p).Value());
             }
-            EXPECT_DOUBLE_EQ(row.measured->delivered, delivered) << row.k << ' ' << row.p;
-            EXPECT_DOUBLE_EQ(row.measured->rerequests, rerequests) << row.k << ' ' << row.p;
-            EXPECT_DOUBLE_EQ(row.theory.q, sim::CorruptionShare(mode, row.p).Value());
         }
     }
 }
@@ -108,13 +124,16 @@ TEST(SweepRuns, RowsAreTheMeansOfTheSingleRunsOfTheirSeeds)
 TEST(SweepRuns, TheSameForAnyNumberOfJobs)
 {
     for (Mode mode : {Mode::Experiment, Mode::Demonstration}) {
-        auto plan = Plan(mode, {1, 8, 25, 60}, {7, 99, 999}, 300, 5, 42);
-        plan.jobs = 1;
-        const std::string one = Csv(Sweep(plan));
-        plan.jobs = 2;
-        EXPECT_EQ(Csv(Sweep(plan)), one);
-        plan.jobs = 7;
-        EXPECT_EQ(Csv(Sweep(plan)), one);
+        for (const bool common : {false, true}) {
+            auto plan = Plan(mode, {1, 8, 25, 60}, {7, 99, 999}, 300, 5, 42);
+            plan.commonSeeds = common;
+            plan.jobs = 1;
+            const std::string one = Csv(Sweep(plan));
+            plan.jobs = 2;
+            EXPECT_EQ(Csv(Sweep(plan)), one);
+            plan.jobs = 7;
+            EXPECT_EQ(Csv(Sweep(plan)), one);
+        }
     }
 }
 
