@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's helper threads when the system refuses to start one: a crew that fails leaves no
 // helper waiting for it, so the process can still exit, and a run that asks for it goes on with
 // the helpers it could get.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process's own standard streams as outputs. A shell may start the runner with descriptors
 // 0 to 2 closed, and an output opened then would take one of their numbers, so that what is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sweep's plot drawn in a child process. Qt does not survive a failed allocation: under a
 // memory limit it crashes, or goes on without a thread it could not start and waits for it for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch against the system's limits and odd file names: a file-size limit, a thread that
 // cannot start, a link that leads nowhere, the longest names and one folder under two paths.
 

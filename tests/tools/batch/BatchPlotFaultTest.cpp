@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch's plot where Qt cannot draw as it would like: too little memory, or a platform
 // that cannot start. Whatever Qt does then, the runner ends with a message or a plot, never a
 // crash, a hang or a temporary file left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rosoj-batch's own standard output and error as outputs: named by a path rather than "-", or
 // closed before it starts. What the shell's redirections hold before the runner starts stays
 // there, and a stream that cannot be written is an error, never a file that gets its text.
