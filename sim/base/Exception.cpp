@@ -7,11 +7,19 @@
 
 namespace sim {
 
-Exception::Exception(std::u16string_view message) : std::runtime_error(ToUtf8(message)) {}
+Exception::Exception(const std::string& utf8Message)
+    : std::runtime_error(utf8Message), message_(std::make_shared<const std::u16string>(FromUtf8(utf8Message)))
+{
+}
+
+Exception::Exception(std::u16string_view message)
+    : std::runtime_error(ToUtf8(message)), message_(std::make_shared<const std::u16string>(message))
+{
+}
 
 std::u16string Exception::Message() const
 {
-    return FromUtf8(what());
+    return *message_;
 }
 
 std::u16string WithFullStop(std::u16string_view message)

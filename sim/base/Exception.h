@@ -4,6 +4,7 @@
 // error box shows.
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,10 +14,15 @@ namespace sim {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& utf8Message) : std::runtime_error(utf8Message) {}
+    explicit Exception(const std::string& utf8Message);
     explicit Exception(std::u16string_view message);
 
     std::u16string Message() const;
+
+private:
+    // The whole text: what() ends at a NUL character, which a user's input may hold. Shared, so
+    // that copying the exception cannot throw.
+    std::shared_ptr<const std::u16string> message_;
 };
 
 // The error box's text: a message whose last character has a code above that of "." gets a

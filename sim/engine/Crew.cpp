@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -105,15 +106,25 @@ public:
         return pool;
     }
 
-    void Hire(const std::shared_ptr<Crew::Chunks>& chunks)
+    // Threads start before the crew's jobs are queued: a job left behind by a thread that the
+    // system refused would keep an idle helper serving, for ever, a crew that never comes, and
+    // the process could not exit. A refused thread fails the crew unless it may have fewer.
+    void Hire(const std::shared_ptr<Crew::Chunks>& chunks, bool fewerIfRefused)
     {
         std::lock_guard lock(mutex_);
-        for (unsigned thread = 1; thread < chunks->Threads(); ++thread)
-            jobs_.push_back({chunks, thread});
-        while (idle_ < jobs_.size()) {
-            ++idle_;
-            threads_.emplace_back([this] { Work(); });
+        const std::size_t wanted = chunks->Threads() - 1;
+        try {
+            while (idle_ < jobs_.size() + wanted) {
+                threads_.emplace_back([this] { Work(); });
+                ++idle_;
+            }
+        } catch (const std::system_error&) {
+            if (!fewerIfRefused)
+                throw;
         }
+        const std::size_t helpers = std::min(wanted, idle_ - jobs_.size());
+        for (unsigned thread = 1; thread <= helpers; ++thread)
+            jobs_.push_back({chunks, thread});
         hired_.notify_all();
     }
 
@@ -288,11 +299,12 @@ void Crew::Chunks::Serve(unsigned thread)
     }
 }
 
-Crew::Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start)
+Crew::Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start,
+           bool fewerIfRefused)
     : chunks_(std::make_shared<Chunks>(judge, threads, blocksPerChunk, start))
 {
     if (chunks_->Threads() > 1)
-        HelperPool::Instance().Hire(chunks_);
+        HelperPool::Instance().Hire(chunks_, fewerIfRefused);
 }
 
 Crew::~Crew()

@@ -29,8 +29,11 @@ namespace sim {
 class Crew {
 public:
     // `threads` counts the calling thread, at most kMaxThreads; block 0 of chunk 0 starts at
-    // generator state `start`.
-    Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start);
+    // generator state `start`. When the system refuses to start a helper thread, throws its
+    // std::system_error, or with `fewerIfRefused` goes on with the helpers there are: the
+    // calling thread judges whatever no helper claims, so the results are the same.
+    Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start,
+         bool fewerIfRefused = false);
     ~Crew();
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;

@@ -71,7 +71,7 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
     const unsigned threads = std::min(ThreadsFor(options), Crew::kMaxThreads);
     const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
-    Crew crew(judge, threads, perChunk, state);
+    Crew crew(judge, threads, perChunk, state, options.fewerThreadsIfRefused);
 
     std::int64_t stepsLeft = options.maxSteps;
     // The steps of this call only: earlier ones were shown already.

@@ -23,6 +23,7 @@
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -31,6 +32,9 @@ namespace sim {
 
 struct EngineOptions {
     unsigned threads = 0; // 0: one per core (a sweep that runs an engine per core asks for 1)
+    // When the system refuses a helper thread: go on with those that started, as a runner does,
+    // rather than fail with the system's reason, as the window does to show it.
+    bool fewerThreadsIfRefused = false;
     std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(); // steps this call may make
     JudgePath path = JudgePath::Best; // tests force each path; Best is the widest the processor has
     // A display that follows the run: between chunks while `wanted` says so, and at the end of
@@ -41,6 +45,9 @@ struct EngineOptions {
     // How many of its last exchanges it reports then: what the station table shows unless a
     // view asks for more. Each costs the same to find, however many there are.
     std::int64_t recent = kRowGroups;
+    // A run of RunMethod, which has no record to carry a stop request, ends between chunks once
+    // this is set.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };

@@ -13,13 +13,16 @@ namespace sim {
 namespace {
 
 template <Mode M, class MethodState>
-MethodOutcome TransmitEach(const MethodRunSpec& spec, MethodState& method, const TransmissionLog& log)
+MethodOutcome TransmitEach(const MethodRunSpec& spec, MethodState& method, const EngineOptions& options,
+                           const TransmissionLog& log)
 {
     const CorruptionRule rule = CorruptionRule::For(spec.mode, spec.p);
     const std::int64_t draws = DrawCount(spec.k);
     Generator& threadGenerator = ThreadGenerator();
     Generator generator = threadGenerator; // a local copy keeps the state in registers
     for (std::int64_t sent = 0; !method.Done() && sent < spec.maxSent; ++sent) {
+        if ((sent & 0xFFFF) == 0 && options.stop && options.stop->load(std::memory_order_relaxed))
+            break;
         bool corrupted = false;
         for (std::int64_t j = 0; j < draws; ++j)
             corrupted |= rule.Corrupts<M>(generator); // every position draws, whatever came before
@@ -39,9 +42,11 @@ MethodOutcome FoldChunks(const MethodRunSpec& spec, MethodState& method, const E
     const BlockJudge judge(spec.k, spec.p, options.path);
     const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
-    Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state);
+    Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state, options.fewerThreadsIfRefused);
     std::int64_t sentLeft = spec.maxSent;
     for (std::int64_t chunk = 0; !method.Done() && sentLeft > 0; ++chunk) {
+        if (options.stop && options.stop->load(std::memory_order_relaxed))
+            break;
         const MethodCounts counts = method.Counts();
         crew.Take(chunk, ChunksLeft(counts.delivered, counts.sent, spec.blocks - counts.delivered, sentLeft, perChunk));
         const std::int64_t taken = method.Fold({crew.DeliveredBits(), perChunk}, sentLeft);
@@ -60,9 +65,9 @@ MethodOutcome RunMethod(const MethodRunSpec& spec, const EngineOptions& options,
     return std::visit(
         [&](auto& m) {
             if (spec.mode == Mode::Demonstration)
-                return TransmitEach<Mode::Demonstration>(spec, m, log);
+                return TransmitEach<Mode::Demonstration>(spec, m, options, log);
             if (log || m.Done())
-                return TransmitEach<Mode::Experiment>(spec, m, log);
+                return TransmitEach<Mode::Experiment>(spec, m, options, log);
             return FoldChunks(spec, m, options);
         },
         method);

@@ -33,6 +33,21 @@ std::string RoughDuration(double seconds)
     return Number(seconds) + " seconds";
 }
 
+// Seconds that an exchange step takes, roughly: a cost of its own and one for each character
+// drawn, measured with rosoj-batch run on two cores of an ordinary machine (the experiment's
+// engine on both). The engine draws a block's characters only up to the first corrupted one;
+// the demonstration steps through every character.
+double SecondsPerStep(Mode mode, std::int32_t k, std::int32_t p)
+{
+    const auto characters = static_cast<double>(DrawCount(k));
+    if (mode == Mode::Demonstration)
+        return 20e-9 + 3.5e-9 * characters;
+    const double q = CorruptionShare(mode, p).Value();
+    // Of n characters, 1 + (1 - q) + ... + (1 - q)^(n - 1) are drawn on average; none of none.
+    const double drawn = q > 0 && characters > 0 ? -std::expm1(characters * std::log1p(-q)) / q : characters;
+    return 4e-9 + 0.27e-9 * drawn;
+}
+
 } // namespace
 
 std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay)
@@ -48,8 +63,15 @@ std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, 
         return "no block can ever be delivered (P = 0)";
     const double steps = ExpectedTransmissions(method, mode, k, p, blocks, delay);
     const char* unit = method == Method::Wait ? " exchange steps" : " transmissions";
-    if (steps <= kMostExpectedSteps && steps <= static_cast<double>(MostTransmissions(k, delay)))
-        return std::nullopt;
+    if (steps <= kMostExpectedSteps && steps <= static_cast<double>(MostTransmissions(k, delay))) {
+        const double perStep = SecondsPerStep(mode, k, p);
+        if (steps * perStep <= kMostExpectedSeconds)
+            return std::nullopt;
+        return "delivering " + std::to_string(blocks) + " blocks of " + std::to_string(k) +
+            " characters is expected to take " + Number(steps) + unit + ", some " + RoughDuration(steps * perStep) +
+            " at about " + Number(1 / perStep) +
+            (method == Method::Wait ? " steps a second" : " transmissions a second");
+    }
     if (!std::isfinite(steps))
         return "a block arrives intact with a chance P below 1e-308, so delivering " + std::to_string(blocks) +
             " blocks is expected to take more than 10^308" + unit;

@@ -15,6 +15,9 @@ namespace sim {
 // Beyond this many expected steps a run takes hours to days, and longer still just above it, so
 // it is made only when a step limit bounds it.
 inline constexpr double kMostExpectedSteps = 1e11;
+// Fewer steps may still take days when each draws many characters: beyond this expected time,
+// in seconds, a run is made only when a step limit bounds it.
+inline constexpr double kMostExpectedSeconds = 6 * 3600;
 
 // The most transmissions of blocks of data length k >= 0 with round trip `delay` whose run's
 // time, idle slots included, certainly fits in 64 bits: a transmission and the idle slots
@@ -23,8 +26,9 @@ std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay);
 
 // Why a run of `method` with round trip `delay` and no step limit is not made: none when it ends
 // in reasonable time. The reason says that no block can ever be delivered (NeverDelivers), or
-// what the run would take, in transmissions (for wait, exchange steps) and in rough time, or
-// that its time would pass what 64 bits hold.
+// what the run would take, in transmissions (for wait, exchange steps) and in rough time: more
+// than kMostExpectedSteps, more than kMostExpectedSeconds at about the speed measured for that
+// k and mode, or a time past what 64 bits hold.
 std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks,
                                      Method method = Method::Wait, std::int64_t delay = 0);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/base/Convert.h"
+
 #include <new>
 #include <string>
 
@@ -33,6 +35,22 @@ TEST(ErrorText, MessageOfEachKindOfThrow)
     EXPECT_EQ(sim::MessageOf(std::make_exception_ptr(std::runtime_error("plain"))), u"plain");
     EXPECT_EQ(sim::MessageOf(std::make_exception_ptr(std::bad_alloc())), u"Out of memory");
     EXPECT_EQ(sim::MessageOf(std::make_exception_ptr(42)), u"");
+}
+
+// A user's text may hold a NUL character, and a message that quotes it keeps all that follows.
+TEST(ErrorText, MessageKeepsEverythingAfterANul)
+{
+    using namespace std::string_literals;
+    const std::u16string quoted = u"'\0x' is not a valid integer value"s;
+    EXPECT_EQ(sim::Exception(quoted).Message(), quoted);
+    EXPECT_EQ(sim::MessageOf(std::make_exception_ptr(sim::Exception(quoted))), quoted);
+    EXPECT_EQ(sim::MessageOf(std::make_exception_ptr(sim::Exception("a\0b"s))), u"a\0b"s);
+    try {
+        sim::ConvertInput(sim::Input::DataLength, u"\0x"s);
+        FAIL() << "a NUL is no digit";
+    } catch (const sim::Exception& error) {
+        EXPECT_EQ(error.Message(), quoted);
+    }
 }
 
 } // namespace

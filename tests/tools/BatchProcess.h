@@ -117,17 +117,29 @@ inline std::string Read(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 struct Launch {
     std::optional<rlim_t> addressSpace; // a limit on the process's memory, in bytes
     bool terminal = false;              // stdout and stderr on a pseudo-terminal rather than a pipe
     std::vector<std::string> unset;     // environment variables it does not get
 };
 
+// More limits on the process; a core dump is always limited to nothing.
+struct Limits {
+    std::optional<rlim_t> fileSize; // on the size of a file it writes, in bytes
+    std::optional<rlim_t> stack;    // on the stack, which is also each new thread's stack size
+};
+
 // The executable running in the background with stdout and stderr on one channel. A process
 // still running when this goes is killed.
 class Running {
 public:
-    explicit Running(const std::vector<std::string>& args, const Launch& launch = Launch{})
+    explicit Running(const std::vector<std::string>& args, const Launch& launch = Launch{},
+                     const Limits& limits = Limits{})
     {
         int child = -1;
         if (launch.terminal) {
@@ -154,7 +166,7 @@ public:
             }
         }
         if (pid_ == 0)
-            Exec(args, launch, child);
+            Exec(args, launch, limits, child);
     }
 
     Running(const Running&) = delete;
@@ -222,14 +234,21 @@ public:
     const std::string& Output() const { return output_; }
 
 private:
-    [[noreturn]] static void Exec(std::vector<std::string> args, const Launch& launch, int channel)
+    [[noreturn]] static void Exec(std::vector<std::string> args, const Launch& launch, const Limits& limits,
+                                  int channel)
     {
         dup2(channel, STDOUT_FILENO);
         dup2(channel, STDERR_FILENO);
-        if (launch.addressSpace) {
-            const rlimit limit{*launch.addressSpace, *launch.addressSpace};
-            setrlimit(RLIMIT_AS, &limit);
-        }
+        const auto limit = [](int resource, std::optional<rlim_t> value) {
+            if (value) {
+                const rlimit bound{*value, *value};
+                setrlimit(resource, &bound);
+            }
+        };
+        limit(RLIMIT_AS, launch.addressSpace);
+        limit(RLIMIT_FSIZE, limits.fileSize);
+        limit(RLIMIT_STACK, limits.stack);
+        limit(RLIMIT_CORE, 0); // a signal that dumps core leaves no core file among the tests' files
         for (const std::string& name : launch.unset)
             unsetenv(name.c_str());
         std::vector<char*> argv;

@@ -96,10 +96,11 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
     if (mode == sim::Mode::Experiment) {
         sim::EngineOptions options;
         options.threads = engineThreads;
+        options.fewerThreadsIfRefused = true; // as the sweep goes on with the threads it gets
         options.maxSteps = maxSteps;
         sim::RunEngine(record, trace, options);
     } else {
-        while (record.Nrec.load() < record.N && record.StepNo < maxSteps)
+        while (record.Nrec.load() < record.N && record.StepNo < maxSteps && !record.StopRequest.load())
             sim::ExchangeStep(record, mode, trace);
     }
 }

@@ -10,11 +10,12 @@
 #include "tools/batch/RunLog.h"
 #include "tools/files/OutputFile.h"
 #include "tools/files/SignalCleanup.h"
+#include "tools/files/StandardStreams.h"
 #include "tools/sweep/Progress.h"
 #include "tools/sweep/Sweep.h"
 #include "tools/sweep/SweepOutput.h"
 #ifdef ROSOJ_WITH_PLOT
-#include "tools/plot/PlotMessages.h"
+#include "tools/plot/PlotProcess.h"
 #include "tools/plot/SweepPlot.h"
 #endif
 
@@ -194,10 +195,15 @@ int Sweep(const SweepCommand& command)
         }
 #ifdef ROSOJ_WITH_PLOT
         if (outputs.plot) {
-            plot::QuietQtNotes(); // the plot is the only part that starts Qt
-            outputs.plot->Write(plot::PlotSweep(rows, outputs.plotFormat, command.plan.timed));
+            outputs.plot->Write(
+                plot::PlotSweepApart(rows, outputs.plotFormat, command.plan.timed)); // Qt starts only there
             outputs.plot->Commit();
         }
+    } catch (const plot::DrawingFailed& error) {
+        if (terminal)
+            terminal->Clear();
+        std::cerr << "--plot: cannot draw '" << *command.plot << "': " << error.what() << '\n';
+        return 1;
 #endif
     } catch (const files::OutputError& error) {
         if (terminal)
@@ -263,6 +269,7 @@ std::optional<std::string> StandardOutputError()
 
 int main(int argc, char** argv)
 {
+    files::OccupyClosedStandardStreams();
     files::cleanup::Install();
     int code = 0;
     try {

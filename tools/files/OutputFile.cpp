@@ -2,9 +2,14 @@
 #include "tools/files/OutputFile.h"
 
 #include "tools/files/SignalCleanup.h"
+#include "tools/files/StandardStreams.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -15,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The file a path leads to: each symbolic link replaced by its target, relative to the link's
-// folder. A loop of links ends at the limit, and opening the path then reports it.
+// folder. A loop of links ends at the limit, on a link still.
 fs::path FollowLinks(fs::path path)
 {
     std::error_code error;
@@ -33,8 +38,10 @@ std::string LastError()
     return std::strerror(errno);
 }
 
-// A name beside `target` that no file has yet, created empty with the permissions any new file
-// gets; "wx" makes the creation fail rather than open a file that appeared meanwhile.
+// A name in `target`'s folder that no file has yet, created empty with the permissions any new
+// file gets; "wx" makes the creation fail rather than open a file that appeared meanwhile. The
+// name's length does not depend on the target's, so that the longest name a folder takes can
+// be written.
 std::FILE* CreateBeside(const fs::path& target, fs::path& name)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -42,11 +49,10 @@ std::FILE* CreateBeside(const fs::path& target, fs::path& name)
     std::mt19937 random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = ".";
+        std::string hidden = ".rosoj-";
         for (int i = 0; i < 6; ++i)
-            suffix += kLetters[letter(random)];
-        name = target;
-        name += suffix;
+            hidden += kLetters[letter(random)];
+        name = target.parent_path() / hidden;
         if (std::FILE* file = std::fopen(name.c_str(), "wbx"))
             return file;
         if (errno != EEXIST)
@@ -55,16 +61,39 @@ std::FILE* CreateBeside(const fs::path& target, fs::path& name)
     return nullptr;
 }
 
+bool SameIdentity(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether two paths name one file in one folder, which may not exist yet: a folder mounted at two
+// places is one folder under two names.
+bool SameNameInOneFolder(const fs::path& a, const fs::path& b)
+{
+    const auto folder = [](const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; };
+    struct stat first {};
+    struct stat second {};
+    return a.filename() == b.filename() && stat(folder(a).c_str(), &first) == 0 &&
+        stat(folder(b).c_str(), &second) == 0 && SameIdentity(first, second);
+}
+
 } // namespace
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    if (a == "-" || b == "-")
-        return a == b;
+    const std::optional<int> streamA = StandardStreamOf(a);
+    const std::optional<int> streamB = StandardStreamOf(b);
+    if (streamA || streamB) {
+        struct stat first {};
+        struct stat second {};
+        return streamA && streamB &&
+            (*streamA == *streamB ||
+             (fstat(*streamA, &first) == 0 && fstat(*streamB, &second) == 0 && SameIdentity(first, second)));
+    }
     const fs::path first = FollowLinks(a);
     const fs::path second = FollowLinks(b);
     std::error_code error;
-    if (fs::equivalent(first, second, error))
+    if (fs::equivalent(first, second, error) || SameNameInOneFolder(first, second))
         return true;
     const fs::path firstWhole = fs::weakly_canonical(fs::absolute(first, error), error);
     const fs::path secondWhole = fs::weakly_canonical(fs::absolute(second, error), error);
@@ -73,12 +102,15 @@ bool SameFile(const std::string& a, const std::string& b)
 
 OutputFile::OutputFile(std::string option, std::string path) : option_(std::move(option)), path_(std::move(path))
 {
-    if (path_ == "-") {
-        file_ = stdout;
+    if (const std::optional<int> stream = StandardStreamOf(path_)) {
+        // Written as the stream is, at its place: a file that `>>` opened keeps its earlier lines.
+        file_ = *stream == STDOUT_FILENO ? stdout : stderr;
         return;
     }
     const fs::path target = FollowLinks(path_);
     std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(target, error)))
+        Fail(std::strerror(ELOOP));
     const fs::file_status status = fs::status(target, error);
     if (fs::is_directory(status))
         Fail("it is a directory");
@@ -96,14 +128,18 @@ OutputFile::OutputFile(std::string option, std::string path) : option_(std::move
             Fail(LastError());
         std::fclose(probe);
     }
-    file_ = CreateBeside(target, temporary_);
-    if (!file_)
-        Fail(LastError());
-    try {
-        slot_ = cleanup::Keep(temporary_.string());
-    } catch (const std::length_error& tooLong) {
-        Close();
-        Fail(tooLong.what());
+    {
+        // A signal between the file's creation and its keeping would leave it behind.
+        const cleanup::HeldSignals held;
+        file_ = CreateBeside(target, temporary_);
+        if (!file_)
+            Fail(LastError());
+        try {
+            slot_ = cleanup::Keep(temporary_.string());
+        } catch (const std::length_error& tooLong) {
+            Close();
+            Fail(tooLong.what());
+        }
     }
     if (fs::exists(status)) {
         fs::permissions(temporary_, status.permissions(), error);
@@ -121,7 +157,7 @@ OutputFile::~OutputFile()
 
 void OutputFile::Close()
 {
-    if (file_ && file_ != stdout)
+    if (file_ && !IsStream())
         std::fclose(file_);
     file_ = nullptr;
     if (!temporary_.empty()) {
@@ -142,8 +178,8 @@ void OutputFile::Write(std::string_view text)
 
 void OutputFile::Commit()
 {
-    if (file_ == stdout) {
-        if (std::fflush(stdout) != 0)
+    if (IsStream()) {
+        if (std::fflush(file_) != 0)
             Fail(LastError());
         return;
     }
@@ -158,6 +194,11 @@ void OutputFile::Commit()
     if (error)
         Fail(error.message());
     temporary_.clear();
+}
+
+bool OutputFile::IsStream() const noexcept
+{
+    return file_ == stdout || file_ == stderr;
 }
 
 void OutputFile::Fail(const std::string& what) const

@@ -17,15 +17,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// True when two output paths name the same file: "-" (standard output) both, the same path
-// once links are followed and the path made absolute, or one file under two names (a hard link).
+// True when two output paths name the same file: one standard stream both ("-", a path such as
+// /dev/stdout, a file that the shell opened as the stream), the same path once links are
+// followed and the path made absolute, one file under two names (a hard link), or one name in a
+// folder reached by two paths (a bind mount).
 bool SameFile(const std::string& a, const std::string& b);
 
-// An output named by an option. "-" is standard output. Any other path is followed through its
+// An output named by an option. "-" is standard output, and a path that is standard output or
+// error (StandardStreamOf) is written to that stream as "-" is. Any other path is followed through its
 // symbolic links to the file they lead to, and gets a temporary file beside that one as soon as
 // this is made, so that a path that cannot be written is found before the sweep runs; Commit
 // renames it over the file, which keeps its permissions. An existing file that the user may not
-// write is refused, as cp refuses it. A device or pipe that exists already is written in place.
+// write is refused, as cp refuses it. A device or pipe that exists already is written in place;
+// a loop of symbolic links is refused.
 class OutputFile {
 public:
     OutputFile(std::string option, std::string path);
@@ -39,12 +43,13 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& what) const;
+    bool IsStream() const noexcept;
     void Close();
 
     std::string option_;
     std::string path_;
     std::filesystem::path temporary_; // empty when written in place
-    std::FILE* file_ = nullptr;       // stdout for "-"
+    std::FILE* file_ = nullptr;       // stdout or stderr for a standard stream
     int slot_ = -1;                   // the temporary file's place in the signal cleanup
 };
 

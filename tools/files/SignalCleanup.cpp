@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace files::cleanup {
 namespace {
@@ -41,17 +42,31 @@ extern "C" void OnSignal(int signal)
     raise(signal);
 }
 
+// Every signal whose default action ends the process, but SIGXFSZ (see Install) and, in a
+// sanitized build, the faults whose report the sanitizer gives.
+std::vector<int> EndingSignals()
+{
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTRAP, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE,
+                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    signals.insert(signals.end(), {SIGILL, SIGBUS, SIGFPE, SIGSEGV, SIGSYS});
+#endif
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        signals.push_back(signal);
+    return signals;
+}
+
 } // namespace
 
 void Install()
 {
     struct sigaction action {};
     action.sa_handler = &OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
-        sigaddset(&action.sa_mask, signal); // one cleanup at a time
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+    sigfillset(&action.sa_mask); // one cleanup at a time
+    for (const int signal : EndingSignals())
         sigaction(signal, &action, nullptr);
+    // Past a file-size limit a write fails with EFBIG, reported as any write error is.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int Keep(const std::string& path)
@@ -74,6 +89,18 @@ void Forget(int slot) noexcept
     Slot& kept = slots[static_cast<std::size_t>(slot)];
     kept.armed.store(false);
     kept.used.store(false);
+}
+
+HeldSignals::HeldSignals() noexcept
+{
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+}
+
+HeldSignals::~HeldSignals()
+{
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void SetLineOpen(bool open) noexcept

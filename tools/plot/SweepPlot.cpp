@@ -35,10 +35,11 @@ void CheckPlottable(const std::vector<std::int32_t>& ps, const std::vector<std::
 std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format, bool timed)
 {
     // Charts are graphics widgets, which need an application object but never a screen: the
-    // offscreen platform, unless the user chose one, keeps the plot working without a display.
+    // offscreen platform, whatever the environment names, keeps the plot working without a
+    // display, where another platform would abort the program.
     std::unique_ptr<QApplication> application;
     if (!QApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "rosoj-batch";
         static char* argv[] = {name, nullptr};

@@ -29,7 +29,8 @@ void CheckPlottable(const std::vector<std::int32_t>& ps, const std::vector<std::
 // for every p and method the theory curve, the measured points with ±1.96 standard errors when
 // there are several runs, and the optimum k. A timed sweep's (SweepPlan::timed) speaks of
 // throughput per character time and keys the methods' lines. Makes a QApplication for the
-// drawing when there is none. Throws as CheckPlottable for rows it cannot draw.
+// drawing when there is none, on the offscreen platform. Throws as CheckPlottable for rows it
+// cannot draw.
 std::string PlotSweep(const std::vector<sweep::SweepRow>& rows, sweep::PlotFormat format, bool timed = false);
 
 } // namespace plot

@@ -24,6 +24,7 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -31,15 +32,17 @@
 namespace sweep {
 namespace {
 
-using RunCounts = sim::MethodCounts;
-
-RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed)
+sim::MethodCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed,
+                               const std::stop_token& stop)
 {
     if (plan.timed) {
         // The bound on the transmissions keeps the time within its 64 bits.
         const std::int64_t most = sim::MostTransmissions(row.k, row.delay);
         sim::EngineOptions options;
         options.threads = 1; // the sweep keeps every core busy with runs of its own
+        std::atomic<bool> halted{false};
+        const std::stop_callback halt(stop, [&halted] { halted.store(true); });
+        options.stop = &halted;
         sim::ThreadGenerator().Seed(seed);
         return sim::RunMethod({.method = row.method,
                                .mode = plan.mode,
@@ -56,6 +59,9 @@ RunCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t 
     record.k = row.k;
     record.p = row.p;
     sim::NoTrace display;
+    // A sweep that ends early, on an output error say, does not wait for its runs in flight,
+    // which may be hours from their end.
+    const std::stop_callback halt(stop, [&record] { record.StopRequest.store(true); });
     // One engine thread: the sweep keeps every core busy with runs of its own.
     batch::MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1,
                    display);
@@ -88,7 +94,7 @@ struct RowSums {
     unsigned __int128 squares = 0;
     bool complete = true; // every run delivered its N blocks
 
-    void AddRun(const RunCounts& counts, const SweepRow& row)
+    void AddRun(const sim::MethodCounts& counts, const SweepRow& row)
     {
         ++runs;
         delivered += counts.delivered;
@@ -179,7 +185,10 @@ public:
                 // The row's place among all planned rows, not among those run: a seed never depends on
                 // which other rows --max-steps lets run.
                 const std::int64_t seed = RunSeed(plan_, measured_[row], task % runs_);
-                local.AddRun(MakeSweepRun(plan_, rows_[measured_[row]], seed), rows_[measured_[row]]);
+                const sim::MethodCounts counts = MakeSweepRun(plan_, rows_[measured_[row]], seed, stop);
+                if (stop.stop_requested())
+                    break; // the run was cut short, and its counts mean nothing
+                local.AddRun(counts, rows_[measured_[row]]);
                 ++done_;
                 if (local.runs >= kRunsPerMerge)
                     Merge(row, local);

@@ -75,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "1e-11 the chance that a block arrives intact), some 27.8 hours at 10^8 steps a second; bound the "
                  "run with --max-steps"},
         BadInput{{"run", "--mode", "demo", "--k", "5", "--blocks", "100", "--p", "8"}, "--max-steps"},
+        // Under 10^11 steps, but each step draws a million characters: days at the runner's speed.
+        BadInput{{"run", "--mode", "experiment", "--k", "1000000", "--p", "2147483646", "--blocks", "2147483647"},
+                 "--k 1000000, --p 2147483646: delivering 2147483647 blocks of 1000000 characters is expected to take "
+                 "2.16e+09 exchange steps, some "},
+        BadInput{{"run", "--mode", "demo", "--k", "1000000", "--p", "99999", "--blocks", "2147483647"}, " days"},
         BadInput{{}, "subcommand"}));
 
 batch::RunOptions Options(sim::Mode mode, std::int32_t k, std::int32_t blocks, std::int32_t p, std::int64_t seed,

@@ -10,7 +10,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -28,11 +27,7 @@ using process::Read;
 using process::RunBatch;
 using process::Running;
 using process::ShortSweep;
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using process::WriteFile;
 
 // A sweep that runs for minutes: long enough to be interrupted at any point of a test.
 std::vector<std::string> LongSweep(std::initializer_list<std::string> extra)
@@ -73,7 +68,11 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASweep, testing::Values(SIGINT, SIGTERM, SIGHUP));
+// Every signal whose default action ends the process, whether the user sends it or a limit does
+// (SIGXCPU under ulimit -t).
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASweep,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM,
+                                         SIGVTALRM, SIGPROF, SIGABRT, SIGRTMIN, SIGRTMAX));
 
 // Two billion runs of one row: the sweep keeps sums, not runs, so it starts and reports
 // progress under a memory limit far below what keeping every run would take.
