@@ -73,6 +73,9 @@ TEST(BatchLimits, ARunGoesOnWhenNoHelperThreadCanStart)
 {
     const std::vector<std::string> args = {"run",   "--mode", "experiment", "--k",    "20", "--blocks",
                                            "20000", "--p",    "99",         "--seed", "1"};
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer cannot map its memory beside a stack limit this large";
+#endif
     process::Limits noThreads;
     noThreads.stack = rlim_t{1} << 47;
     Running run(args, Launch{}, noThreads);
