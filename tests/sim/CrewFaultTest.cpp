@@ -48,7 +48,7 @@ void RefuseNewThreads()
 
 // Run by the test below in a process of its own, which it ends with exit, as closing the window
 // does: the helper pool's threads are joined then.
-TEST(CrewRefused, DISABLED_InAProcessOfItsOwn)
+TEST(CrewRefusedOnThreads, DISABLED_InAProcessOfItsOwn)
 {
     const RunOutcome plain = reference::PlainExperiment(20000, 20, 99, 7);
     EXPECT_EQ(Engine(2, false), plain); // the pool has a helper now
@@ -59,12 +59,12 @@ TEST(CrewRefused, DISABLED_InAProcessOfItsOwn)
     std::exit(testing::Test::HasFailure() ? 1 : 0);
 }
 
-TEST(CrewRefused, TheProcessStillExits)
+TEST(CrewRefusedOnThreads, TheProcessStillExits)
 {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        execl("/proc/self/exe", "rosoj_sim_tests", "--gtest_filter=CrewRefused.DISABLED_InAProcessOfItsOwn",
+        execl("/proc/self/exe", "rosoj_sim_tests", "--gtest_filter=CrewRefusedOnThreads.DISABLED_InAProcessOfItsOwn",
               "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         _exit(127);
     }
