@@ -191,40 +191,46 @@ MethodCounts GoBackMethod::Counts() const noexcept
 
 void SelectiveMethod::RecentSlots::Append(std::uint64_t bits, int count)
 {
-    const int offset = static_cast<int>((end_ - begin_) & 63);
+    const std::int64_t last = (end_ + count - 1) >> 6;
+    if (last - firstWord_ >= static_cast<std::int64_t>(words_.size())) {
+        std::vector<std::uint64_t> wider(words_.size() * 2);
+        const std::size_t mask = wider.size() - 1;
+        for (std::int64_t word = firstWord_; word <= ((end_ - 1) >> 6); ++word)
+            wider[static_cast<std::size_t>(word) & mask] = Word(word);
+        words_ = std::move(wider);
+        mask_ = mask;
+    }
+    const std::int64_t word = end_ >> 6;
+    const int offset = static_cast<int>(end_ & 63);
     if (offset == 0)
-        words_.push_back(bits);
+        Word(word) = bits;
     else
-        words_.back() |= bits << offset;
+        Word(word) |= bits << offset;
     if (offset != 0 && offset + count > 64)
-        words_.push_back(bits >> (64 - offset));
+        Word(word + 1) = bits >> (64 - offset);
     end_ += count;
 }
 
 bool SelectiveMethod::RecentSlots::Get(std::int64_t slot) const noexcept
 {
-    const std::int64_t at = slot - begin_;
-    return (words_[static_cast<std::size_t>(at >> 6)] >> (at & 63)) & 1u;
+    return (Word(slot >> 6) >> (slot & 63)) & 1u;
 }
 
 std::int64_t SelectiveMethod::RecentSlots::Count(std::int64_t from, std::int64_t to) const noexcept
 {
     std::int64_t total = 0;
-    for (std::int64_t at = from - begin_; at < to - begin_;) {
+    for (std::int64_t at = from; at < to;) {
         const std::int64_t offset = at & 63;
-        const std::int64_t count = std::min(64 - offset, to - begin_ - at);
-        total += std::popcount((words_[static_cast<std::size_t>(at >> 6)] >> offset) & LowBits(count));
+        const std::int64_t count = std::min(64 - offset, to - at);
+        total += std::popcount((Word(at >> 6) >> offset) & LowBits(count));
         at += count;
     }
     return total;
 }
 
-void SelectiveMethod::RecentSlots::DropBefore(std::int64_t slot)
+void SelectiveMethod::RecentSlots::DropBefore(std::int64_t slot) noexcept
 {
-    while (!words_.empty() && begin_ + 64 <= slot && begin_ + 64 <= end_) {
-        words_.pop_front();
-        begin_ += 64;
-    }
+    firstWord_ = std::max(firstWord_, std::min(slot, end_) >> 6);
 }
 
 // While A has new blocks, every slot carries a transmission: the re-requested block that falls

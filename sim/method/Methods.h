@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <variant>
+#include <vector>
 
 namespace sim {
 
@@ -73,16 +74,22 @@ private:
     // has new blocks: then every slot carries a transmission and only counts matter.
     class RecentSlots {
     public:
-        void Append(std::uint64_t bits, int count); // bits of slots end(), end() + 1, ...
+        void Append(std::uint64_t bits, int count); // bits of slots End(), End() + 1, ...
         std::int64_t Count(std::int64_t from, std::int64_t to) const noexcept;
         bool Get(std::int64_t slot) const noexcept;
-        void DropBefore(std::int64_t slot);
+        void DropBefore(std::int64_t slot) noexcept;
         std::int64_t End() const noexcept { return end_; }
-        std::int64_t Begin() const noexcept { return begin_; }
+        std::int64_t Begin() const noexcept { return firstWord_ * 64; }
 
     private:
-        std::deque<std::uint64_t> words_; // words_[0] holds slots begin_ to begin_ + 63
-        std::int64_t begin_ = 0;
+        std::uint64_t& Word(std::int64_t word) noexcept { return words_[static_cast<std::size_t>(word) & mask_]; }
+        std::uint64_t Word(std::int64_t word) const noexcept { return words_[static_cast<std::size_t>(word) & mask_]; }
+
+        // A ring of words: word w (slots 64w to 64w + 63) in words_[w mod size], for the words
+        // from firstWord_ to the one that holds End() - 1; it doubles when they do not fit.
+        std::vector<std::uint64_t> words_ = std::vector<std::uint64_t>(4);
+        std::size_t mask_ = 3;
+        std::int64_t firstWord_ = 0;
         std::int64_t end_ = 0;
     };
 
