@@ -12,37 +12,37 @@
 
 namespace {
 
-std::int64_t Characters(const sim::MethodRunSpec& spec)
+std::int64_t Characters(const sim::MethodRunParameters& parameters)
 {
     sim::ThreadGenerator().Seed(1); // every run draws the same characters
-    const sim::MethodOutcome outcome = sim::RunMethod(spec);
+    const sim::MethodOutcome outcome = sim::RunMethod(parameters);
     benchmark::DoNotOptimize(outcome);
-    return outcome.counts.sent * sim::DrawCount(spec.k);
+    return outcome.counts.sent * sim::DrawCount(parameters.k);
 }
 
 // N for about 100 ms per run, scaled from a probe of 10^4 blocks.
-std::int64_t BlocksForATenthOfASecond(sim::MethodRunSpec spec)
+std::int64_t BlocksForATenthOfASecond(sim::MethodRunParameters parameters)
 {
-    spec.blocks = 10000;
+    parameters.blocks = 10000;
     const auto start = std::chrono::steady_clock::now();
-    Characters(spec);
+    Characters(parameters);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return static_cast<std::int64_t>(std::clamp(1e4 * 0.1 / std::max(seconds, 1e-6), 1.0, 2147483647.0));
 }
 
 void RunMethod(benchmark::State& state, sim::Method method)
 {
-    sim::MethodRunSpec spec;
-    spec.method = method;
-    spec.k = static_cast<std::int32_t>(state.range(0));
-    spec.p = static_cast<std::int32_t>(state.range(1));
-    spec.delay = state.range(2);
-    spec.blocks = BlocksForATenthOfASecond(spec);
+    sim::MethodRunParameters parameters;
+    parameters.method = method;
+    parameters.k = static_cast<std::int32_t>(state.range(0));
+    parameters.p = static_cast<std::int32_t>(state.range(1));
+    parameters.delay = state.range(2);
+    parameters.blocks = BlocksForATenthOfASecond(parameters);
     std::int64_t characters = 0;
     for (auto _ : state)
-        characters += Characters(spec);
+        characters += Characters(parameters);
     state.SetItemsProcessed(characters);
-    state.counters["N"] = static_cast<double>(spec.blocks);
+    state.counters["N"] = static_cast<double>(parameters.blocks);
 }
 
 void BM_MethodWait(benchmark::State& state)

@@ -13,14 +13,14 @@ namespace sim {
 namespace {
 
 template <Mode M, class MethodState>
-MethodOutcome TransmitEach(const MethodRunSpec& spec, MethodState& method, const EngineOptions& options,
+MethodOutcome TransmitEach(const MethodRunParameters& parameters, MethodState& method, const EngineOptions& options,
                            const TransmissionLog& log)
 {
-    const CorruptionRule rule = CorruptionRule::For(spec.mode, spec.p);
-    const std::int64_t draws = DrawCount(spec.k);
+    const CorruptionRule rule = CorruptionRule::For(parameters.mode, parameters.p);
+    const std::int64_t draws = DrawCount(parameters.k);
     Generator& threadGenerator = ThreadGenerator();
     Generator generator = threadGenerator; // a local copy keeps the state in registers
-    for (std::int64_t sent = 0; !method.Done() && sent < spec.maxSent; ++sent) {
+    for (std::int64_t sent = 0; !method.Done() && sent < parameters.maxSent; ++sent) {
         if ((sent & 0xFFFF) == 0 && options.stop && options.stop->load(std::memory_order_relaxed))
             break;
         bool corrupted = false;
@@ -37,18 +37,19 @@ MethodOutcome TransmitEach(const MethodRunSpec& spec, MethodState& method, const
 // The verdicts come from the engine's crew, a chunk at a time, and the method folds them; the
 // generator then jumps over exactly the transmissions the method took.
 template <class MethodState>
-MethodOutcome FoldChunks(const MethodRunSpec& spec, MethodState& method, const EngineOptions& options)
+MethodOutcome FoldChunks(const MethodRunParameters& parameters, MethodState& method, const EngineOptions& options)
 {
-    const BlockJudge judge(spec.k, spec.p, options.path);
+    const BlockJudge judge(parameters.k, parameters.p, options.path);
     const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
     Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state, options.fewerThreadsIfRefused);
-    std::int64_t sentLeft = spec.maxSent;
+    std::int64_t sentLeft = parameters.maxSent;
     for (std::int64_t chunk = 0; !method.Done() && sentLeft > 0; ++chunk) {
         if (options.stop && options.stop->load(std::memory_order_relaxed))
             break;
         const MethodCounts counts = method.Counts();
-        crew.Take(chunk, ChunksLeft(counts.delivered, counts.sent, spec.blocks - counts.delivered, sentLeft, perChunk));
+        crew.Take(chunk,
+                  ChunksLeft(counts.delivered, counts.sent, parameters.blocks - counts.delivered, sentLeft, perChunk));
         const std::int64_t taken = method.Fold({crew.DeliveredBits(), perChunk}, sentLeft);
         state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken))(state);
         sentLeft -= taken;
@@ -59,16 +60,17 @@ MethodOutcome FoldChunks(const MethodRunSpec& spec, MethodState& method, const E
 
 } // namespace
 
-MethodOutcome RunMethod(const MethodRunSpec& spec, const EngineOptions& options, const TransmissionLog& log)
+MethodOutcome RunMethod(const MethodRunParameters& parameters, const EngineOptions& options, const TransmissionLog& log)
 {
-    AnyMethod method = MakeMethod(spec.method, spec.blocks, LineTiming::For(spec.k, spec.delay));
+    AnyMethod method =
+        MakeMethod(parameters.method, parameters.blocks, LineTiming::For(parameters.k, parameters.delay));
     return std::visit(
         [&](auto& m) {
-            if (spec.mode == Mode::Demonstration)
-                return TransmitEach<Mode::Demonstration>(spec, m, options, log);
+            if (parameters.mode == Mode::Demonstration)
+                return TransmitEach<Mode::Demonstration>(parameters, m, options, log);
             if (log || m.Done())
-                return TransmitEach<Mode::Experiment>(spec, m, options, log);
-            return FoldChunks(spec, m, options);
+                return TransmitEach<Mode::Experiment>(parameters, m, options, log);
+            return FoldChunks(parameters, m, options);
         },
         method);
 }

@@ -14,7 +14,7 @@
 
 namespace sim {
 
-struct MethodRunSpec {
+struct MethodRunParameters {
     Method method = Method::Wait;
     Mode mode = Mode::Experiment;
     std::int64_t blocks = 0; // N
@@ -34,7 +34,8 @@ struct MethodOutcome {
 
 // Draws from the calling thread's generator, which the caller has seeded, and leaves it after
 // the run's draws. `options` serve the engine (threads, judge path); its
-// maxSteps is not used: the spec's maxSent bounds the run.
-MethodOutcome RunMethod(const MethodRunSpec& spec, const EngineOptions& options = {}, const TransmissionLog& log = {});
+// maxSteps is not used: the parameters' maxSent bounds the run.
+MethodOutcome RunMethod(const MethodRunParameters& parameters, const EngineOptions& options = {},
+                        const TransmissionLog& log = {});
 
 } // namespace sim

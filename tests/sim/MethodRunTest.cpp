@@ -13,7 +13,7 @@
 
 namespace {
 
-sim::MethodRunSpec SpecOf(const reference::SlotCase& c)
+sim::MethodRunParameters ParametersOf(const reference::SlotCase& c)
 {
     return {c.method, c.mode, c.blocks, c.k, c.p, c.delay, c.maxSent};
 }
@@ -55,14 +55,14 @@ TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
         sim::ThreadGenerator().Seed(c.seed);
         std::vector<sim::Transmission> log;
         const sim::MethodOutcome logged =
-            sim::RunMethod(SpecOf(c), {}, [&log](const sim::Transmission& t) { log.push_back(t); });
+            sim::RunMethod(ParametersOf(c), {}, [&log](const sim::Transmission& t) { log.push_back(t); });
         ASSERT_EQ(log, expected.log) << Describe(c);
         ASSERT_EQ(logged.counts, expected.counts) << Describe(c);
         ASSERT_EQ(logged.completed, expected.counts.delivered == std::max<std::int64_t>(c.blocks, 0)) << Describe(c);
         ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
 
         sim::ThreadGenerator().Seed(c.seed);
-        const sim::MethodOutcome counted = sim::RunMethod(SpecOf(c), oneThread);
+        const sim::MethodOutcome counted = sim::RunMethod(ParametersOf(c), oneThread);
         ASSERT_EQ(counted.counts, expected.counts) << Describe(c);
         ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
     }
@@ -81,7 +81,7 @@ TEST(MethodRunOnThreads, EveryJudgePathAgreesWithThePlainLoop)
             options.threads = 1 + static_cast<unsigned>(i % 3);
             options.path = path;
             sim::ThreadGenerator().Seed(c.seed);
-            const sim::MethodOutcome run = sim::RunMethod(SpecOf(c), options);
+            const sim::MethodOutcome run = sim::RunMethod(ParametersOf(c), options);
             ASSERT_EQ(run.counts, expected.counts) << Describe(c) << " path " << static_cast<int>(path);
             ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
         }
