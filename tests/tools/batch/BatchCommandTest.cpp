@@ -2,6 +2,7 @@
 // The rosoj-batch executable itself: what its command line accepts, what it refuses with exit
 // code 2 and a message naming the option, and that it prints what the run prints.
 
+#include "batch/RunText.h"
 #include "tools/batch/BatchRun.h"
 
 #include "BatchProcess.h"
@@ -94,13 +95,6 @@ batch::RunOptions Options(sim::Mode mode, std::int32_t k, std::int32_t blocks, s
     options.maxSteps = maxSteps;
     options.trace = trace;
     return options;
-}
-
-std::string RunToText(const batch::RunOptions& options)
-{
-    std::ostringstream out;
-    batch::Run(options, out);
-    return out.str();
 }
 
 struct GoodInput {
@@ -208,10 +202,11 @@ std::vector<std::string> FieldsOfTheRun(bool timed)
 
 std::vector<std::string> FieldsOfTheSweep(bool timed)
 {
-    const Outcome outcome = RunBatch(
-        process::ShortSweep(timed ? std::initializer_list<std::string>{"--csv", "-", "--method", "goback", "--delay", "20"}
-                                  : std::initializer_list<std::string>{"--csv", "-"}),
-        process::Streams::OutputOnly);
+    const Outcome outcome =
+        RunBatch(process::ShortSweep(
+                     timed ? std::initializer_list<std::string>{"--csv", "-", "--method", "goback", "--delay", "20"}
+                           : std::initializer_list<std::string>{"--csv", "-"}),
+                 process::Streams::OutputOnly);
     return Split(outcome.output.substr(0, outcome.output.find('\n')), ',');
 }
 

@@ -4,6 +4,7 @@
 // texts built by hand.
 
 #include "tools/batch/BatchRun.h"
+#include "batch/RunText.h"
 
 #include "sim/base/Random.h"
 #include "sim/base/Text.h"
@@ -61,13 +62,6 @@ batch::RunOptions OptionsOf(const Case& c, bool trace)
     options.maxSteps = c.maxSteps;
     options.trace = trace;
     return options;
-}
-
-std::string RunToText(const batch::RunOptions& options)
-{
-    std::ostringstream out;
-    batch::Run(options, out);
-    return out.str();
 }
 
 // What the runner must print for a case, counts and trace, worked out block by block.
