@@ -13,11 +13,14 @@ shift 2
 
 openbox >/dev/null 2>&1 &
 wm=$!
-# As on a desktop, the window manager runs before the program starts.
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break
+# As on a desktop, the window manager runs before the program starts. On a fresh machine its
+# first start builds the font cache, which under a loaded test run takes many seconds.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+for _ in $(seq 1 600); do
+    wm_up && break
     sleep 0.1
 done
+wm_up || { echo "the window manager did not start within 60 s" >&2; exit 1; }
 "$app" "$@" &
 pid=$!
 trap 'kill "$pid" "$wm" 2>/dev/null || true' EXIT
@@ -47,7 +50,7 @@ placed() {
     esac
 }
 
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
     if placed; then
         echo "frame at $x,$y, $w x $h, on a $screen_w x $screen_h screen"
         exit 0
