@@ -23,10 +23,7 @@ MethodOutcome TransmitEach(const MethodRunParameters& parameters, MethodState& m
     for (std::int64_t sent = 0; !method.Done() && sent < parameters.maxSent; ++sent) {
         if ((sent & 0xFFFF) == 0 && options.stop && options.stop->load(std::memory_order_relaxed))
             break;
-        bool corrupted = false;
-        for (std::int64_t j = 0; j < draws; ++j)
-            corrupted |= rule.Corrupts<M>(generator); // every position draws, whatever came before
-        const Transmission transmission = method.Transmit(!corrupted);
+        const Transmission transmission = DrawAndTransmit<M>(method, rule, draws, generator);
         if (log)
             log(transmission);
     }
@@ -34,10 +31,12 @@ MethodOutcome TransmitEach(const MethodRunParameters& parameters, MethodState& m
     return {method.Counts(), method.Done()};
 }
 
-// The verdicts come from the engine's crew, a chunk at a time, and the method folds them; the
-// generator then jumps over exactly the transmissions the method took.
+// The verdicts come from the engine's crew, a chunk at a time, and the method folds them, or,
+// for a log, takes them one by one; the generator then jumps over exactly the transmissions
+// the method took.
 template <class MethodState>
-MethodOutcome FoldChunks(const MethodRunParameters& parameters, MethodState& method, const EngineOptions& options)
+MethodOutcome JudgeChunks(const MethodRunParameters& parameters, MethodState& method, const EngineOptions& options,
+                          const TransmissionLog& log)
 {
     const BlockJudge judge(parameters.k, parameters.p, options.path);
     const std::int64_t perChunk = BlocksPerChunk(judge);
@@ -50,7 +49,14 @@ MethodOutcome FoldChunks(const MethodRunParameters& parameters, MethodState& met
         const MethodCounts counts = method.Counts();
         crew.Take(chunk,
                   ChunksLeft(counts.delivered, counts.sent, parameters.blocks - counts.delivered, sentLeft, perChunk));
-        const std::int64_t taken = method.Fold({crew.DeliveredBits(), perChunk}, sentLeft);
+        const Verdicts verdicts{crew.DeliveredBits(), perChunk};
+        std::int64_t taken = 0;
+        if (log) {
+            for (const std::int64_t end = std::min(perChunk, sentLeft); taken < end && !method.Done(); ++taken)
+                log(method.Transmit(verdicts.Intact(taken)));
+        } else {
+            taken = method.Fold(verdicts, sentLeft);
+        }
         state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken))(state);
         sentLeft -= taken;
     }
@@ -68,9 +74,9 @@ MethodOutcome RunMethod(const MethodRunParameters& parameters, const EngineOptio
         [&](auto& m) {
             if (parameters.mode == Mode::Demonstration)
                 return TransmitEach<Mode::Demonstration>(parameters, m, options, log);
-            if (log || m.Done())
+            if (m.Done())
                 return TransmitEach<Mode::Experiment>(parameters, m, options, log);
-            return FoldChunks(parameters, m, options);
+            return JudgeChunks(parameters, m, options, log);
         },
         method);
 }

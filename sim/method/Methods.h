@@ -7,6 +7,8 @@
 // (Fold): both give the same counts, but only Transmit knows which block each retransmission
 // carries, so a run that a view shows block by block uses Transmit throughout.
 
+#include "sim/base/Random.h"
+#include "sim/method/Exchange.h"
 #include "sim/method/Method.h"
 
 #include <cstdint>
@@ -116,6 +118,18 @@ private:
     bool recentInUse_ = false;    // recent_ holds the corrupted slots, pending_ is empty
     std::deque<Pending> pending_; // re-requested blocks not yet sent again, oldest first
 };
+
+// One transmission from `generator`: all `draws` draws of the mode's rule, whatever came
+// before, then what the method makes of the verdict.
+template <Mode M, class MethodState>
+Transmission DrawAndTransmit(MethodState& method, const CorruptionRule& rule, std::int64_t draws,
+                             Generator& generator)
+{
+    bool corrupted = false;
+    for (std::int64_t j = 0; j < draws; ++j)
+        corrupted |= rule.Corrupts<M>(generator);
+    return method.Transmit(!corrupted);
+}
 
 // Any of the three, for code that picks the method at run time (std::visit).
 using AnyMethod = std::variant<WaitMethod, GoBackMethod, SelectiveMethod>;

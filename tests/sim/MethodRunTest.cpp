@@ -55,7 +55,7 @@ TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
         sim::ThreadGenerator().Seed(c.seed);
         std::vector<sim::Transmission> log;
         const sim::MethodOutcome logged =
-            sim::RunMethod(ParametersOf(c), {}, [&log](const sim::Transmission& t) { log.push_back(t); });
+            sim::RunMethod(ParametersOf(c), oneThread, [&log](const sim::Transmission& t) { log.push_back(t); });
         ASSERT_EQ(log, expected.log) << Describe(c);
         ASSERT_EQ(logged.counts, expected.counts) << Describe(c);
         ASSERT_EQ(logged.completed, expected.counts.delivered == std::max<std::int64_t>(c.blocks, 0)) << Describe(c);
@@ -68,7 +68,7 @@ TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
     }
 }
 
-// The fold over the crew's chunks on every judging path, with helpers judging ahead.
+// The crew's chunks on every judging path, with helpers judging ahead, folded and logged.
 TEST(MethodRunOnThreads, EveryJudgePathAgreesWithThePlainLoop)
 {
     std::mt19937_64 random(22);
@@ -83,6 +83,12 @@ TEST(MethodRunOnThreads, EveryJudgePathAgreesWithThePlainLoop)
             sim::ThreadGenerator().Seed(c.seed);
             const sim::MethodOutcome run = sim::RunMethod(ParametersOf(c), options);
             ASSERT_EQ(run.counts, expected.counts) << Describe(c) << " path " << static_cast<int>(path);
+            ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+
+            sim::ThreadGenerator().Seed(c.seed);
+            std::vector<sim::Transmission> log;
+            sim::RunMethod(ParametersOf(c), options, [&log](const sim::Transmission& t) { log.push_back(t); });
+            ASSERT_EQ(log, expected.log) << Describe(c) << " path " << static_cast<int>(path);
             ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
         }
     }
