@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/core/Chart.h"
+
+#include "sim/base/Convert.h"
+#include "sim/method/Theory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lab {
+
+std::vector<std::int32_t> CurveKs(std::int32_t largest, const std::vector<std::int32_t>& also)
+{
+    std::vector<std::int32_t> ks;
+    if (largest <= static_cast<std::int32_t>(kCurvePoints)) {
+        for (std::int32_t k = 1; k <= largest; ++k)
+            ks.push_back(k);
+    } else {
+        const double ratio = std::log(static_cast<double>(largest)) / static_cast<double>(kCurvePoints - 1);
+        for (std::size_t i = 0; i < kCurvePoints; ++i)
+            ks.push_back(static_cast<std::int32_t>(std::lround(std::exp(ratio * static_cast<double>(i)))));
+        ks.back() = largest;
+    }
+    for (const std::int32_t k : also)
+        if (k >= 1 && k <= largest)
+            ks.push_back(k);
+    std::sort(ks.begin(), ks.end());
+    ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
+    return ks;
+}
+
+void Chart::Follow(const ChartSetting& setting)
+{
+    if (drawn_ && setting == setting_)
+        return;
+    setting_ = setting;
+    drawn_ = true;
+    Draw();
+}
+
+void Chart::Draw()
+{
+    const double q = sim::CorruptionShare(setting_.mode, setting_.p).Value();
+    std::vector<std::int32_t> best;
+    for (const sim::Method method : sim::kMethods)
+        if (const auto k = sim::OptimalDataLength(method, q, setting_.delay))
+            best.push_back(*k);
+    // Far enough past the best ks that the curves are seen to fall.
+    const std::int32_t widest = best.empty() ? 100 : *std::max_element(best.begin(), best.end());
+    largestK_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{widest} * 4, 30, sim::kMaxDataLength));
+    const std::vector<std::int32_t> ks = CurveKs(largestK_, best);
+    for (std::size_t m = 0; m < series_.size(); ++m) {
+        ChartSeries& series = series_[m];
+        series = {};
+        series.method = sim::kMethods[m];
+        const auto throughputAt = [&](std::int32_t k) {
+            return sim::MethodThroughput(series.method, k, sim::IntactShare(q, k), setting_.delay);
+        };
+        for (const std::int32_t k : ks)
+            series.theory.push_back({static_cast<double>(k), throughputAt(k)});
+        if (const auto k = sim::OptimalDataLength(series.method, q, setting_.delay))
+            series.best = ChartPoint{static_cast<double>(*k), throughputAt(*k)};
+        for (const Measured& measured : measured_)
+            if (measured.setting == setting_ && measured.method == series.method)
+                series.measured.push_back(measured.point);
+    }
+}
+
+void Chart::AddMeasured(const ChartSetting& setting, sim::Method method, std::int32_t k, double throughput)
+{
+    const ChartPoint point{static_cast<double>(k), throughput};
+    measured_.push_back({setting, method, point});
+    if (drawn_ && setting == setting_)
+        series_[static_cast<std::size_t>(method)].measured.push_back(point);
+}
+
+double Chart::LargestThroughput() const noexcept
+{
+    double largest = 0;
+    for (const ChartSeries& series : series_) {
+        for (const ChartPoint& point : series.theory)
+            largest = std::max(largest, point.throughput);
+        for (const ChartPoint& point : series.measured)
+            largest = std::max(largest, point.throughput);
+    }
+    return largest;
+}
+
+} // namespace lab

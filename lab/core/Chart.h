@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The chart beside the run: throughput against k for the three methods at one rule, p and R,
+// as the theory gives it (with each method's best k marked), and the throughput that finished
+// runs at that rule, p and R measured. The curves are worked out once per setting.
+#include "sim/method/Exchange.h"
+#include "sim/method/Method.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lab {
+
+struct ChartSetting {
+    sim::Mode mode = sim::Mode::Experiment;
+    std::int32_t p = 99;
+    std::int64_t delay = 0;
+    friend bool operator==(const ChartSetting&, const ChartSetting&) = default;
+};
+
+struct ChartPoint {
+    double k = 0;
+    double throughput = 0;
+    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+
+struct ChartSeries {
+    sim::Method method = sim::Method::Wait;
+    std::vector<ChartPoint> theory; // k from 1 to the chart's largest, in order
+    std::optional<ChartPoint> best; // k_opt, when a block can arrive at all
+    std::vector<ChartPoint> measured;
+};
+
+// At most this many points on a curve; past it the ks are spread evenly on a log scale.
+inline constexpr std::size_t kCurvePoints = 400;
+
+class Chart {
+public:
+    // Follows the inputs: a new setting draws its curves, and keeps the points measured at it.
+    void Follow(const ChartSetting& setting);
+    void AddMeasured(const ChartSetting& setting, sim::Method method, std::int32_t k, double throughput);
+    const ChartSetting& Setting() const noexcept { return setting_; }
+    const std::array<ChartSeries, 3>& Series() const noexcept { return series_; }
+    std::int32_t LargestK() const noexcept { return largestK_; }
+    double LargestThroughput() const noexcept;
+
+private:
+    struct Measured {
+        ChartSetting setting;
+        sim::Method method;
+        ChartPoint point;
+    };
+    void Draw();
+
+    bool drawn_ = false;
+    ChartSetting setting_;
+    std::array<ChartSeries, 3> series_;
+    std::int32_t largestK_ = 1;
+    std::vector<Measured> measured_;
+};
+
+// The ks the curves are drawn at: every k up to `largest` when they are few, else whole ks
+// spread on a log scale, always with 1, `largest` and the given `also` (the best ks) among them.
+std::vector<std::int32_t> CurveKs(std::int32_t largest, const std::vector<std::int32_t>& also);
+
+} // namespace lab

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A whole run at the engine's speed, for a worker (a thread on the desktop, a Web Worker on the
+// page): the crew judges the transmissions, the method takes them one by one, and the run keeps
+// its counts and its last transmissions, so that the diagram can show how it ended.
+#include "lab/core/History.h"
+#include "lab/core/Setup.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace lab {
+
+struct Snapshot {
+    sim::MethodCounts counts;
+    std::vector<Mark> recent; // oldest first
+    bool completed = false;   // N blocks delivered
+};
+
+// Seeds the calling thread's generator from the setup and runs it through until N blocks are
+// delivered, the most transmissions are made or `stop` is set (looked at between the crew's
+// chunks). `progress` gets the counts and history so far about every `every`.
+using Progress = std::function<void(const sim::MethodCounts&, const History&)>;
+Snapshot RunFull(const Setup& setup, const std::atomic<bool>* stop, const Progress& progress,
+                 std::chrono::milliseconds every = std::chrono::milliseconds(33));
+
+} // namespace lab

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/core/History.h"
+
+namespace lab {
+
+void History::Add(const Mark& mark)
+{
+    if (size_ < kHistory) {
+        marks_[(first_ + size_) % kHistory] = mark;
+        ++size_;
+        return;
+    }
+    marks_[first_] = mark;
+    first_ = (first_ + 1) % kHistory;
+}
+
+void History::Clear() noexcept
+{
+    first_ = 0;
+    size_ = 0;
+}
+
+std::vector<Mark> History::Copy() const
+{
+    std::vector<Mark> marks;
+    marks.reserve(size_);
+    for (std::size_t i = 0; i < size_; ++i)
+        marks.push_back((*this)[i]);
+    return marks;
+}
+
+} // namespace lab

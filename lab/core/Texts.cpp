@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/core/Texts.h"
+
+namespace lab {
+
+const char* FindText(std::string_view key) noexcept
+{
+    for (const TextEntry& entry : kTexts)
+        if (entry.key == key)
+            return entry.source;
+    return nullptr;
+}
+
+} // namespace lab

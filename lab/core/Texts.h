@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Every text a user reads in the lab, in Russian, as the simulator speaks, each under a key.
+// The sources are marked for Qt's translation tools (the "Lab" context of the lab's catalogue),
+// so the desktop program translates them with QCoreApplication::translate("Lab", source) and
+// the page takes the same catalogue: one list of strings for both faces.
+//
+// The marker is Qt's own name, defined here as the plain text it marks, since this library links
+// no Qt; lupdate finds the texts by it.
+#include <string_view>
+
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
+
+namespace lab {
+
+inline constexpr const char* kTextContext = "Lab";
+
+struct TextEntry {
+    std::string_view key;
+    const char* source; // UTF-8
+};
+
+// Keys are stable names; a face asks for a text by its key (Text below fails to compile on a
+// key that is not here).
+inline constexpr TextEntry kTexts[] = {
+    // The window and its parts
+    {"title", QT_TRANSLATE_NOOP("Lab", "РОС-ОЖ: лаборатория")},
+    {"inputs", QT_TRANSLATE_NOOP("Lab", "Исходные данные")},
+    {"method", QT_TRANSLATE_NOOP("Lab", "Метод")},
+    {"method.wait", QT_TRANSLATE_NOOP("Lab", "РОС-ОЖ: с ожиданием")},
+    {"method.wait.about",
+     QT_TRANSLATE_NOOP("Lab", "Станция А посылает блок и ждёт ответа; на запрос повторяет его, на квитанцию шлёт следующий.")},
+    {"method.goback", QT_TRANSLATE_NOOP("Lab", "РОС-НПбл: непрерывная передача с блокировкой")},
+    {"method.goback.about",
+     QT_TRANSLATE_NOOP("Lab", "Станция А передаёт без пауз; после искажённого блока Б отбрасывает следующие, пока А не вернётся к нему.")},
+    {"method.selective", QT_TRANSLATE_NOOP("Lab", "РОС-АП: непрерывная передача с адресным переспросом")},
+    {"method.selective.about",
+     QT_TRANSLATE_NOOP("Lab", "Станция А передаёт без пауз; Б принимает каждый целый блок и переспрашивает только искажённые.")},
+    {"k", QT_TRANSLATE_NOOP("Lab", "Длина информационной части k")},
+    {"blocks", QT_TRANSLATE_NOOP("Lab", "Число блоков N")},
+    {"p", QT_TRANSLATE_NOOP("Lab", "Параметр ошибок p")},
+    {"p.bits", QT_TRANSLATE_NOOP("Lab", "вероятность ошибки в бите %1")},
+    {"delay", QT_TRANSLATE_NOOP("Lab", "Время на ответ R, символов")},
+    {"rule", QT_TRANSLATE_NOOP("Lab", "Правило искажений")},
+    {"rule.demonstration", QT_TRANSLATE_NOOP("Lab", "Демонстрация")},
+    {"rule.experiment", QT_TRANSLATE_NOOP("Lab", "Эксперимент")},
+    {"seed", QT_TRANSLATE_NOOP("Lab", "Начальное число (пусто: часы)")},
+    // Controls
+    {"start", QT_TRANSLATE_NOOP("Lab", "Пуск")},
+    {"pause", QT_TRANSLATE_NOOP("Lab", "Пауза")},
+    {"resume", QT_TRANSLATE_NOOP("Lab", "Продолжить")},
+    {"step", QT_TRANSLATE_NOOP("Lab", "Шаг")},
+    {"stop", QT_TRANSLATE_NOOP("Lab", "Стоп")},
+    {"full", QT_TRANSLATE_NOOP("Lab", "Полный прогон")},
+    {"pace", QT_TRANSLATE_NOOP("Lab", "Темп, мс на передачу")},
+    {"language", QT_TRANSLATE_NOOP("Lab", "Язык")},
+    {"help", QT_TRANSLATE_NOOP("Lab", "Теория")},
+    {"export.log", QT_TRANSLATE_NOOP("Lab", "Сохранить передачи (CSV)…")},
+    {"export.png", QT_TRANSLATE_NOOP("Lab", "Сохранить график (PNG)…")},
+    {"export.svg", QT_TRANSLATE_NOOP("Lab", "Сохранить график (SVG)…")},
+    {"exit", QT_TRANSLATE_NOOP("Lab", "Выход")},
+    {"file", QT_TRANSLATE_NOOP("Lab", "Файл")},
+    // States
+    {"state.idle", QT_TRANSLATE_NOOP("Lab", "Готово к пуску")},
+    {"state.running", QT_TRANSLATE_NOOP("Lab", "Идёт передача")},
+    {"state.paused", QT_TRANSLATE_NOOP("Lab", "Пауза")},
+    {"state.full", QT_TRANSLATE_NOOP("Lab", "Полный прогон идёт")},
+    {"state.completed", QT_TRANSLATE_NOOP("Lab", "Передача окончена")},
+    {"state.stopped", QT_TRANSLATE_NOOP("Lab", "Остановлено")},
+    // The diagram
+    {"diagram", QT_TRANSLATE_NOOP("Lab", "Диаграмма передачи")},
+    {"station.a", QT_TRANSLATE_NOOP("Lab", "Станция А")},
+    {"station.b", QT_TRANSLATE_NOOP("Lab", "Станция Б")},
+    {"receipt", QT_TRANSLATE_NOOP("Lab", "Квитанция")},
+    {"rerequest", QT_TRANSLATE_NOOP("Lab", "Запрос")},
+    {"fate.delivered", QT_TRANSLATE_NOOP("Lab", "доставлен")},
+    {"fate.rerequested", QT_TRANSLATE_NOOP("Lab", "искажён, запрос")},
+    {"fate.discarded", QT_TRANSLATE_NOOP("Lab", "отброшен")},
+    {"idle", QT_TRANSLATE_NOOP("Lab", "простой")},
+    {"transmissions.table", QT_TRANSLATE_NOOP("Lab", "Таблица передач")},
+    {"column.slot", QT_TRANSLATE_NOOP("Lab", "Интервал")},
+    {"column.block", QT_TRANSLATE_NOOP("Lab", "Блок")},
+    {"column.intact", QT_TRANSLATE_NOOP("Lab", "Целый")},
+    {"column.fate", QT_TRANSLATE_NOOP("Lab", "Итог")},
+    {"yes", QT_TRANSLATE_NOOP("Lab", "да")},
+    {"no", QT_TRANSLATE_NOOP("Lab", "нет")},
+    // Figures
+    {"figures", QT_TRANSLATE_NOOP("Lab", "Показатели")},
+    {"figure.delivered", QT_TRANSLATE_NOOP("Lab", "Доставлено блоков")},
+    {"figure.rerequests", QT_TRANSLATE_NOOP("Lab", "Переспросов")},
+    {"figure.discarded", QT_TRANSLATE_NOOP("Lab", "Отброшено")},
+    {"figure.sent", QT_TRANSLATE_NOOP("Lab", "Передач")},
+    {"figure.time", QT_TRANSLATE_NOOP("Lab", "Время, символов")},
+    {"figure.throughput", QT_TRANSLATE_NOOP("Lab", "Пропускная способность (опыт)")},
+    {"figure.throughput.theory", QT_TRANSLATE_NOOP("Lab", "Пропускная способность (теория)")},
+    {"figure.expected", QT_TRANSLATE_NOOP("Lab", "Ожидаемо переспросов")},
+    {"figure.z", QT_TRANSLATE_NOOP("Lab", "Отклонение z")},
+    {"figure.kopt", QT_TRANSLATE_NOOP("Lab", "Лучшая длина k")},
+    {"figure.seed", QT_TRANSLATE_NOOP("Lab", "Начальное число")},
+    // The chart
+    {"chart", QT_TRANSLATE_NOOP("Lab", "Пропускная способность от k")},
+    {"chart.x", QT_TRANSLATE_NOOP("Lab", "длина информационной части k")},
+    {"chart.y", QT_TRANSLATE_NOOP("Lab", "пропускная способность η")},
+    {"chart.measured", QT_TRANSLATE_NOOP("Lab", "опыт")},
+    {"chart.kopt", QT_TRANSLATE_NOOP("Lab", "лучшая k")},
+    // Messages
+    {"error", QT_TRANSLATE_NOOP("Lab", "Ошибка")},
+    {"error.k.negative", QT_TRANSLATE_NOOP("Lab", "'%1': длина информационной части не может быть меньше 0")},
+    {"error.blocks.few", QT_TRANSLATE_NOOP("Lab", "'%1': число блоков должно быть не меньше 1")},
+    {"error.delay.range", QT_TRANSLATE_NOOP("Lab", "'%1': время на ответ должно быть от 0 до 1000000000000")},
+    {"error.seed", QT_TRANSLATE_NOOP("Lab", "'%1': начальное число должно быть целым")},
+    {"error.never", QT_TRANSLATE_NOOP("Lab", "При таких k и p ни один блок не дойдёт целым: прогон не кончится")},
+    {"error.write", QT_TRANSLATE_NOOP("Lab", "Не удалось записать '%1': %2")},
+};
+
+consteval const char* Text(std::string_view key)
+{
+    for (const TextEntry& entry : kTexts)
+        if (entry.key == key)
+            return entry.source;
+    throw "no text under this key"; // in a constant evaluation: a compile error
+}
+
+// The same at run time, for a face that looks keys up by name (the page); null for an unknown key.
+const char* FindText(std::string_view key) noexcept;
+
+} // namespace lab

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart's curves and points.
+
+#include "lab/core/Chart.h"
+
+#include "sim/method/Theory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LabChart, CurvesFollowTheTheoryAndMarkEachMethodsBestK)
+{
+    lab::Chart chart;
+    const lab::ChartSetting setting{sim::Mode::Experiment, 9999, 300};
+    chart.Follow(setting);
+    const double q = sim::CorruptionShare(setting.mode, setting.p).Value();
+    for (const lab::ChartSeries& series : chart.Series()) {
+        ASSERT_FALSE(series.theory.empty());
+        EXPECT_EQ(series.theory.front().k, 1);
+        EXPECT_EQ(series.theory.back().k, chart.LargestK());
+        ASSERT_TRUE(series.best);
+        const auto best = sim::OptimalDataLength(series.method, q, setting.delay);
+        EXPECT_EQ(series.best->k, *best);
+        for (const lab::ChartPoint& point : series.theory) {
+            EXPECT_LE(point.throughput, series.best->throughput) << sim::MethodName(series.method) << point.k;
+            EXPECT_DOUBLE_EQ(point.throughput,
+                             sim::MethodThroughput(series.method, static_cast<std::int32_t>(point.k),
+                                                   sim::IntactShare(q, static_cast<std::int32_t>(point.k)),
+                                                   setting.delay));
+        }
+        EXPECT_GE(chart.LargestK(), 4 * *best > 30 ? 4 * *best : 30);
+    }
+    // Selective keeps the line busy: never below the others. (Go-back can fall below waiting
+    // where most blocks fail: each failure costs it the h blocks sent meanwhile.)
+    for (std::size_t i = 0; i < chart.Series()[2].theory.size(); ++i) {
+        EXPECT_GE(chart.Series()[2].theory[i].throughput, chart.Series()[1].theory[i].throughput);
+        EXPECT_GE(chart.Series()[2].theory[i].throughput, chart.Series()[0].theory[i].throughput);
+    }
+}
+
+TEST(LabChart, MeasuredPointsStayWithTheirSetting)
+{
+    lab::Chart chart;
+    const lab::ChartSetting a{sim::Mode::Experiment, 99, 0};
+    const lab::ChartSetting b{sim::Mode::Experiment, 99, 50};
+    chart.Follow(a);
+    chart.AddMeasured(a, sim::Method::GoBack, 5, 0.25);
+    chart.AddMeasured(b, sim::Method::GoBack, 7, 0.125);
+    ASSERT_EQ(chart.Series()[1].measured.size(), 1u);
+    EXPECT_EQ(chart.Series()[1].measured[0], (lab::ChartPoint{5, 0.25}));
+    chart.Follow(b);
+    ASSERT_EQ(chart.Series()[1].measured.size(), 1u);
+    EXPECT_EQ(chart.Series()[1].measured[0], (lab::ChartPoint{7, 0.125}));
+    EXPECT_TRUE(chart.Series()[0].measured.empty());
+    chart.Follow(a);
+    EXPECT_EQ(chart.Series()[1].measured[0], (lab::ChartPoint{5, 0.25}));
+}
+
+TEST(LabChart, NoBestKWhereNoBlockArrives)
+{
+    lab::Chart chart;
+    chart.Follow({sim::Mode::Experiment, 7, 0}); // p = 7: every draw corrupts
+    for (const lab::ChartSeries& series : chart.Series()) {
+        EXPECT_FALSE(series.best);
+        for (const lab::ChartPoint& point : series.theory)
+            EXPECT_EQ(point.throughput, 0);
+    }
+}
+
+TEST(LabChart, CurveKsAreWholeSortedAndKeepTheBestKs)
+{
+    EXPECT_EQ(lab::CurveKs(5, {3, 9}), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    const std::vector<std::int32_t> ks = lab::CurveKs(1'000'000, {777, 123457});
+    EXPECT_LE(ks.size(), lab::kCurvePoints + 2);
+    EXPECT_EQ(ks.front(), 1);
+    EXPECT_EQ(ks.back(), 1'000'000);
+    EXPECT_TRUE(std::is_sorted(ks.begin(), ks.end()));
+    EXPECT_TRUE(std::binary_search(ks.begin(), ks.end(), 777));
+    EXPECT_TRUE(std::binary_search(ks.begin(), ks.end(), 123457));
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab's runs, paced and full, against the plain slot-by-slot loop: the same transmissions,
+// counts and last transmissions for the same seed.
+
+#include "lab/core/Figures.h"
+#include "lab/core/FullRun.h"
+#include "lab/core/Session.h"
+#include "tests/support/PlainSlots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunCase {
+    sim::Method method;
+    sim::Mode mode;
+    std::int32_t k;
+    std::int32_t p;
+    std::int64_t blocks;
+    std::int64_t delay;
+    std::int64_t seed;
+};
+
+// Every method and rule, a round trip of none, of less than a block and of many blocks, and
+// runs where most blocks fail.
+const RunCase kCases[] = {
+    {sim::Method::Wait, sim::Mode::Experiment, 5, 99, 300, 0, 1},
+    {sim::Method::Wait, sim::Mode::Demonstration, 12, 199, 200, 40, 7},
+    {sim::Method::GoBack, sim::Mode::Experiment, 20, 99, 150, 60, 3},
+    {sim::Method::GoBack, sim::Mode::Demonstration, 3, 99, 400, 95, 11},
+    {sim::Method::GoBack, sim::Mode::Experiment, 40, 99, 30, 5, 12},
+    {sim::Method::Selective, sim::Mode::Experiment, 20, 99, 150, 600, 5},
+    {sim::Method::Selective, sim::Mode::Demonstration, 8, 499, 300, 3, 9},
+    {sim::Method::Selective, sim::Mode::Experiment, 0, 99, 5000, 1000, 2},
+};
+
+lab::Setup SetupOf(const RunCase& c)
+{
+    lab::Setup setup;
+    setup.run = {c.method, c.mode, c.blocks, c.k, c.p, c.delay};
+    setup.seed = c.seed;
+    return setup;
+}
+
+reference::SlotRun Plain(const RunCase& c)
+{
+    reference::SlotCase slots;
+    slots.method = c.method;
+    slots.mode = c.mode;
+    slots.blocks = c.blocks;
+    slots.k = c.k;
+    slots.p = c.p;
+    slots.delay = c.delay;
+    slots.seed = c.seed;
+    return reference::PlainSlots(slots);
+}
+
+std::string Describe(const RunCase& c)
+{
+    return std::string(sim::MethodName(c.method)) + " k=" + std::to_string(c.k) + " R=" + std::to_string(c.delay);
+}
+
+TEST(LabSession, StepsThroughThePlainLoopsTransmissions)
+{
+    for (const RunCase& c : kCases) {
+        const reference::SlotRun expected = Plain(c);
+        lab::Session session(SetupOf(c));
+        std::vector<sim::Transmission> log;
+        sim::MethodCounts counted;
+        while (!session.Done()) {
+            const lab::Mark& mark = session.Step();
+            ASSERT_EQ(mark.number, static_cast<std::int64_t>(log.size()));
+            log.push_back(mark.transmission);
+            lab::Count(counted, mark.transmission, c.method, SetupOf(c).Timing());
+        }
+        EXPECT_EQ(log, expected.log) << Describe(c);
+        EXPECT_EQ(session.Counts(), expected.counts) << Describe(c);
+        EXPECT_EQ(counted, expected.counts) << Describe(c) << ": the counts a log gives";
+    }
+}
+
+TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
+{
+    for (const RunCase& c : kCases) {
+        const reference::SlotRun expected = Plain(c);
+        int progressCalls = 0;
+        const lab::Snapshot end = lab::RunFull(
+            SetupOf(c), nullptr, [&](const sim::MethodCounts&, const lab::History&) { ++progressCalls; },
+            std::chrono::milliseconds(0));
+        EXPECT_TRUE(end.completed) << Describe(c);
+        EXPECT_EQ(end.counts, expected.counts) << Describe(c);
+        const std::size_t kept = std::min(expected.log.size(), lab::kHistory);
+        ASSERT_EQ(end.recent.size(), kept) << Describe(c);
+        for (std::size_t i = 0; i < kept; ++i) {
+            const std::size_t at = expected.log.size() - kept + i;
+            ASSERT_EQ(end.recent[i].transmission, expected.log[at]) << Describe(c) << " at " << at;
+            ASSERT_EQ(end.recent[i].number, static_cast<std::int64_t>(at));
+        }
+        EXPECT_EQ(progressCalls, static_cast<int>(expected.counts.sent / 4096)) << Describe(c);
+    }
+}
+
+TEST(LabFullRunOnThreads, AStopEndsTheRunBetweenChunksWithWhatItMade)
+{
+    lab::Setup setup;
+    setup.run = {sim::Method::Selective, sim::Mode::Experiment, 1'000'000'000, 5, 99999, 100};
+    setup.seed = 4;
+    std::atomic<bool> stop{false};
+    const lab::Snapshot end = lab::RunFull(setup, &stop, [&](const sim::MethodCounts& counts, const lab::History&) {
+        if (counts.sent > 100000)
+            stop = true;
+    });
+    EXPECT_FALSE(end.completed);
+    EXPECT_GT(end.counts.sent, 100000);
+    EXPECT_LT(end.counts.sent, 10'000'000);
+    ASSERT_EQ(end.recent.size(), lab::kHistory);
+    EXPECT_EQ(end.recent.back().number + 1, end.counts.sent);
+}
+
+} // namespace
