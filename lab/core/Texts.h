@@ -65,7 +65,7 @@ inline constexpr TextEntry kTexts[] = {
     // States
     {"state.idle", QT_TRANSLATE_NOOP("Lab", "Готово к пуску")},
     {"state.running", QT_TRANSLATE_NOOP("Lab", "Идёт передача")},
-    {"state.paused", QT_TRANSLATE_NOOP("Lab", "Пауза")},
+    {"state.paused", QT_TRANSLATE_NOOP("Lab", "На паузе")},
     {"state.full", QT_TRANSLATE_NOOP("Lab", "Полный прогон идёт")},
     {"state.completed", QT_TRANSLATE_NOOP("Lab", "Передача окончена")},
     {"state.stopped", QT_TRANSLATE_NOOP("Lab", "Остановлено")},
