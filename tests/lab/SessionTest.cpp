@@ -2,6 +2,7 @@
 // The lab's runs, paced and full, against the plain slot-by-slot loop: the same transmissions,
 // counts and last transmissions for the same seed.
 
+#include "lab/core/Export.h"
 #include "lab/core/Figures.h"
 #include "lab/core/FullRun.h"
 #include "lab/core/Session.h"
@@ -100,6 +101,25 @@ TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
             ASSERT_EQ(end.recent[i].number, static_cast<std::int64_t>(at));
         }
         EXPECT_EQ(progressCalls, static_cast<int>(expected.counts.sent / 4096)) << Describe(c);
+    }
+}
+
+// The export: the runner's CSV of the first transmissions, whatever the run's length.
+TEST(LabExportOnThreads, WritesTheFirstTransmissionsAsTheRunnersLog)
+{
+    for (const RunCase& c : kCases) {
+        const reference::SlotRun expected = Plain(c);
+        for (const std::int64_t made : {std::int64_t{1}, expected.counts.sent / 2, expected.counts.sent}) {
+            std::string text;
+            ASSERT_TRUE(lab::WriteLog(SetupOf(c), made, [&text](std::string_view chunk) { text += chunk; }));
+            std::string lines = "slot,block,intact,fate\n";
+            for (std::int64_t i = 0; i < made; ++i) {
+                const sim::Transmission& t = expected.log[static_cast<std::size_t>(i)];
+                lines += std::to_string(t.slot) + "," + std::to_string(t.block) + (t.intact ? ",1," : ",0,") +
+                    std::string(sim::FateName(t.fate)) + "\n";
+            }
+            EXPECT_EQ(text, lines) << Describe(c) << " first " << made;
+        }
     }
 }
 

@@ -1,42 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/batch/RunLog.h"
 
+#include "sim/method/TransmissionCsv.h"
+
 #include <sstream>
 #include <string_view>
 
 namespace batch {
-namespace {
-
-constexpr std::size_t kChunk = 1 << 16;
-
-} // namespace
-
-TransmissionCsv::TransmissionCsv(files::OutputFile& file) : file_(file)
-{
-    pending_ = "slot,block,intact,fate\n";
-}
-
-void TransmissionCsv::Add(const sim::Transmission& transmission)
-{
-    ((((pending_ += std::to_string(transmission.slot)) += ',') += std::to_string(transmission.block)) +=
-     transmission.intact ? ",1," : ",0,") += sim::FateName(transmission.fate);
-    pending_ += '\n';
-    if (pending_.size() >= kChunk) {
-        file_.Write(pending_);
-        pending_.clear();
-    }
-}
-
-void TransmissionCsv::Finish()
-{
-    file_.Write(pending_);
-    pending_.clear();
-}
 
 void RunAndLog(const RunOptions& options)
 {
     const auto logTo = [&options](files::OutputFile& file, std::ostream& out) {
-        TransmissionCsv csv(file);
+        sim::TransmissionCsv csv([&file](std::string_view text) { file.Write(text); });
         Run(options, out, [&csv](const sim::Transmission& transmission) { csv.Add(transmission); });
         csv.Finish();
         file.Commit();
