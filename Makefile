@@ -61,7 +61,7 @@ test: build web
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir $(BUILD)/asan --output-on-failure -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir $(BUILD)/tsan --output-on-failure -j $(JOBS)
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/wasm-tests -DROSOJ_WASM_TESTS=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
-	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/wasm-tests --target rosoj_sim_tests -j $(JOBS)
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/wasm-tests --target rosoj_sim_tests rosoj_lab_tests -j $(JOBS)
 	ctest --test-dir $(BUILD)/wasm-tests --output-on-failure -j $(JOBS)
 	cd tests/web && npm ci --no-audit --no-fund
 	ROSOJ_WEB_DIR=$(abspath $(WEB)) ROSOJ_BATCH=$(abspath $(BUILD)/bin/rosoj-batch) tests/web/node_modules/.bin/playwright test -c tests/web

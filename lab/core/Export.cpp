@@ -10,13 +10,14 @@
 namespace lab {
 
 bool WriteLog(const Setup& setup, std::int64_t transmissions, const std::function<void(std::string_view)>& write,
-              const std::atomic<bool>* stop)
+              const std::atomic<bool>* stop, unsigned threads)
 {
     sim::MethodRunParameters run = setup.run;
     run.maxSent = std::min(run.maxSent, transmissions);
     sim::ThreadGenerator().Seed(setup.seed);
     sim::TransmissionCsv csv(write);
     sim::EngineOptions options;
+    options.threads = threads;
     options.stop = stop;
     options.fewerThreadsIfRefused = true;
     const sim::MethodOutcome outcome =

@@ -101,7 +101,7 @@ TEST(LabDiagram, WritesTheReceivedBlockFromTheKeptStateOrFromTheSeed)
     for (const sim::Mode mode : {sim::Mode::Experiment, sim::Mode::Demonstration}) {
         const lab::Setup setup = SetupOf(sim::Method::GoBack, 6, 99, 40, 30, mode);
         const lab::History paced = RunThrough(setup);
-        const lab::Snapshot full = lab::RunFull(setup, nullptr, {});
+        const lab::Snapshot full = lab::RunFull(setup, nullptr, {}, {.threads = 1});
         ASSERT_EQ(full.recent.size(), paced.Size());
         bool sawCorrupted = false;
         for (std::size_t i = 0; i < paced.Size(); ++i) {

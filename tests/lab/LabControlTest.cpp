@@ -52,7 +52,7 @@ public:
         ++stops;
         return {};
     }
-    void RunToTheEnd() { callbacks.ended(lab::RunFull(*launched, nullptr, {})); }
+    void RunToTheEnd() { callbacks.ended(lab::RunFull(*launched, nullptr, {}, {.threads = 1})); }
 };
 
 struct LabControlTest : ::testing::Test {

@@ -90,7 +90,7 @@ TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
         int progressCalls = 0;
         const lab::Snapshot end = lab::RunFull(
             SetupOf(c), nullptr, [&](const sim::MethodCounts&, const lab::History&) { ++progressCalls; },
-            std::chrono::milliseconds(0));
+            {std::chrono::milliseconds(0)});
         EXPECT_TRUE(end.completed) << Describe(c);
         EXPECT_EQ(end.counts, expected.counts) << Describe(c);
         const std::size_t kept = std::min(expected.log.size(), lab::kHistory);
