@@ -101,6 +101,8 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
             record.StopRequest.store(false, std::memory_order_relaxed);
             return EngineEnd::Stopped;
         }
+        if (options.progress)
+            options.progress(record.Nrec.load(std::memory_order_relaxed));
         if (options.wanted && options.wanted())
             show();
     }

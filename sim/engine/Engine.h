@@ -48,6 +48,9 @@ struct EngineOptions {
     // A run of RunMethod, which has no record to carry a stop request, ends between chunks once
     // this is set.
     const std::atomic<bool>* stop = nullptr;
+    // A runner's progress line: told the blocks delivered so far between chunks (a run that
+    // goes transmission by transmission, every 2^16 transmissions).
+    std::function<void(std::int64_t delivered)> progress;
 };
 
 enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };

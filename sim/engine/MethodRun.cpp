@@ -21,8 +21,12 @@ MethodOutcome TransmitEach(const MethodRunParameters& parameters, MethodState& m
     Generator& threadGenerator = ThreadGenerator();
     Generator generator = threadGenerator; // a local copy keeps the state in registers
     for (std::int64_t sent = 0; !method.Done() && sent < parameters.maxSent; ++sent) {
-        if ((sent & 0xFFFF) == 0 && options.stop && options.stop->load(std::memory_order_relaxed))
-            break;
+        if ((sent & 0xFFFF) == 0) {
+            if (options.stop && options.stop->load(std::memory_order_relaxed))
+                break;
+            if (options.progress && sent > 0)
+                options.progress(method.Counts().delivered);
+        }
         const Transmission transmission = DrawAndTransmit<M>(method, rule, draws, generator);
         if (log)
             log(transmission);
@@ -59,6 +63,8 @@ MethodOutcome JudgeChunks(const MethodRunParameters& parameters, MethodState& me
         }
         state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken))(state);
         sentLeft -= taken;
+        if (options.progress)
+            options.progress(method.Counts().delivered);
     }
     ThreadGenerator() = Generator(Unpack(state));
     return {method.Counts(), method.Done()};

@@ -56,6 +56,12 @@ std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay)
     return (std::numeric_limits<std::int64_t>::max() - delay) / (delay + 2 * length);
 }
 
+double ExpectedSeconds(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method,
+                       std::int64_t delay)
+{
+    return ExpectedTransmissions(method, mode, k, p, blocks, delay) * SecondsPerStep(mode, k, p);
+}
+
 std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method,
                                      std::int64_t delay)
 {

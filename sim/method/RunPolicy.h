@@ -24,6 +24,12 @@ inline constexpr double kMostExpectedSeconds = 6 * 3600;
 // before it take at most R + 2L character times.
 std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay);
 
+// About how long a run takes on this engine, in seconds, by the model that WhyNotRun uses: the
+// expected transmissions at the speed measured for the rule, k and p; infinite for a run that
+// is not expected to end.
+double ExpectedSeconds(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method = Method::Wait,
+                       std::int64_t delay = 0);
+
 // Why a run of `method` with round trip `delay` and no step limit is not made: none when it ends
 // in reasonable time. The reason says that no block can ever be delivered (NeverDelivers), or
 // what the run would take, in transmissions (for wait, exchange steps) and in rough time: more

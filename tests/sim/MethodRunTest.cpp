@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -65,6 +66,33 @@ TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
         const sim::MethodOutcome counted = sim::RunMethod(ParametersOf(c), oneThread);
         ASSERT_EQ(counted.counts, expected.counts) << Describe(c);
         ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+    }
+}
+
+// A runner's progress line hears of the blocks delivered as the run goes, on every road a run
+// takes: folded, logged, and the demonstration's transmissions one by one.
+TEST(MethodRun, TellsItsProgressAsItGoes)
+{
+    struct Case {
+        sim::Mode mode;
+        bool logged;
+    };
+    for (const Case c : {Case{sim::Mode::Experiment, false}, Case{sim::Mode::Experiment, true},
+                         Case{sim::Mode::Demonstration, false}}) {
+        sim::EngineOptions options;
+        options.threads = 1;
+        std::vector<std::int64_t> told;
+        options.progress = [&told](std::int64_t delivered) { told.push_back(delivered); };
+        sim::ThreadGenerator().Seed(5);
+        const sim::MethodRunParameters parameters{sim::Method::Selective, c.mode, 400000, 10, 999, 50};
+        const sim::MethodOutcome outcome =
+            c.logged ? sim::RunMethod(parameters, options, [](const sim::Transmission&) {})
+                     : sim::RunMethod(parameters, options);
+        ASSERT_TRUE(outcome.completed);
+        ASSERT_GE(told.size(), 5u) << static_cast<int>(c.mode) << c.logged;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_GT(told.front(), 0);
+        EXPECT_LE(told.back(), 400000);
     }
 }
 

@@ -50,10 +50,13 @@ void Check(const RunOptions& options)
 
 // A run of a method: its time and the counts in 64 bits, which the bound on its transmissions
 // keeps from overflowing.
-void RunMethod(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log)
+void RunMethod(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log,
+               const RunProgressFunction& progress)
 {
     const std::int64_t most = sim::MostTransmissions(options.k, options.Delay());
     const std::int64_t maxSent = std::min(options.maxSteps.value_or(most), most);
+    sim::EngineOptions engine;
+    engine.progress = progress;
     sim::ThreadGenerator().Seed(options.seed);
     const sim::MethodOutcome outcome = sim::RunMethod({.method = options.Method(),
                                                        .mode = options.mode,
@@ -62,7 +65,7 @@ void RunMethod(const RunOptions& options, std::ostream& out, const sim::Transmis
                                                        .p = options.p,
                                                        .delay = options.Delay(),
                                                        .maxSent = maxSent},
-                                                      {}, log);
+                                                      engine, log);
     const sim::MethodCounts& counts = outcome.counts;
     if (!outcome.completed && counts.sent == most && options.maxSteps.value_or(most + 1) > most)
         throw std::runtime_error("after " + std::to_string(most) +
@@ -90,7 +93,7 @@ std::int32_t ReadDataLength(std::string_view text)
 }
 
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, unsigned engineThreads,
-             sim::TraceSink& trace)
+             sim::TraceSink& trace, const RunProgressFunction& progress)
 {
     sim::ThreadGenerator().Seed(seed);
     if (mode == sim::Mode::Experiment) {
@@ -98,18 +101,23 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
         options.threads = engineThreads;
         options.fewerThreadsIfRefused = true; // as the sweep goes on with the threads it gets
         options.maxSteps = maxSteps;
+        options.progress = progress;
         sim::RunEngine(record, trace, options);
     } else {
-        while (record.Nrec.load() < record.N && record.StepNo < maxSteps && !record.StopRequest.load())
+        while (record.Nrec.load() < record.N && record.StepNo < maxSteps && !record.StopRequest.load()) {
             sim::ExchangeStep(record, mode, trace);
+            if (progress && (record.StepNo & 0xFFFF) == 0)
+                progress(record.Nrec.load());
+        }
     }
 }
 
-void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log)
+void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log,
+         const RunProgressFunction& progress)
 {
     Check(options);
     if (options.method || options.delay || options.log || log) {
-        RunMethod(options, out, log);
+        RunMethod(options, out, log, progress);
         return;
     }
     sim::RunRecord record;
@@ -118,7 +126,7 @@ void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLo
     record.p = options.p;
     sim::LastExchanges exchanges;
     MakeRun(record, options.mode, options.seed, options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 0,
-            exchanges);
+            exchanges, progress);
 
     out << "delivered=" << record.Nrec.load() << " rerequests=" << record.Nrep.load() << " steps=" << record.StepNo
         << '\n';

@@ -11,6 +11,7 @@
 #include "sim/method/RunRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -55,14 +56,18 @@ std::int32_t ReadDataLength(std::string_view text);
 // Either way the exchanges go to `trace`: each one of the step, the engine's last ones. The
 // engine goes on with fewer threads when the system refuses some, and a stop request on
 // `record` ends the run within a step or a chunk.
+// `progress`, when given, is told the blocks delivered every so often (EngineOptions::progress).
+using RunProgressFunction = std::function<void(std::int64_t delivered)>;
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, unsigned engineThreads,
-             sim::TraceSink& trace);
+             sim::TraceSink& trace, const RunProgressFunction& progress = {});
 
 // Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
 // before anything is drawn, for a combination of options that does not go together, and for a
 // run with no step limit that could never end or would take far too long (sim::WhyNotRun).
 // With --method or --delay the line is `delivered= rerequests= sent= discarded= time=`. `log`,
-// when given, gets every transmission of the run in order (options.log is not looked at).
-void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log = {});
+// when given, gets every transmission of the run in order (options.log is not looked at);
+// `progress` as for MakeRun.
+void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log = {},
+         const RunProgressFunction& progress = {});
 
 } // namespace batch

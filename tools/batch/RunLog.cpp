@@ -8,11 +8,11 @@
 
 namespace batch {
 
-void RunAndLog(const RunOptions& options)
+void RunAndLog(const RunOptions& options, const RunProgressFunction& progress)
 {
-    const auto logTo = [&options](files::OutputFile& file, std::ostream& out) {
+    const auto logTo = [&options, &progress](files::OutputFile& file, std::ostream& out) {
         sim::TransmissionCsv csv([&file](std::string_view text) { file.Write(text); });
-        Run(options, out, [&csv](const sim::Transmission& transmission) { csv.Add(transmission); });
+        Run(options, out, [&csv](const sim::Transmission& transmission) { csv.Add(transmission); }, progress);
         csv.Finish();
         file.Commit();
     };
@@ -25,7 +25,7 @@ void RunAndLog(const RunOptions& options)
     }
     // The line comes first but is known only at the end: the run is made twice from its seed,
     // which draws the same, once for the line and once for the log.
-    Run(options, line);
+    Run(options, line, {}, progress);
     files::WriteStandardOutput(line.str());
     files::OutputFile file("--log", "-");
     std::ostringstream again;

@@ -13,6 +13,6 @@ namespace batch {
 // Makes the run of `options`, whose log is set, and writes its counts line to standard output
 // and the log to the file it names, whole or not at all; "-" puts the log after the line.
 // Throws RefusedRun as Run does, files::OutputError for a log that cannot be written.
-void RunAndLog(const RunOptions& options);
+void RunAndLog(const RunOptions& options, const RunProgressFunction& progress = {});
 
 } // namespace batch

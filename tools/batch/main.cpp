@@ -8,6 +8,7 @@
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/CommandLine.h"
 #include "tools/batch/RunLog.h"
+#include "tools/batch/RunProgress.h"
 #include "tools/files/OutputFile.h"
 #include "tools/files/SignalCleanup.h"
 #include "tools/files/StandardStreams.h"
@@ -214,6 +215,16 @@ int Sweep(const SweepCommand& command)
     return 0;
 }
 
+// A run shows its progress on a terminal when it is expected to take a while, unless its log
+// goes to the same terminal.
+bool ShowsProgress(const batch::RunOptions& options)
+{
+    if (!isatty(STDERR_FILENO) || (options.log == "-" && isatty(STDOUT_FILENO)))
+        return false;
+    return sim::ExpectedSeconds(options.mode, options.k, options.p, options.blocks, options.Method(),
+                                options.Delay()) > batch::kProgressAfterSeconds;
+}
+
 int Main(int argc, char** argv)
 {
     CLI::App app("Runs the РОС-ОЖ simulator without windows", "rosoj-batch");
@@ -236,18 +247,32 @@ int Main(int argc, char** argv)
     }
     if (sweepCommand->parsed())
         return Sweep(sweep);
+    std::optional<sweep::TerminalProgress> terminal;
+    std::optional<batch::RunProgress> line;
+    if (ShowsProgress(options)) {
+        terminal.emplace(std::cerr);
+        line.emplace(*terminal, options.blocks);
+    }
+    const auto progress = [&line](std::int64_t delivered) {
+        if (line)
+            (*line)(delivered);
+    };
     try {
         if (options.log) {
-            batch::RunAndLog(options);
+            batch::RunAndLog(options, progress);
         } else {
             std::ostringstream report;
-            batch::Run(options, report);
+            batch::Run(options, report, {}, progress);
+            if (terminal)
+                terminal->Clear();
             files::WriteStandardOutput(report.str());
         }
     } catch (const batch::RefusedRun& error) {
         std::cerr << error.what() << '\n';
         return kUsageError;
     }
+    if (terminal)
+        terminal->Clear();
     return 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include "tools/files/SignalCleanup.h"
 
+#include <string>
+
 namespace sweep {
 
 TerminalProgress::TerminalProgress(std::ostream& out) : out_(out) {}
@@ -13,10 +15,15 @@ void TerminalProgress::operator()(std::int64_t done, std::int64_t inAll)
         Clear(); // the finished sweep leaves no progress line behind
         return;
     }
+    Show("runs " + std::to_string(done) + " of " + std::to_string(inAll) + " done");
+}
+
+void TerminalProgress::Show(std::string_view text)
+{
     // Open before the line is written: a signal that comes right after the write must see it.
     open_ = true;
     files::cleanup::SetLineOpen(true);
-    out_ << "\rruns " << done << " of " << inAll << " done\033[K" << std::flush;
+    out_ << '\r' << text << "\033[K" << std::flush;
 }
 
 void TerminalProgress::Clear()

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The sweep's progress line on a terminal.
+// The progress line on a terminal: the sweep's, and a long single run's.
 
 #include <cstdint>
 #include <ostream>
+#include <string_view>
 
 namespace sweep {
 
@@ -14,6 +15,8 @@ class TerminalProgress {
 public:
     explicit TerminalProgress(std::ostream& out);
     void operator()(std::int64_t done, std::int64_t inAll);
+    // Any text on the line, in place of what it held.
+    void Show(std::string_view text);
     // Takes the line away until the next report, so that something else can be printed there.
     void Clear();
 
