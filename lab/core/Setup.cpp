@@ -24,14 +24,19 @@ std::u16string_view Trimmed(std::u16string_view text) noexcept
     return text;
 }
 
-// The simulator's conversion, or its message.
-std::variant<std::int32_t, InputError> Converted(sim::Input input, Field field, std::u16string_view text)
+// The simulator's conversion, or its message; then, where the lab needs one, its lower bound.
+std::variant<std::int32_t, InputError> Converted(sim::Input input, Field field, std::u16string_view text,
+                                                 std::int32_t least = INT32_MIN, const char* below = nullptr)
 {
+    std::int32_t value = 0;
     try {
-        return sim::ConvertInput(input, text);
+        value = sim::ConvertInput(input, text);
     } catch (const sim::Exception& error) {
         return InputError{field, nullptr, {}, error.Message()};
     }
+    if (value < least)
+        return InputError{field, below, std::u16string(text), {}};
+    return value;
 }
 
 InputError OutOfRange(Field field, const char* key, std::u16string_view text)
@@ -67,23 +72,14 @@ std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clo
     setup.run.method = inputs.method;
     setup.run.mode = inputs.mode;
 
-    const auto k = Converted(sim::Input::DataLength, Field::K, inputs.k);
-    if (const auto* error = std::get_if<InputError>(&k))
-        return *error;
-    setup.run.k = std::get<std::int32_t>(k);
-    if (setup.run.k < 0)
-        return OutOfRange(Field::K, "error.k.negative", inputs.k);
-
-    const auto blocks = Converted(sim::Input::BlockCount, Field::Blocks, inputs.blocks);
-    if (const auto* error = std::get_if<InputError>(&blocks))
-        return *error;
-    setup.run.blocks = std::get<std::int32_t>(blocks);
-    if (setup.run.blocks < 1)
-        return OutOfRange(Field::Blocks, "error.blocks.few", inputs.blocks);
-
+    const auto k = Converted(sim::Input::DataLength, Field::K, inputs.k, 0, "error.k.negative");
+    const auto blocks = Converted(sim::Input::BlockCount, Field::Blocks, inputs.blocks, 1, "error.blocks.few");
     const auto p = Converted(sim::Input::ErrorParameter, Field::P, inputs.p);
-    if (const auto* error = std::get_if<InputError>(&p))
-        return *error;
+    for (const auto* field : {&k, &blocks, &p})
+        if (const auto* error = std::get_if<InputError>(field))
+            return *error;
+    setup.run.k = std::get<std::int32_t>(k);
+    setup.run.blocks = std::get<std::int32_t>(blocks);
     setup.run.p = std::get<std::int32_t>(p);
 
     const std::optional<std::int64_t> delay = ReadInt64(inputs.delay);

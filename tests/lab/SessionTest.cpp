@@ -15,27 +15,19 @@
 
 namespace {
 
-struct RunCase {
-    sim::Method method;
-    sim::Mode mode;
-    std::int32_t k;
-    std::int32_t p;
-    std::int64_t blocks;
-    std::int64_t delay;
-    std::int64_t seed;
-};
+using RunCase = reference::SlotCase;
 
 // Every method and rule, a round trip of none, of less than a block and of many blocks, and
-// runs where most blocks fail.
+// runs where most blocks fail: method, rule, N, k, p, R, seed.
 const RunCase kCases[] = {
-    {sim::Method::Wait, sim::Mode::Experiment, 5, 99, 300, 0, 1},
-    {sim::Method::Wait, sim::Mode::Demonstration, 12, 199, 200, 40, 7},
-    {sim::Method::GoBack, sim::Mode::Experiment, 20, 99, 150, 60, 3},
-    {sim::Method::GoBack, sim::Mode::Demonstration, 3, 99, 400, 95, 11},
-    {sim::Method::GoBack, sim::Mode::Experiment, 40, 99, 30, 5, 12},
-    {sim::Method::Selective, sim::Mode::Experiment, 20, 99, 150, 600, 5},
-    {sim::Method::Selective, sim::Mode::Demonstration, 8, 499, 300, 3, 9},
-    {sim::Method::Selective, sim::Mode::Experiment, 0, 99, 5000, 1000, 2},
+    {sim::Method::Wait, sim::Mode::Experiment, 300, 5, 99, 0, 1},
+    {sim::Method::Wait, sim::Mode::Demonstration, 200, 12, 199, 40, 7},
+    {sim::Method::GoBack, sim::Mode::Experiment, 150, 20, 99, 60, 3},
+    {sim::Method::GoBack, sim::Mode::Demonstration, 400, 3, 99, 95, 11},
+    {sim::Method::GoBack, sim::Mode::Experiment, 30, 40, 99, 5, 12},
+    {sim::Method::Selective, sim::Mode::Experiment, 150, 20, 99, 600, 5},
+    {sim::Method::Selective, sim::Mode::Demonstration, 300, 8, 499, 3, 9},
+    {sim::Method::Selective, sim::Mode::Experiment, 5000, 0, 99, 1000, 2},
 };
 
 lab::Setup SetupOf(const RunCase& c)
@@ -46,19 +38,6 @@ lab::Setup SetupOf(const RunCase& c)
     return setup;
 }
 
-reference::SlotRun Plain(const RunCase& c)
-{
-    reference::SlotCase slots;
-    slots.method = c.method;
-    slots.mode = c.mode;
-    slots.blocks = c.blocks;
-    slots.k = c.k;
-    slots.p = c.p;
-    slots.delay = c.delay;
-    slots.seed = c.seed;
-    return reference::PlainSlots(slots);
-}
-
 std::string Describe(const RunCase& c)
 {
     return std::string(sim::MethodName(c.method)) + " k=" + std::to_string(c.k) + " R=" + std::to_string(c.delay);
@@ -67,7 +46,7 @@ std::string Describe(const RunCase& c)
 TEST(LabSession, StepsThroughThePlainLoopsTransmissions)
 {
     for (const RunCase& c : kCases) {
-        const reference::SlotRun expected = Plain(c);
+        const reference::SlotRun expected = reference::PlainSlots(c);
         lab::Session session(SetupOf(c));
         std::vector<sim::Transmission> log;
         sim::MethodCounts counted;
@@ -86,7 +65,7 @@ TEST(LabSession, StepsThroughThePlainLoopsTransmissions)
 TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
 {
     for (const RunCase& c : kCases) {
-        const reference::SlotRun expected = Plain(c);
+        const reference::SlotRun expected = reference::PlainSlots(c);
         int progressCalls = 0;
         const lab::Snapshot end = lab::RunFull(
             SetupOf(c), nullptr, [&](const sim::MethodCounts&, const lab::History&) { ++progressCalls; },
@@ -108,7 +87,7 @@ TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
 TEST(LabExportOnThreads, WritesTheFirstTransmissionsAsTheRunnersLog)
 {
     for (const RunCase& c : kCases) {
-        const reference::SlotRun expected = Plain(c);
+        const reference::SlotRun expected = reference::PlainSlots(c);
         for (const std::int64_t made : {std::int64_t{1}, expected.counts.sent / 2, expected.counts.sent}) {
             std::string text;
             ASSERT_TRUE(lab::WriteLog(SetupOf(c), made, [&text](std::string_view chunk) { text += chunk; }));
