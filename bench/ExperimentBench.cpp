@@ -231,7 +231,8 @@ void BM_EngineOneThreadContended(benchmark::State& state)
 void Parameters(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"k", "p"});
-    for (const auto& [k, p] : {std::pair{5, 99}, std::pair{50, 99}, std::pair{50, 9999}, std::pair{50, 99999}})
+    for (const auto& [k, p] : {std::pair{5, 99}, std::pair{50, 99}, std::pair{50, 9999}, std::pair{50, 99999},
+                               std::pair{100, 99}, std::pair{200, 99}})
         benchmark->Args({k, p});
     benchmark->UseRealTime();
 }

@@ -97,18 +97,22 @@ private:
     __m512i addend_[Vectors];
 };
 
-// Blocks of more than kTable positions: group after group of kTable positions from the state
-// before it, with one test of the hits per group.
-template <bool Ifma>
+// Blocks of more than kTable positions: the first group of kTable positions as a short block of
+// kVectors registers is judged, with its early test (most blocks that fail at all fail there);
+// then group after group from the state before it, with one test of the hits per group.
+inline constexpr int kVectors = JudgeTables::kTable / kLanes;
+
+template <bool Ifma, int Early>
 class LongBlock {
 public:
-    explicit LongBlock(const JudgeTables& tables) : test_(tables) {}
+    explicit LongBlock(const JudgeTables& tables) : first_(tables), test_(tables) {}
 
     bool operator()(const JudgeTables& tables, std::uint64_t start) const noexcept
     {
-        std::uint64_t state = start;
-        bool corrupted = false;
-        for (std::int64_t first = 0; first < tables.positions && !corrupted; first += JudgeTables::kTable) {
+        if (first_(tables, start))
+            return true;
+        std::uint64_t state = tables.table(start);
+        for (std::int64_t first = JudgeTables::kTable; first < tables.positions; first += JudgeTables::kTable) {
             const __m512i base = _mm512_set1_epi64(static_cast<long long>(state));
             const int inGroup = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
             __mmask8 hits = 0;
@@ -117,13 +121,15 @@ public:
                 const __m512i c = _mm512_load_si512(&tables.addend[static_cast<std::size_t>(v * kLanes)]);
                 hits |= test_.Hits(_mm512_add_epi64(_mm512_mullo_epi64(a, base), c), LanesIn(inGroup, v));
             }
-            corrupted = hits != 0;
+            if (hits != 0)
+                return true;
             state = tables.table(state);
         }
-        return corrupted;
+        return false;
     }
 
 private:
+    ShortBlock<Ifma, kVectors, Early> first_; // its last register is full: kTable lanes
     LaneTest<Ifma> test_;
 };
 
@@ -133,10 +139,10 @@ std::uint64_t JudgeShort(const JudgeTables& tables, std::uint64_t& state, int co
     return JudgeBlocks(tables, state, count, ShortBlock<Ifma, Vectors, Early>(tables));
 }
 
-template <bool Ifma>
+template <bool Ifma, int Early>
 std::uint64_t JudgeLong(const JudgeTables& tables, std::uint64_t& state, int count)
 {
-    return JudgeBlocks(tables, state, count, LongBlock<Ifma>(tables));
+    return JudgeBlocks(tables, state, count, LongBlock<Ifma, Early>(tables));
 }
 
 // The register after which a block of `vectors` registers is tested early: the first whose
@@ -158,8 +164,12 @@ inline int EarlyTest(const JudgeTables& tables, int vectors)
 template <bool Ifma, int... Vectors>
 WordJudge ChooseJudge(const JudgeTables& tables, std::integer_sequence<int, Vectors...>)
 {
-    if (tables.positions > JudgeTables::kTable)
-        return &JudgeLong<Ifma>;
+    if (tables.positions > JudgeTables::kTable) {
+        static constexpr WordJudge kLong[] = {&JudgeLong<Ifma, 0>, &JudgeLong<Ifma, 1>, &JudgeLong<Ifma, 2>,
+                                              &JudgeLong<Ifma, 4>};
+        const int early = EarlyTest(tables, kVectors);
+        return kLong[early == 4 ? 3 : early];
+    }
     static constexpr WordJudge kJudges[][4] = {{&JudgeShort<Ifma, Vectors + 1, 0>, &JudgeShort<Ifma, Vectors + 1, 1>,
                                                 &JudgeShort<Ifma, Vectors + 1, 2>,
                                                 &JudgeShort<Ifma, Vectors + 1, 4>}...};
