@@ -60,7 +60,8 @@ int main()
     for (const NamedPath& named : kPaths) {
         if (!sim::Supported(named.path))
             continue;
-        for (const Case& c : {Case{50, 99, 20000}, Case{50, 9999, 400000}, Case{50, 99999, 4000000}}) {
+        for (const Case& c : {Case{50, 99, 20000}, Case{50, 9999, 400000}, Case{50, 99999, 4000000}, Case{100, 99, 200},
+                              Case{200, 99, 1}}) {
             double best = 1e9;
             std::int64_t steps = 0;
             for (int i = 0; i < 3; ++i)

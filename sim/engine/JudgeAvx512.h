@@ -3,7 +3,7 @@
 // The block test of the AVX-512 paths: eight draws to a register. Included by the two paths'
 // files after each has chosen its instruction set; `Ifma` makes the remainders' fractions with
 // 52-bit fused multiplications, which need divisors below 2^21 (JudgeTables::narrow). The
-// including file has <immintrin.h>, <algorithm>, <cmath> and <utility> in before its pragma.
+// including file has <immintrin.h>, <algorithm>, <bit>, <cmath> and <utility> in before its pragma.
 
 #include "sim/engine/BlockJudge.h"
 #include "sim/engine/JudgeLoop.h"
@@ -133,6 +133,54 @@ private:
     LaneTest<Ifma> test_;
 };
 
+// Where most blocks fail in their first register's positions, a block's branch on its verdict
+// would be guessed wrong often: then a word's blocks are judged in two passes. The first tests
+// the first register of every block, without a branch; the second takes only the blocks that
+// passed it, from their second register on, as a long block takes its later groups.
+template <bool Ifma>
+bool CorruptedAfterFirstRegister(const JudgeTables& tables, const LaneTest<Ifma>& test, std::uint64_t start) noexcept
+{
+    std::uint64_t state = start;
+    for (std::int64_t first = 0; first < tables.positions; first += JudgeTables::kTable) {
+        const __m512i base = _mm512_set1_epi64(static_cast<long long>(state));
+        const int inGroup = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
+        __mmask8 hits = 0;
+        for (int v = first == 0 ? 1 : 0; v * kLanes < inGroup; ++v) {
+            const __m512i a = _mm512_load_si512(&tables.multiplier[static_cast<std::size_t>(v * kLanes)]);
+            const __m512i c = _mm512_load_si512(&tables.addend[static_cast<std::size_t>(v * kLanes)]);
+            hits |= test.Hits(_mm512_add_epi64(_mm512_mullo_epi64(a, base), c), LanesIn(inGroup, v));
+        }
+        if (hits != 0)
+            return true;
+        state = tables.table(state);
+    }
+    return false;
+}
+
+template <bool Ifma>
+std::uint64_t JudgeFailingEarly(const JudgeTables& tables, std::uint64_t& state, int count)
+{
+    const LaneTest<Ifma> test(tables);
+    const __m512i a = _mm512_load_si512(&tables.multiplier[0]);
+    const __m512i c = _mm512_load_si512(&tables.addend[0]);
+    std::uint64_t starts[64];
+    std::uint64_t passed = 0;
+    std::uint64_t start = state;
+    for (int i = 0; i < count; ++i) {
+        starts[i] = start;
+        const __m512i base = _mm512_set1_epi64(static_cast<long long>(start));
+        passed |= std::uint64_t{test.Hits(_mm512_add_epi64(_mm512_mullo_epi64(a, base), c), 0xFF) == 0} << i;
+        start = tables.block(start);
+    }
+    state = start;
+    std::uint64_t delivered = 0;
+    for (std::uint64_t left = passed; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
+        delivered |= std::uint64_t{!CorruptedAfterFirstRegister(tables, test, starts[i])} << i;
+    }
+    return delivered;
+}
+
 template <bool Ifma, int Vectors, int Early>
 std::uint64_t JudgeShort(const JudgeTables& tables, std::uint64_t& state, int count)
 {
@@ -164,6 +212,10 @@ inline int EarlyTest(const JudgeTables& tables, int vectors)
 template <bool Ifma, int... Vectors>
 WordJudge ChooseJudge(const JudgeTables& tables, std::integer_sequence<int, Vectors...>)
 {
+    // Half the blocks or more fail in the first register's positions, and at least two more
+    // registers' work is saved for them.
+    if (tables.positions > 2 * kLanes && std::pow(1 - tables.hitChance, kLanes) <= 0.5)
+        return &JudgeFailingEarly<Ifma>;
     if (tables.positions > JudgeTables::kTable) {
         static constexpr WordJudge kLong[] = {&JudgeLong<Ifma, 0>, &JudgeLong<Ifma, 1>, &JudgeLong<Ifma, 2>,
                                               &JudgeLong<Ifma, 4>};
