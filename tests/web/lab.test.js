@@ -34,7 +34,7 @@ test.describe('a run in the lab matches rosoj-batch run --log', () => {
   for (const run of [
     { method: 'goback', rule: 'experiment', k: '5', n: '12', p: '99', delay: '30', how: 'keys' },
     { method: 'wait', rule: 'demonstration', k: '3', n: '15', p: '199', delay: '0', how: 'paced' },
-    { method: 'selective', rule: 'demonstration', k: '0', n: '40', p: '49', delay: '7', how: 'paced' },
+    { method: 'selective', rule: 'demonstration', k: '0', n: '40', p: '99', delay: '7', how: 'paced' },
     { method: 'selective', rule: 'experiment', k: '50', n: '20000', p: '999', delay: '1000', how: 'full' },
     { method: 'goback', rule: 'experiment', k: '1000', n: '300', p: '9999', delay: '100000', how: 'full' },
   ]) {
@@ -131,7 +131,7 @@ test('a full run of 10^9 blocks stops at once and shows its last transmissions',
   await lab.setInputs({ method: 'wait', rule: 'experiment', k: '5', n: '1000000000', p: '99', delay: '20' });
   // The main thread's longest stall while the run goes: long tasks and the gaps between frames.
   await page.evaluate(() => {
-    window.stalls = { longest: 0, frames: 0, longestGap: 0 };
+    window.stalls = { longest: 0, frames: 0, longestGap: 0, gapsOver34: [] };
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) window.stalls.longest = Math.max(window.stalls.longest, entry.duration);
     }).observe({ type: 'longtask' });
@@ -139,6 +139,7 @@ test('a full run of 10^9 blocks stops at once and shows its last transmissions',
     const frame = (now) => {
       window.stalls.frames += 1;
       window.stalls.longestGap = Math.max(window.stalls.longestGap, now - last);
+      if (now - last > 34) window.stalls.gapsOver34.push(Math.round(now - last));
       last = now;
       requestAnimationFrame(frame);
     };
@@ -162,4 +163,41 @@ test('a full run of 10^9 blocks stops at once and shows its last transmissions',
   expect(Number(figures['Blocks delivered'])).toBeLessThan(1000000000);
   await page.waitForTimeout(300);
   expect(await lab.figures()).toEqual(figures);
+});
+
+test('the theory view shows the tree\'s theory in the chosen language', async ({ site, lab, page }) => {
+  const heading = (file) => require('node:fs').readFileSync(require('node:path').join(__dirname, '../../docs', file), 'utf8')
+    .match(/^# (.*)$/m)[1];
+  await lab.open(site, kSeed);
+  await expect(page.locator('#Theory')).toBeHidden();
+  await page.getByRole('button', { name: 'Theory' }).click();
+  await expect(page.locator('#Theory h1')).toHaveText(heading('theory.en.md'));
+  await page.locator('#Language').selectOption('ru');
+  await expect(page.locator('#Theory h1')).toHaveText(heading('theory.md'));
+  await page.getByRole('button', { name: 'Теория' }).click();
+  await expect(page.locator('#Theory')).toBeHidden();
+});
+
+test('the chart downloads as SVG and as PNG, with the curves it shows', async ({ site, lab, page }) => {
+  await lab.open(site, kSeed);
+  await lab.setInputs({ method: 'selective', k: '8', n: '200', delay: '40', seed: '5' });
+  await page.locator('#Full').click();
+  await expect.poll(() => lab.state()).toBe('completed');
+  const svg = await lab.download('ExportSvg');
+  expect(svg.name).toBe('rosoj-lab-chart.svg');
+  const drawn = await page.evaluate((text) => {
+    const chart = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+    return { methods: [...chart.querySelectorAll('[data-method]')].map((group) => group.dataset.method),
+      curves: chart.querySelectorAll('polyline').length, measured: [...chart.querySelectorAll('[data-measured]')]
+        .map((point) => point.closest('[data-method]').dataset.method + ' ' + point.dataset.measured.split(' ')[0]) };
+  }, svg.text);
+  expect(drawn).toEqual({ methods: ['wait', 'goback', 'selective'], curves: 3, measured: ['selective 8'] });
+
+  const [file] = await Promise.all([page.waitForEvent('download'), page.locator('#ExportPng').click()]);
+  expect(file.suggestedFilename()).toBe('rosoj-lab-chart.png');
+  const chunks = [];
+  for await (const chunk of await file.createReadStream()) chunks.push(chunk);
+  const png = Buffer.concat(chunks);
+  expect(png.subarray(1, 4).toString('latin1')).toBe('PNG');
+  expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1120, 680]); // twice the chart's own size
 });

@@ -50,14 +50,12 @@ class Lab {
 public:
     explicit Lab(val page) : page_(std::move(page)) {}
 
-    void Start() { Do([](auto& control) { control.Start(); }); }
-    void Step() { Do([](auto& control) { control.Step(); }); }
-    void PauseOrResume() { Do([](auto& control) { control.PauseOrResume(); }); }
-    void Stop() { Do([](auto& control) { control.Stop(); }); }
-    void Full() { Do([](auto& control) { control.Full(); }); }
-    void Tick() { Do([](auto& control) { control.Tick(); }); }
-    void SetPace(int milliseconds) { Do([=](auto& control) { control.SetPace(milliseconds); }); }
-    void InputsChanged() { Do([](auto& control) { control.InputsChanged(); }); }
+    // A control's action, as its handler calls it.
+    template <auto Action, class... Args>
+    void Forward(Args... args)
+    {
+        page_.Guard([&] { (page_.Control().*Action)(args...); });
+    }
     void WorkerProgress(double run, const val& progress)
     {
         page_.Guard([&] { page_.Host().Progress(run, progress); });
@@ -68,7 +66,6 @@ public:
     }
 
     std::string State() { return StateName(page_.Control().State()); }
-    int Pace() { return page_.Control().Pace(); }
 
     // The counts as decimal texts, the theory's figures as numbers (null when there is none).
     val Figures()
@@ -178,12 +175,6 @@ public:
     }
 
 private:
-    template <class Action>
-    void Do(Action&& action)
-    {
-        page_.Guard([&] { action(page_.Control()); });
-    }
-
     LabPage page_;
 };
 
@@ -228,23 +219,23 @@ val Methods()
 EMSCRIPTEN_BINDINGS(rosoj_lab_page)
 {
     using web::lab::Lab;
+    using Control = lab::LabControl;
     emscripten::function("texts", &web::lab::Texts);
     emscripten::function("correspondence", &web::lab::Correspondence);
     emscripten::function("methods", &web::lab::Methods);
     emscripten::class_<Lab>("Lab")
         .constructor<emscripten::val>()
-        .function("start", &Lab::Start)
-        .function("step", &Lab::Step)
-        .function("pauseOrResume", &Lab::PauseOrResume)
-        .function("stop", &Lab::Stop)
-        .function("full", &Lab::Full)
-        .function("tick", &Lab::Tick)
-        .function("setPace", &Lab::SetPace)
-        .function("inputsChanged", &Lab::InputsChanged)
+        .function("start", &Lab::Forward<&Control::Start>)
+        .function("step", &Lab::Forward<&Control::Step>)
+        .function("pauseOrResume", &Lab::Forward<&Control::PauseOrResume>)
+        .function("stop", &Lab::Forward<&Control::Stop>)
+        .function("full", &Lab::Forward<&Control::Full>)
+        .function("tick", &Lab::Forward<&Control::Tick>)
+        .function("setPace", &Lab::Forward<&Control::SetPace, int>)
+        .function("inputsChanged", &Lab::Forward<&Control::InputsChanged>)
         .function("workerProgress", &Lab::WorkerProgress)
         .function("workerEnded", &Lab::WorkerEnded)
         .function("state", &Lab::State)
-        .function("pace", &Lab::Pace)
         .function("figures", &Lab::Figures)
         .function("range", &Lab::Range)
         .function("frame", &Lab::Frame)

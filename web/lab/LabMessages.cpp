@@ -36,9 +36,10 @@ val MarksArray(const std::vector<double>& numbers)
 void AddMark(std::vector<double>& numbers, const ::lab::Mark& mark)
 {
     const sim::Transmission& transmission = mark.transmission;
-    numbers.insert(numbers.end(), {static_cast<double>(mark.number), static_cast<double>(transmission.slot),
-                                   static_cast<double>(transmission.block), transmission.intact ? 1.0 : 0.0,
-                                   static_cast<double>(transmission.fate)});
+    numbers.insert(numbers.end(),
+                   {static_cast<double>(mark.number), static_cast<double>(transmission.slot),
+                    static_cast<double>(transmission.block), transmission.intact ? 1.0 : 0.0,
+                    static_cast<double>(transmission.fate)});
 }
 
 } // namespace

@@ -49,7 +49,7 @@ private:
     ::lab::FullRunCallbacks callbacks_;
     std::uint64_t run_ = 0;
     bool launched_ = false;
-    sim::MethodCounts counts_;                           // of the last progress message
+    sim::MethodCounts counts_;                          // of the last progress message
     emscripten::val recent_ = emscripten::val::array(); // its marks, decoded only if a stop needs them
 };
 

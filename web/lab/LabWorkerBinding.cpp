@@ -62,11 +62,12 @@ val FullRun(const val& setupMessage, const val& post)
 // Posts { chunk } for each piece of the CSV, in order, and returns {}.
 val Log(const val& setupMessage, double transmissions, const val& post)
 {
-    ::lab::WriteLog(DecodeSetup(setupMessage), static_cast<std::int64_t>(transmissions), [&post](std::string_view text) {
-        val message = val::object();
-        message.set("chunk", std::string(text));
-        post(message);
-    });
+    ::lab::WriteLog(DecodeSetup(setupMessage), static_cast<std::int64_t>(transmissions),
+                    [&post](std::string_view text) {
+                        val message = val::object();
+                        message.set("chunk", std::string(text));
+                        post(message);
+                    });
     return val::object();
 }
 
