@@ -201,3 +201,53 @@ test('the chart downloads as SVG and as PNG, with the curves it shows', async ({
   expect(png.subarray(1, 4).toString('latin1')).toBe('PNG');
   expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1120, 680]); // twice the chart's own size
 });
+
+test('Pause, Step while paused, Resume and Stop; a stopped run exports the runner\'s first lines', async ({ site, lab, page }) => {
+  const run = { method: 'selective', rule: 'experiment', k: '5', n: '1000', p: '99', delay: '25', seed: '42' };
+  const sent = async () => Number((await lab.figures()).Transmissions);
+  await lab.open(site, kSeed);
+  await lab.setInputs(run);
+  await page.locator('#Start').click();
+  await expect(page.locator('#State')).toHaveText('Transmitting');
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Paused');
+  await expect(page.locator('#Pause')).toHaveText('Resume');
+  const paused = await sent();
+  for (let step = 1; step <= 3; ++step) {
+    await page.keyboard.press('Alt+N');
+    await expect.poll(sent).toBe(paused + step);
+  }
+  await page.waitForTimeout(600); // three paces: a paused run makes no transmission by itself
+  expect(await sent()).toBe(paused + 3);
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Transmitting');
+  await expect.poll(sent).toBeGreaterThan(paused + 4);
+  await page.keyboard.press('Escape');
+  await expect(page.locator('#State')).toHaveText('Stopped');
+
+  const figures = await lab.figures();
+  const lines = batchLog({ ...run, seed: run.seed }).csv.split('\n');
+  const shown = lines.slice(0, Number(figures.Transmissions) + 1);
+  expect((await lab.download('ExportLog')).text).toBe(`${shown.join('\n')}\n`);
+  expect(figures['Blocks delivered']).toBe(String(shown.filter((line) => line.endsWith(',delivered')).length));
+  expect(figures['Re-requests']).toBe(String(shown.filter((line) => line.endsWith(',rerequested')).length));
+});
+
+test('the diagram scrolls back to the first kept transmission and forth to the newest', async ({ site, lab, page }) => {
+  const run = { method: 'goback', rule: 'experiment', k: '5', n: '2500', p: '99', delay: '25', seed: '7' };
+  await lab.open(site, kSeed);
+  await lab.setInputs(run);
+  await page.locator('#Full').click();
+  await expect.poll(() => lab.state()).toBe('completed');
+  const lines = batchLog(run).csv.trimEnd().split('\n').slice(1);
+  expect(lines.length).toBeGreaterThan(4096); // more than the page keeps
+  const first = async () => (await lab.table())[0].join(',');
+  const last = async () => (await lab.table()).at(-1).join(',');
+  const asLog = (line) => line.replace(/,1,/, ',yes,').replace(/,0,/, ',no,').replace(/rerequested$/, 'corrupted, re-requested');
+  expect(await last()).toBe(asLog(lines.at(-1)));
+  await page.locator('#Scroll').focus();
+  await page.keyboard.press('Home');
+  await expect.poll(first).toBe(asLog(lines.at(-4096)));
+  await page.keyboard.press('End');
+  await expect.poll(last).toBe(asLog(lines.at(-1)));
+});

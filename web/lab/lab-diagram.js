@@ -156,16 +156,18 @@ function hatch(context) {
   return hatchPattern;
 }
 
-// The diagram's twin for screen readers: the same transmissions, the runner's log columns.
+// The diagram's twin for screen readers: the same transmissions, the runner's log columns. Rows
+// are kept and only their changed cells rewritten, so that the page lays out little per frame.
 function fillTable(body, bands, texts) {
-  const rows = bands.map((band) => {
-    const row = document.createElement('tr');
-    for (const text of [band.slot, band.block, texts.text(band.intact ? 'yes' : 'no'), texts.text(`fate.${band.fate}`)]) {
-      row.insertCell().textContent = text;
-    }
-    return row;
+  while (body.rows.length > bands.length) body.deleteRow(-1);
+  bands.forEach((band, i) => {
+    const row = body.rows[i] ?? body.insertRow();
+    const cells = [band.slot, band.block, texts.text(band.intact ? 'yes' : 'no'), texts.text(`fate.${band.fate}`)];
+    cells.forEach((text, column) => {
+      const cell = row.cells[column] ?? row.insertCell();
+      if (cell.textContent !== String(text)) cell.textContent = text;
+    });
   });
-  body.replaceChildren(...rows);
 }
 
 const kFigureFormat = {
