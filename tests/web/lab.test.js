@@ -199,7 +199,7 @@ test('the chart downloads as SVG and as PNG, with the curves it shows', async ({
   for await (const chunk of await file.createReadStream()) chunks.push(chunk);
   const png = Buffer.concat(chunks);
   expect(png.subarray(1, 4).toString('latin1')).toBe('PNG');
-  expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1120, 680]); // twice the chart's own size
+  expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1120, 700]); // twice the chart's own size
 });
 
 test('Pause, Step while paused, Resume and Stop; a stopped run exports the runner\'s first lines', async ({ site, lab, page }) => {

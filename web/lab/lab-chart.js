@@ -29,7 +29,14 @@ function pointMark(shape, x, y, colour, size) {
   return svgElement('polygon', { points: `${x},${y - size * 1.2} ${x - size},${y + size} ${x + size},${y + size}`, ...common });
 }
 
-// Ticks at powers of ten on k, at fifths of the top on η.
+// A step of 1, 2 or 5 times a power of ten that cuts `range` into about five.
+function tickStep(range) {
+  const rough = range / 5;
+  const power = 10 ** Math.floor(Math.log10(rough));
+  return [1, 2, 5, 10].map((m) => m * power).find((step) => step >= rough);
+}
+
+// Ticks at powers of ten on k, at round steps on η.
 function drawAxes(svg, x, y, largestK, top, texts) {
   const axis = { stroke: '#000', 'stroke-width': 1 };
   svg.append(svgElement('line', { x1: kPlot.left, y1: kPlot.bottom, x2: kPlot.right, y2: kPlot.bottom, ...axis }),
@@ -39,10 +46,12 @@ function drawAxes(svg, x, y, largestK, top, texts) {
     svg.append(svgElement('line', { x1: x(k), y1: kPlot.bottom, x2: x(k), y2: kPlot.bottom + 4, ...axis }),
       svgElement('text', { x: x(k), y: kPlot.bottom + 16, 'text-anchor': 'middle', ...label }, String(k)));
   }
-  for (let i = 0; i <= 5; ++i) {
-    const value = (top * i) / 5;
+  const step = tickStep(top);
+  const digits = Math.max(0, -Math.floor(Math.log10(step)));
+  for (let i = 0; i * step <= top; ++i) {
+    const value = i * step;
     svg.append(svgElement('line', { x1: kPlot.left - 4, y1: y(value), x2: kPlot.left, y2: y(value), ...axis }),
-      svgElement('text', { x: kPlot.left - 6, y: y(value) + 4, 'text-anchor': 'end', ...label }, value.toFixed(2)));
+      svgElement('text', { x: kPlot.left - 6, y: y(value) + 4, 'text-anchor': 'end', ...label }, value.toFixed(digits)));
   }
   svg.append(svgElement('text', { x: (kPlot.left + kPlot.right) / 2, y: kPlot.bottom + 32, 'text-anchor': 'middle', ...label },
     texts.text('chart.x')),
@@ -78,7 +87,7 @@ function drawSeries(svg, series, x, y, texts) {
 function drawLegend(svg, series, texts) {
   series.forEach((one, i) => {
     const style = kSeriesStyle[one.method];
-    const y = 284 + i * 16;
+    const y = 302 + i * 16;
     svg.append(svgElement('line', { x1: kPlot.left, y1: y, x2: kPlot.left + 28, y2: y, stroke: style.colour, 'stroke-width': 2,
       'stroke-dasharray': style.dash }), pointMark(style.shape, kPlot.left + 14, y, style.colour, 3.5),
     svgElement('text', { x: kPlot.left + 36, y: y + 4, 'font-size': 11, 'font-family': 'Liberation Sans, Arial, sans-serif',
@@ -87,7 +96,7 @@ function drawLegend(svg, series, texts) {
 }
 
 function drawChart(svg, chart, texts) {
-  svg.replaceChildren(svgElement('rect', { x: 0, y: 0, width: 560, height: 340, fill: '#fff' }),
+  svg.replaceChildren(svgElement('rect', { x: 0, y: 0, width: 560, height: 350, fill: '#fff' }),
     svgElement('title', {}, texts.text('chart')));
   svg.dataset.delay = chart.delay;
   svg.dataset.p = chart.p;

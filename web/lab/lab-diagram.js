@@ -38,7 +38,7 @@ class Diagram {
     const { context, width, height } = this.fit();
     const head = 24;
     const a = 70;
-    const b = width - 70;
+    const b = width - 120; // room for the answers' labels
     const y = (time) => head + ((time - top) / span) * (height - head - 4);
     context.clearRect(0, 0, width, height);
     context.font = '11px "Liberation Sans", Arial, sans-serif';
