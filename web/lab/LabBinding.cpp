@@ -96,6 +96,8 @@ public:
         range.set("latest", static_cast<double>(::lab::LatestTop(history, geometry, span)));
         range.set("slot", static_cast<double>(geometry.SlotTime()));
         range.set("length", static_cast<double>(geometry.timing.length));
+        // Which transmission is the newest kept: the frame at a top changes only with it.
+        range.set("newest", history.Size() == 0 ? -1.0 : static_cast<double>(history.Newest().number));
         return range;
     }
 

@@ -197,6 +197,8 @@ class Painter {
     this.chartDue = true;
     this.follow = true; // the diagram keeps to the newest transmissions until scrolled back
     this.top = 0;
+    this.drawn = null; // what the diagram shows: it is drawn again only when that changes
+    this.runs = 0; // runs begun, each shown afresh
     this.diagram = new Diagram(document.getElementById('Diagram'));
   }
   schedule() {
@@ -220,7 +222,8 @@ class Painter {
     const range = this.lab.range();
     const scroll = document.getElementById('Scroll');
     if (range === null) {
-      this.diagram.draw({ bands: [], answers: [], idle: [] }, 0, 1, this.texts);
+      if (this.drawn === null) this.diagram.draw({ bands: [], answers: [], idle: [] }, 0, 1, this.texts);
+      this.drawn = '';
       return;
     }
     const step = Math.max(range.slot, 1);
@@ -230,6 +233,9 @@ class Painter {
     this.top = Math.min(Math.max(this.top, range.earliest), range.latest);
     scroll.value = Math.round((this.top - range.earliest) / step);
     this.range = range;
+    const drawn = [this.runs, range.newest, range.span, this.top, this.texts.language, this.diagram.canvas.clientWidth].join();
+    if (drawn === this.drawn) return;
+    this.drawn = drawn;
     const frame = this.lab.frame(this.top, range.span);
     this.diagram.draw(frame, this.top, range.span, this.texts);
     fillTable(document.querySelector('#Transmissions tbody'), frame.bands, this.texts);

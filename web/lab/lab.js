@@ -93,7 +93,10 @@ class LabWindow {
     $('ExportLog').disabled = state === 'full' || state === 'idle';
     this.painter.chartDue = true;
   }
-  showSeed(seed) { $('fSeed').value = seed; }
+  showSeed(seed) {
+    $('fSeed').value = seed;
+    this.painter.runs += 1; // a new run begins
+  }
   showInputError(error) {
     const message = error.key ? this.texts.format(error.key, error.argument) : error.message;
     this.errorField = $(error.field);
