@@ -11,7 +11,7 @@
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libcli11-dev dpkg-dev file help2man fonts-liberation2 xvfb xauth xdotool desktop-file-utils \
             openbox x11-utils dbus dbus-bin at-spi2-core python3-pyatspi \
-            emscripten chromium nodejs $(if $(shell command -v npm),,npm)
+            python3 python3-markdown emscripten chromium nodejs $(if $(shell command -v npm),,npm)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 CORE_ONLY := -DROSOJ_BUILD_UI=OFF -DROSOJ_BUILD_BENCH=OFF

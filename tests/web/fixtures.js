@@ -19,6 +19,70 @@ function batchRun({ mode, k, n, p, seed }) {
   return { delivered, rerequests, rows: rows.map((line) => line.split('\t').slice(1)) };
 }
 
+// `rosoj-batch run --method … --delay … --log -` for the lab's inputs: its counts and its CSV.
+function batchLog({ method, rule, k, n, p, delay, seed }) {
+  const output = execFileSync(kBatch, ['run', '--mode', rule === 'demonstration' ? 'demo' : 'experiment', '--k', k,
+    '--blocks', n, '--p', p, '--method', method, '--delay', delay, '--seed', String(seed), '--log', '-'],
+  { encoding: 'utf8', maxBuffer: 1 << 30 });
+  const newline = output.indexOf('\n');
+  const counts = Object.fromEntries(output.slice(0, newline).split(' ').map((pair) => pair.split('=')));
+  return { counts, csv: output.slice(newline + 1) };
+}
+
+// The best k of each method at a rule, p and R, as `rosoj-batch sweep` gives it.
+function sweepBest({ rule, p, delay }) {
+  const output = execFileSync(kBatch, ['sweep', '--mode', rule === 'demonstration' ? 'demo' : 'experiment', '--k', '5',
+    '--p', p, '--blocks', '1', '--runs', '1', '--method', 'wait,goback,selective', '--delay', delay, '--seed', '1',
+    '--csv', '-'], { encoding: 'utf8' });
+  const [head, ...rows] = output.trim().split('\n').map((line) => line.split(','));
+  return Object.fromEntries(rows.map((row) => [row[head.indexOf('method')], row[head.indexOf('k_opt')]]));
+}
+
+// The lab's page, driven as a user drives it.
+class LabPage {
+  constructor(page) {
+    this.page = page;
+  }
+  async open(url, seed) {
+    await this.page.clock.setFixedTime(seed * 1000);
+    await this.page.goto(`${url}lab.html`);
+    await expect(this.page.locator('body[data-ready="yes"]')).toBeAttached();
+  }
+  async type(id, text) {
+    await this.page.locator(`#${id}`).fill(text);
+  }
+  async setInputs({ method, rule, k, n, p, delay, seed }) {
+    if (method !== undefined) await this.page.locator(`input[name="method"][value="${method}"]`).check();
+    if (rule !== undefined) await this.page.locator(`input[name="rule"][value="${rule}"]`).check();
+    if (k !== undefined) await this.type('k', k);
+    if (n !== undefined) await this.type('blocks', n);
+    if (p !== undefined) await this.page.locator('#p').selectOption(p);
+    if (delay !== undefined) await this.type('delay', delay);
+    if (seed !== undefined) await this.type('seed', seed);
+  }
+  // The figures' outputs by their accessible names: name -> value.
+  async figures() {
+    return this.page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.figures output')]
+      .map((output) => [output.labels[0].textContent, output.value])));
+  }
+  async state() {
+    return this.page.locator('#State').getAttribute('data-state');
+  }
+  // The text twin of the diagram: [slot, block, intact, outcome] a row.
+  async table() {
+    return this.page.evaluate(() => [...document.querySelectorAll('#Transmissions tbody tr')]
+      .map((row) => [...row.cells].map((cell) => cell.textContent)));
+  }
+  // Clicks `button` and returns the text of the file it downloads.
+  async download(button) {
+    const [file] = await Promise.all([this.page.waitForEvent('download'), this.page.locator(`#${button}`).click()]);
+    const stream = await file.createReadStream();
+    const chunks = [];
+    for await (const chunk of stream) chunks.push(chunk);
+    return { name: file.suggestedFilename(), text: Buffer.concat(chunks).toString('utf8') };
+  }
+}
+
 class RosojPage {
   constructor(page) {
     this.page = page;
@@ -79,6 +143,9 @@ const test = base.extend({
   rosoj: async ({ page }, use) => {
     await use(new RosojPage(page));
   },
+  lab: async ({ page }, use) => {
+    await use(new LabPage(page));
+  },
 });
 
-module.exports = { test, expect, batchRun };
+module.exports = { test, expect, batchRun, batchLog, sweepBest };

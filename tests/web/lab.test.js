@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab's page, driven as a user drives it with the page's clock fixed: its counts and its
+// exported log equal the runner's for the same inputs and clock second, whether the run goes by
+// steps, paced or in full; bad input is refused with its message; the texts follow the chosen
+// language; the chart's best ks follow R; a full run of 10^9 blocks stops at once and shows its
+// last transmissions. The browser's language is English unless a test says otherwise.
+const { test, expect, batchLog, sweepBest } = require('./fixtures');
+
+const kSeed = 1700000000;
+
+// The figures the runner's counts line has, by their labels.
+const kCounted = {
+  'Blocks delivered': 'delivered', 'Re-requests': 'rerequests', Discarded: 'discarded', Transmissions: 'sent',
+  'Time, characters': 'time',
+};
+
+async function drive(lab, page, how) {
+  if (how === 'keys') {
+    // Alt+N steps, one transmission a press, until the run is complete.
+    await page.locator('#k').focus();
+    while ((await lab.state()) !== 'completed') await page.keyboard.press('Alt+N');
+  } else if (how === 'paced') {
+    await page.locator('#Pace').focus();
+    await page.keyboard.press('Home'); // 1 ms a transmission
+    await page.locator('#blocks').focus();
+    await page.keyboard.press('Enter');
+  } else {
+    await page.keyboard.press('Alt+F');
+  }
+  await expect.poll(() => lab.state(), { timeout: 60000 }).toBe('completed');
+}
+
+test.describe('a run in the lab matches rosoj-batch run --log', () => {
+  for (const run of [
+    { method: 'goback', rule: 'experiment', k: '5', n: '12', p: '99', delay: '30', how: 'keys' },
+    { method: 'wait', rule: 'demonstration', k: '3', n: '15', p: '199', delay: '0', how: 'paced' },
+    { method: 'selective', rule: 'demonstration', k: '0', n: '40', p: '99', delay: '7', how: 'paced' },
+    { method: 'selective', rule: 'experiment', k: '50', n: '20000', p: '999', delay: '1000', how: 'full' },
+    { method: 'goback', rule: 'experiment', k: '1000', n: '300', p: '9999', delay: '100000', how: 'full' },
+  ]) {
+    test(`${run.method} ${run.rule} k=${run.k} N=${run.n} p=${run.p} R=${run.delay} (${run.how})`, async ({ site, lab, page }) => {
+      await lab.open(site, kSeed);
+      await lab.setInputs(run); // the seed left empty: the clock's
+      await drive(lab, page, run.how);
+      const expected = batchLog({ ...run, seed: kSeed });
+      const figures = await lab.figures();
+      expect(figures.Seed).toBe(String(kSeed));
+      for (const [label, count] of Object.entries(kCounted)) expect(figures[label], label).toBe(expected.counts[count]);
+
+      const log = await lab.download('ExportLog');
+      expect(log.name).toBe(`rosoj-lab-${run.method}-${kSeed}.csv`);
+      expect(log.text).toBe(expected.csv);
+
+      // The table shows the run's last transmissions as the log has them.
+      const rows = (await lab.table()).map(([slot, block, intact, fate]) =>
+        `${slot},${block},${intact === 'yes' ? 1 : 0},${{ delivered: 'delivered', 'corrupted, re-requested': 'rerequested',
+          discarded: 'discarded' }[fate]}`);
+      expect(rows.length).toBeGreaterThan(0);
+      const lines = expected.csv.trimEnd().split('\n');
+      expect(lines.slice(-rows.length)).toEqual(rows);
+    });
+  }
+});
+
+test.describe('bad input is refused with its message, and changes nothing else', () => {
+  for (const bad of [
+    { field: 'k', text: 'five', message: "'five' is not a valid integer value." },
+    { field: 'k', text: '-1', message: "'-1': the data length cannot be less than 0" },
+    { field: 'blocks', text: '0', message: "'0': the number of blocks must be at least 1" },
+    { field: 'delay', text: '1000000000001', message: "'1000000000001': the round trip must be from 0 to 1000000000000" },
+    { field: 'seed', text: '1.5', message: "'1.5': the seed must be a whole number" },
+  ]) {
+    test(`${bad.field} = ${bad.text}`, async ({ site, lab, page }) => {
+      await lab.open(site, kSeed);
+      await lab.type(bad.field, bad.text);
+      for (const button of ['Start', 'Step', 'Full']) {
+        await page.locator(`#${button}`).click();
+        const box = page.getByRole('alertdialog', { name: 'Error' });
+        await expect(box).toBeVisible();
+        await expect(box.locator('#ErrorBoxMessage')).toHaveText(bad.message);
+        await box.getByRole('button', { name: 'OK' }).click();
+        await expect(box).toBeHidden();
+        await expect(page.locator(`#${bad.field}`)).toBeFocused();
+        expect(await lab.state()).toBe('idle');
+        expect((await lab.figures())['Blocks delivered']).toBe('0');
+        expect(await lab.table()).toEqual([]);
+      }
+    });
+  }
+});
+
+test.describe('the texts follow the browser\'s language and the switch', () => {
+  for (const { locale, first, switchTo, then } of [
+    { locale: 'ru-RU', first: { start: 'Пуск', state: 'Готово к пуску', title: 'РОС-ОЖ: лаборатория' },
+      switchTo: 'en', then: { start: 'Start', state: 'Ready to start', title: 'ROS-OZh: the lab' } },
+    { locale: 'de-DE', first: { start: 'Start', state: 'Ready to start', title: 'ROS-OZh: the lab' },
+      switchTo: 'ru', then: { start: 'Пуск', state: 'Готово к пуску', title: 'РОС-ОЖ: лаборатория' } },
+  ]) {
+    test.describe(locale, () => {
+      test.use({ locale });
+      test('its language, then the other', async ({ site, lab, page }) => {
+        await lab.open(site, kSeed);
+        for (const texts of [first, then]) {
+          await expect(page.getByRole('button', { name: texts.start, exact: true })).toBeVisible();
+          await expect(page.locator('#State')).toHaveText(texts.state);
+          await expect(page).toHaveTitle(texts.title);
+          if (texts === first) await page.locator('#Language').selectOption(switchTo);
+        }
+      });
+    });
+  }
+});
+
+test('the chart\'s best ks follow R and the rule as the sweep gives them', async ({ site, lab, page }) => {
+  await lab.open(site, kSeed);
+  const shown = () => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#Chart [data-method]')]
+    .map((group) => [group.dataset.method, group.querySelector('[data-kopt]')?.dataset.kopt])));
+  for (const setting of [
+    { rule: 'experiment', p: '99', delay: '0' },
+    { rule: 'experiment', p: '99', delay: '1000' },
+    { rule: 'demonstration', p: '9999', delay: '100000' },
+    { rule: 'experiment', p: '999', delay: '50' },
+  ]) {
+    await lab.setInputs(setting);
+    await expect.poll(shown).toEqual(sweepBest(setting));
+  }
+});
+
+test('a full run of 10^9 blocks stops at once and shows its last transmissions', async ({ site, lab, page }, testInfo) => {
+  await lab.open(site, kSeed);
+  await lab.setInputs({ method: 'wait', rule: 'experiment', k: '5', n: '1000000000', p: '99', delay: '20' });
+  // The main thread's longest stall while the run goes: long tasks and the gaps between frames.
+  await page.evaluate(() => {
+    window.stalls = { longest: 0, frames: 0, longestGap: 0, gapsOver34: [] };
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.stalls.longest = Math.max(window.stalls.longest, entry.duration);
+    }).observe({ type: 'longtask' });
+    let last = performance.now();
+    const frame = (now) => {
+      window.stalls.frames += 1;
+      window.stalls.longestGap = Math.max(window.stalls.longestGap, now - last);
+      if (now - last > 34) window.stalls.gapsOver34.push(Math.round(now - last));
+      last = now;
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  await page.locator('#Full').click();
+  await expect(page.locator('#State')).toHaveText('Full run in progress');
+  await expect.poll(async () => Number((await lab.figures()).Transmissions), { timeout: 30000 }).toBeGreaterThan(1000000);
+  await page.keyboard.press('Escape');
+  await expect(page.locator('#State')).toHaveText('Stopped');
+  const stalls = await page.evaluate(() => window.stalls);
+  testInfo.annotations.push({ type: 'stalls', description: JSON.stringify(stalls) });
+  console.log(`main thread during a full run: ${JSON.stringify(stalls)}`);
+
+  // For wait a slot is a step: the newest row is transmission number sent - 1, and the counts
+  // stand still once stopped.
+  const figures = await lab.figures();
+  const rows = await lab.table();
+  expect(rows.length).toBeGreaterThan(10);
+  expect(Number(rows.at(-1)[0])).toBe(Number(figures.Transmissions) - 1);
+  expect(Number(figures['Blocks delivered'])).toBeLessThan(1000000000);
+  await page.waitForTimeout(300);
+  expect(await lab.figures()).toEqual(figures);
+});
+
+test('the theory view shows the tree\'s theory in the chosen language', async ({ site, lab, page }) => {
+  const heading = (file) => require('node:fs').readFileSync(require('node:path').join(__dirname, '../../docs', file), 'utf8')
+    .match(/^# (.*)$/m)[1];
+  await lab.open(site, kSeed);
+  await expect(page.locator('#Theory')).toBeHidden();
+  await page.getByRole('button', { name: 'Theory' }).click();
+  await expect(page.locator('#Theory h1')).toHaveText(heading('theory.en.md'));
+  await page.locator('#Language').selectOption('ru');
+  await expect(page.locator('#Theory h1')).toHaveText(heading('theory.md'));
+  await page.getByRole('button', { name: 'Теория' }).click();
+  await expect(page.locator('#Theory')).toBeHidden();
+});
+
+test('the chart downloads as SVG and as PNG, with the curves it shows', async ({ site, lab, page }) => {
+  await lab.open(site, kSeed);
+  await lab.setInputs({ method: 'selective', k: '8', n: '200', delay: '40', seed: '5' });
+  await page.locator('#Full').click();
+  await expect.poll(() => lab.state()).toBe('completed');
+  const svg = await lab.download('ExportSvg');
+  expect(svg.name).toBe('rosoj-lab-chart.svg');
+  const drawn = await page.evaluate((text) => {
+    const chart = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+    return { methods: [...chart.querySelectorAll('[data-method]')].map((group) => group.dataset.method),
+      curves: chart.querySelectorAll('polyline').length, measured: [...chart.querySelectorAll('[data-measured]')]
+        .map((point) => point.closest('[data-method]').dataset.method + ' ' + point.dataset.measured.split(' ')[0]) };
+  }, svg.text);
+  expect(drawn).toEqual({ methods: ['wait', 'goback', 'selective'], curves: 3, measured: ['selective 8'] });
+
+  const [file] = await Promise.all([page.waitForEvent('download'), page.locator('#ExportPng').click()]);
+  expect(file.suggestedFilename()).toBe('rosoj-lab-chart.png');
+  const chunks = [];
+  for await (const chunk of await file.createReadStream()) chunks.push(chunk);
+  const png = Buffer.concat(chunks);
+  expect(png.subarray(1, 4).toString('latin1')).toBe('PNG');
+  expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1120, 700]); // twice the chart's own size
+});
+
+test('Pause, Step while paused, Resume and Stop; a stopped run exports the runner\'s first lines', async ({ site, lab, page }) => {
+  const run = { method: 'selective', rule: 'experiment', k: '5', n: '1000', p: '99', delay: '25', seed: '42' };
+  const sent = async () => Number((await lab.figures()).Transmissions);
+  await lab.open(site, kSeed);
+  await lab.setInputs(run);
+  await page.locator('#Start').click();
+  await expect(page.locator('#State')).toHaveText('Transmitting');
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Paused');
+  await expect(page.locator('#Pause')).toHaveText('Resume');
+  const paused = await sent();
+  for (let step = 1; step <= 3; ++step) {
+    await page.keyboard.press('Alt+N');
+    await expect.poll(sent).toBe(paused + step);
+  }
+  await page.waitForTimeout(600); // three paces: a paused run makes no transmission by itself
+  expect(await sent()).toBe(paused + 3);
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Transmitting');
+  await expect.poll(sent).toBeGreaterThan(paused + 4);
+  await page.keyboard.press('Escape');
+  await expect(page.locator('#State')).toHaveText('Stopped');
+
+  const figures = await lab.figures();
+  const lines = batchLog({ ...run, seed: run.seed }).csv.split('\n');
+  const shown = lines.slice(0, Number(figures.Transmissions) + 1);
+  expect((await lab.download('ExportLog')).text).toBe(`${shown.join('\n')}\n`);
+  expect(figures['Blocks delivered']).toBe(String(shown.filter((line) => line.endsWith(',delivered')).length));
+  expect(figures['Re-requests']).toBe(String(shown.filter((line) => line.endsWith(',rerequested')).length));
+});
+
+test('the diagram scrolls back to the first kept transmission and forth to the newest', async ({ site, lab, page }) => {
+  const run = { method: 'goback', rule: 'experiment', k: '5', n: '2500', p: '99', delay: '25', seed: '7' };
+  await lab.open(site, kSeed);
+  await lab.setInputs(run);
+  await page.locator('#Full').click();
+  await expect.poll(() => lab.state()).toBe('completed');
+  const lines = batchLog(run).csv.trimEnd().split('\n').slice(1);
+  expect(lines.length).toBeGreaterThan(4096); // more than the page keeps
+  const first = async () => (await lab.table())[0].join(',');
+  const last = async () => (await lab.table()).at(-1).join(',');
+  const asLog = (line) => line.replace(/,1,/, ',yes,').replace(/,0,/, ',no,').replace(/rerequested$/, 'corrupted, re-requested');
+  expect(await last()).toBe(asLog(lines.at(-1)));
+  await page.locator('#Scroll').focus();
+  await page.keyboard.press('Home');
+  await expect.poll(first).toBe(asLog(lines.at(-4096)));
+  await page.keyboard.press('End');
+  await expect.poll(last).toBe(asLog(lines.at(-1)));
+});

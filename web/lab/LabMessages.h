@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the lab's page and its Web Worker tell each other, as plain JavaScript values: the worker
+// shares no memory with the page, so a run's setup, counts and transmissions travel in messages.
+//
+//   setup:  { method, mode, blocks, k, p, delay, maxSent, seed }   (maxSent, seed: decimal texts)
+//   counts: { delivered, rerequests, sent, discarded, time }       (decimal texts: 64-bit exact)
+//   marks:  a Float64Array of kMarkFields numbers a transmission, oldest first: its number, slot,
+//           block, intact and fate. A run would take months to pass 2^53 transmissions, so
+//           doubles hold them exactly.
+#include "lab/core/History.h"
+#include "lab/core/Setup.h"
+
+#include <emscripten/val.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace web::lab {
+
+inline constexpr std::size_t kMarkFields = 5;
+
+emscripten::val EncodeSetup(const ::lab::Setup& setup);
+::lab::Setup DecodeSetup(const emscripten::val& message);
+
+emscripten::val EncodeCounts(const sim::MethodCounts& counts);
+sim::MethodCounts DecodeCounts(const emscripten::val& message);
+
+// The newest `most` marks of `history` (all of them when it holds fewer).
+emscripten::val EncodeMarks(const ::lab::History& history, std::size_t most);
+emscripten::val EncodeMarks(const std::vector<::lab::Mark>& marks);
+std::vector<::lab::Mark> DecodeMarks(const emscripten::val& message);
+
+} // namespace web::lab

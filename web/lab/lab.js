@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+'use strict';
+// The lab's page. The lab's run control (rosoj-lab.wasm, bound as Lab) makes every decision;
+// this script gives it what the desktop's window gives it: the inputs' texts, a timer, where
+// the state, the seed and errors show, and Web Workers for full runs. It paints what the core
+// hands it (the figures, the diagram's frame and its table, the chart) once a frame at most, and
+// writes the exports. Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P
+// pauses or resumes, Alt+N steps, Alt+F starts a full run.
+
+const $ = (id) => document.getElementById(id);
+const kFields = ['k', 'blocks', 'p', 'delay', 'seed'];
+
+// The catalogue: Russian by key from the core, English by Russian source from the .ts file.
+class Texts {
+  constructor(sources, english) {
+    this.sources = new Map(sources);
+    this.english = english;
+    this.language = 'ru';
+  }
+  text(key) {
+    const source = this.sources.get(key);
+    if (source === undefined) throw new Error(`no text under the key ${key}`);
+    return this.language === 'en' ? (this.english[source] ?? source) : source;
+  }
+  // The text under `key`, %1, %2… replaced by the arguments.
+  format(key, ...args) {
+    return this.text(key).replace(/%(\d)/g, (all, n) => args[Number(n) - 1] ?? all);
+  }
+}
+
+// One worker a job, built from texts fetched while the page loaded and given the compiled
+// module. One is kept ready, so a job starts without waiting for a module to instantiate.
+class Workers {
+  constructor(scripts, module) {
+    this.source = URL.createObjectURL(new Blob([scripts.join('\n')], { type: 'text/javascript' }));
+    this.module = module;
+    this.spare = this.spawn();
+  }
+  spawn() {
+    const worker = new Worker(this.source);
+    worker.postMessage({ module: this.module });
+    return worker;
+  }
+  // A worker for a job, whose messages go to `onMessage` until it is ended.
+  take(onMessage) {
+    const worker = this.spare;
+    this.spare = this.spawn();
+    worker.onmessage = (event) => onMessage(event.data);
+    return worker;
+  }
+}
+
+function download(name, blob) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// What the lab's run control calls (web/lab/LabPage.h).
+class LabWindow {
+  constructor(texts, workers, painter) {
+    this.texts = texts;
+    this.workers = workers;
+    this.painter = painter;
+    this.lab = null;
+    this.timer = new Timer(() => this.lab?.tick());
+    this.fullRun = null;
+    this.errorField = null;
+  }
+  readInputs() {
+    const value = (id) => $(id).value;
+    return {
+      method: document.querySelector('input[name="method"]:checked').value,
+      mode: document.querySelector('input[name="rule"]:checked').value,
+      k: value('k'), blocks: value('blocks'), p: value('p'), delay: value('delay'), seed: value('seed'),
+    };
+  }
+  setTicking(on, milliseconds) {
+    this.timer.setInterval(milliseconds);
+    this.timer.setEnabled(on);
+  }
+  showState(state) {
+    $('State').dataset.state = state;
+    $('State').textContent = this.texts.text(`state.${state}`);
+    const running = state === 'running' || state === 'paused';
+    $('Pause').disabled = !running;
+    $('Pause').textContent = this.texts.text(state === 'paused' ? 'resume' : 'pause');
+    $('Pause').dataset.text = state === 'paused' ? 'resume' : 'pause';
+    $('Stop').disabled = !running && state !== 'full';
+    $('Step').disabled = state === 'full';
+    $('ExportLog').disabled = state === 'full' || state === 'idle';
+    this.painter.chartDue = true;
+  }
+  showSeed(seed) {
+    $('fSeed').value = seed;
+    this.painter.runs += 1; // a new run begins
+  }
+  showInputError(error) {
+    const message = error.key ? this.texts.format(error.key, error.argument) : error.message;
+    this.errorField = $(error.field);
+    this.showError(message);
+  }
+  showError(message) {
+    $('ErrorBoxMessage').textContent = message;
+    if (!$('ErrorBox').open) $('ErrorBox').showModal();
+    $('ErrorBoxOK').focus();
+  }
+  runChanged() { this.painter.schedule(); }
+  launchFullRun(run, setup) {
+    this.fullRun = this.workers.take((message) => {
+      if (message.progress) this.lab?.workerProgress(message.run, message.progress);
+      else if (message.ended) {
+        this.terminateFullRun();
+        this.lab?.workerEnded(message.run, message.ended);
+      }
+    });
+    this.fullRun.postMessage({ full: { run, setup } });
+  }
+  terminateFullRun() {
+    this.fullRun?.terminate();
+    this.fullRun = null;
+  }
+  // The error box closed: an input's error leaves the focus in its field.
+  errorClosed() {
+    if (this.errorField) {
+      this.errorField.focus();
+      this.errorField.select?.();
+    }
+    this.errorField = null;
+  }
+}
+
+// The shown run's transmissions as the runner's CSV, written in a worker so that the page
+// never waits for a long run's text.
+function exportLog(lab, face) {
+  const job = lab.logJob();
+  if (job === null) return;
+  const parts = [];
+  const worker = face.workers.take((message) => {
+    if (message.chunk !== undefined) {
+      parts.push(message.chunk);
+    } else if (message.logged) {
+      worker.terminate();
+      if (message.logged.failed) {
+        face.showError(face.texts.format('error.write', 'CSV', message.logged.failed));
+        return;
+      }
+      const setup = job.setup;
+      download(`rosoj-lab-${face.painter.methods[setup.method]}-${setup.seed}.csv`, new Blob(parts, { type: 'text/csv' }));
+    }
+  });
+  worker.postMessage({ log: { run: 0, ...job } });
+}
+
+function fillMethods(names) {
+  const box = $('Method');
+  names.forEach((name, i) => {
+    const label = document.createElement('label');
+    label.innerHTML = `<input type="radio" name="method" value="${name}"${i === 0 ? ' checked' : ''}
+      aria-describedby="About-${name}"><span data-text="method.${name}"></span>`;
+    const about = document.createElement('small');
+    about.id = `About-${name}`;
+    about.dataset.text = `method.${name}.about`;
+    box.append(label, about);
+  });
+}
+
+function fillP(rows) {
+  for (const [probability, p] of rows) {
+    const option = new Option(p, p, p === '99', p === '99');
+    option.dataset.probability = probability;
+    $('p').add(option);
+  }
+}
+
+// Every text of the page in the chosen language.
+function applyTexts(texts) {
+  document.documentElement.lang = texts.language;
+  document.title = texts.text('title');
+  for (const element of document.querySelectorAll('[data-text]')) element.textContent = texts.text(element.dataset.text);
+  for (const element of document.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', texts.text(element.dataset.label));
+  }
+  for (const option of $('p').options) {
+    option.textContent = `${option.value} (${texts.format('p.bits', option.dataset.probability)})`;
+  }
+  $('State').textContent = texts.text(`state.${$('State').dataset.state || 'idle'}`);
+}
+
+async function showTheory(texts) {
+  const view = $('Theory');
+  const response = await fetch(`theory.${texts.language}.html`);
+  view.innerHTML = response.ok ? await response.text() : '';
+}
+
+function wireControls(lab, face, painter) {
+  const texts = face.texts;
+  $('Start').addEventListener('click', () => lab.start());
+  $('Pause').addEventListener('click', () => lab.pauseOrResume());
+  $('Step').addEventListener('click', () => lab.step());
+  $('Stop').addEventListener('click', () => lab.stop());
+  $('Full').addEventListener('click', () => lab.full());
+  $('Pace').addEventListener('input', () => {
+    lab.setPace(Number($('Pace').value));
+    $('PaceValue').value = $('Pace').value;
+  });
+  $('PaceValue').value = $('Pace').value;
+  $('Inputs').addEventListener('input', () => {
+    lab.inputsChanged();
+    painter.chartDue = true;
+    painter.schedule();
+  });
+  $('ExportLog').addEventListener('click', () => exportLog(lab, face));
+  $('ExportSvg').addEventListener('click', () => download('rosoj-lab-chart.svg', chartSvg($('Chart'))));
+  $('ExportPng').addEventListener('click', () => chartPng($('Chart')).then((blob) => download('rosoj-lab-chart.png', blob)));
+  $('Language').addEventListener('change', () => {
+    texts.language = $('Language').value;
+    applyTexts(texts);
+    painter.chartDue = true;
+    painter.schedule();
+    if (!$('Theory').hidden) showTheory(texts);
+  });
+  $('Help').addEventListener('click', () => {
+    const view = $('Theory');
+    view.hidden = !view.hidden;
+    $('Help').setAttribute('aria-expanded', String(!view.hidden));
+    if (!view.hidden) showTheory(texts);
+  });
+  $('ErrorBoxOK').addEventListener('click', () => $('ErrorBox').close());
+  $('ErrorBox').addEventListener('close', () => face.errorClosed());
+  const keys = { p: 'Pause', n: 'Step', f: 'Full' };
+  document.addEventListener('keydown', (event) => {
+    if ($('ErrorBox').open || event.defaultPrevented) return;
+    const button = event.altKey && !event.ctrlKey && !event.metaKey ? keys[event.key.toLowerCase()] : null;
+    if (button) {
+      event.preventDefault();
+      $(button).click();
+    } else if (event.key === 'Enter' && !event.altKey && !(event.target instanceof HTMLButtonElement)) {
+      event.preventDefault();
+      $('Start').click();
+    } else if (event.key === 'Escape' && !$('Stop').disabled) {
+      event.preventDefault();
+      $('Stop').click();
+    }
+  });
+}
+
+async function fetchOk(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  return response;
+}
+
+async function main() {
+  navigator.serviceWorker?.register('sw.js');
+  const [glue, loader, script, english, module] = await Promise.all([
+    fetchOk('rosoj-lab.js').then((r) => r.text()),
+    fetchOk('load.js').then((r) => r.text()),
+    fetchOk('lab-worker.js').then((r) => r.text()),
+    fetchOk('lab-en.json').then((r) => r.json()),
+    fetchOk('rosoj-lab.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
+  ]);
+  const loadRosoj = new Function(`${glue}\n${loader}\nreturn loadRosoj;`)();
+  const rosoj = await loadRosoj(module);
+  const texts = new Texts(rosoj.texts(), english);
+  texts.language = (navigator.language || '').toLowerCase().startsWith('ru') ? 'ru' : 'en';
+  $('Language').value = texts.language;
+  const methods = rosoj.methods();
+  fillMethods(methods);
+  fillP(rosoj.correspondence());
+  applyTexts(texts);
+  const painter = new Painter(texts, methods);
+  const face = new LabWindow(texts, new Workers([glue, loader, script], module), painter);
+  const lab = new rosoj.Lab(face);
+  face.lab = lab;
+  painter.lab = lab;
+  face.showState(lab.state());
+  wireControls(lab, face, painter);
+  wireScroll(painter);
+  painter.schedule();
+  document.body.dataset.ready = 'yes';
+}
+
+main();
