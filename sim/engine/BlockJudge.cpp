@@ -5,6 +5,7 @@
 #include "sim/method/Exchange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace sim {
@@ -169,6 +170,16 @@ JudgeTables::JudgeTables(std::int32_t k, std::int32_t p) : positions(DrawCount(k
         low52 = ScaledBound(lo, d, 52);
         width52 = (hi + 1 == divisor ? kOne52 : ScaledBound(hi + 1, d, 52)) - low52;
     }
+}
+
+double BlockJudge::ExpectedPositions() const noexcept
+{
+    const auto positions = static_cast<double>(tables_.positions);
+    if (tables_.verdict != JudgeTables::Verdict::Drawn)
+        return 0;
+    // 1 + (1 - q) + ... + (1 - q)^(L - 1)
+    return tables_.hitChance > 0 ? -std::expm1(positions * std::log1p(-tables_.hitChance)) / tables_.hitChance
+                                 : positions;
 }
 
 BlockJudge::BlockJudge(std::int32_t k, std::int32_t p, JudgePath path) : tables_(k, p)

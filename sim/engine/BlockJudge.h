@@ -75,6 +75,8 @@ public:
 
     Affine BlockJump() const noexcept { return tables_.block; }
     std::int64_t Positions() const noexcept { return tables_.positions; }
+    // The positions a block's verdict takes on average: up to its first corrupted character.
+    double ExpectedPositions() const noexcept;
     std::uint64_t JudgeWord(std::uint64_t& state, int count) const { return judge_(tables_, state, count); }
 
 private:

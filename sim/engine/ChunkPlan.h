@@ -14,11 +14,14 @@ namespace sim {
 
 // A chunk takes some microseconds: short enough that a thread that runs takes over a late
 // one's work in small pieces and that a stop is honoured at once, long against the hand-over.
+// Its work is the positions its blocks' verdicts take, which where most blocks fail early are
+// far fewer than their characters.
 inline constexpr std::int64_t kDrawsPerChunk = 1 << 16;
 
 inline std::int64_t BlocksPerChunk(const BlockJudge& judge) noexcept
 {
-    return std::clamp<std::int64_t>(kDrawsPerChunk / std::max<std::int64_t>(judge.Positions(), 1), 1, kDrawsPerChunk);
+    const double blocks = static_cast<double>(kDrawsPerChunk) / std::max(judge.ExpectedPositions(), 1.0);
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(blocks), 1, kDrawsPerChunk);
 }
 
 inline unsigned ThreadsFor(const EngineOptions& options) noexcept
