@@ -5,7 +5,6 @@
 #include "lab/app/Palette.h"
 
 #include <QFontMetricsF>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +40,7 @@ Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& 
     Axes axes;
     const double line = metrics.height();
     // Title and legend above, the k axis's numbers and caption below, the η axis's on the left.
-    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8, line * 5.4, -line, -line * 2.8);
+    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8, line * 6.4, -line, -line * 2.8);
     axes.largestK = static_cast<double>(chart.LargestK());
     for (const lab::ChartSeries& series : chart.Series())
         for (const lab::ChartPoint& point : series.measured)
@@ -118,17 +117,12 @@ void paintMeasured(QPainter& painter, const QPointF& at, const QColor& colour)
 void paintSeries(QPainter& painter, const Axes& axes, const lab::ChartSeries& series, const QFontMetricsF& metrics)
 {
     const QColor colour = palette::ofMethod(series.method);
-    QPainterPath curve;
-    for (const lab::ChartPoint& point : series.theory) {
-        const QPointF at(axes.x(point.k), axes.y(point.throughput));
-        if (curve.isEmpty())
-            curve.moveTo(at);
-        else
-            curve.lineTo(at);
-    }
+    QPolygonF curve;
+    for (const lab::ChartPoint& point : series.theory)
+        curve << QPointF(axes.x(point.k), axes.y(point.throughput));
     painter.setPen(QPen(colour, 2, palette::styleOfMethod(series.method)));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(curve);
+    painter.drawPolyline(curve);
     if (series.best) {
         const QPointF at(axes.x(series.best->k), axes.y(series.best->throughput));
         painter.setPen(QPen(colour, 2));
@@ -151,8 +145,9 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
         painter.setPen(QPen(palette::ofMethod(series.method), 2, palette::styleOfMethod(series.method)));
         painter.drawLine(QPointF(x, y + line / 2), QPointF(x + 36, y + line / 2));
         painter.setPen(palette::kInk);
-        painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         methodText(series.method));
+        const double width = area.right() - x - 42;
+        painter.drawText(QRectF(x + 42, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(methodText(series.method), Qt::ElideRight, width));
         y += line;
     }
     painter.setPen(QPen(palette::kInk, 1));

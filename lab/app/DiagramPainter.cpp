@@ -8,7 +8,6 @@
 #include "ui/QtText.h"
 
 #include <QFontMetricsF>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -30,16 +29,22 @@ struct Layout {
     double y(std::int64_t time) const { return plot.top() + static_cast<double>(time - top) * pixelsPerTime; }
 };
 
-Layout layoutOf(const QRectF& area, const QFontMetricsF& metrics, std::int64_t top, std::int64_t span)
+Layout layoutOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Setup* setup, std::int64_t top,
+                std::int64_t span)
 {
     Layout layout;
     layout.lineHeight = metrics.height();
     const double header = layout.lineHeight * 1.6;
-    const double legend = layout.lineHeight * 2.6;
+    const double legend = layout.lineHeight * 3.8;
     layout.plot = area.adjusted(0, header, 0, -legend);
-    const double margin = std::max(metrics.horizontalAdvance(u"ww "_s + LAB_TEXT("idle")), area.width() * 0.16);
-    layout.a = area.left() + margin;
-    layout.b = area.right() - margin;
+    // Room on the left for the answers' labels, on the right for the characters B received.
+    const double widest = area.width() * 0.35;
+    const double left = metrics.horizontalAdvance(LAB_TEXT("receipt") + u" 000000"_s) + 12;
+    const bool written = setup && setup->run.k <= kLargestWrittenK;
+    const double right =
+        written ? metrics.horizontalAdvance(QString(sim::DrawCount(setup->run.k), u'Ф')) + 8 : area.width() * 0.08;
+    layout.a = area.left() + std::min(left, widest);
+    layout.b = area.right() - std::min(right, widest);
     layout.top = top;
     layout.pixelsPerTime = layout.plot.height() / static_cast<double>(std::max<std::int64_t>(span, 1));
     return layout;
@@ -149,40 +154,72 @@ void paintIdle(QPainter& painter, const Layout& layout, const lab::Idle& idle)
                          Qt::AlignRight | Qt::AlignVCenter, LAB_TEXT("idle"));
 }
 
+// The legend's items flow along the bottom, wrapping onto the next line where one would not fit.
+class LegendFlow {
+public:
+    LegendFlow(QPainter& painter, const QRectF& area, double top, double row)
+        : painter_(painter), area_(area), x_(area.left() + 4), y_(top), row_(row)
+    {
+    }
+
+    void swatch(const QBrush& brush, const QPen& pen, const QString& text)
+    {
+        const QRectF mark = place(18, text);
+        painter_.setPen(pen);
+        painter_.setBrush(brush);
+        painter_.drawRect(mark.adjusted(0, 3, 0, -3));
+        label(mark, text);
+    }
+
+    void line(const QPen& pen, const QString& text)
+    {
+        const QRectF mark = place(30, text);
+        painter_.setPen(pen);
+        painter_.drawLine(QPointF(mark.left(), mark.center().y()), QPointF(mark.right(), mark.center().y()));
+        label(mark, text);
+    }
+
+private:
+    QRectF place(double markWidth, const QString& text)
+    {
+        const double width = markWidth + 4 + painter_.fontMetrics().horizontalAdvance(text) + 12;
+        if (x_ + width > area_.right() && x_ > area_.left() + 4) {
+            x_ = area_.left() + 4;
+            y_ += row_;
+        }
+        const QRectF mark(x_, y_, markWidth, row_);
+        x_ += width;
+        return mark;
+    }
+
+    void label(const QRectF& mark, const QString& text)
+    {
+        painter_.setPen(palette::kInk);
+        painter_.drawText(QRectF(mark.right() + 4, mark.top(), area_.right() - mark.right(), row_),
+                          Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+
+    QPainter& painter_;
+    QRectF area_;
+    double x_;
+    double y_;
+    double row_;
+};
+
 void paintLegend(QPainter& painter, const QRectF& area, const Layout& layout)
 {
-    const double row = layout.lineHeight * 1.2;
-    double x = area.left() + 4;
-    double y = layout.plot.bottom() + layout.lineHeight * 0.2;
-    const auto swatch = [&](const QBrush& brush, const QPen& pen, const QString& text) {
-        painter.setPen(pen);
-        painter.setBrush(brush);
-        painter.drawRect(QRectF(x, y + 3, 18, row - 6));
-        painter.setPen(palette::kInk);
-        const double width = painter.fontMetrics().horizontalAdvance(text) + 8;
-        painter.drawText(QRectF(x + 22, y, width, row), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += 22 + width + 8;
-    };
+    LegendFlow legend(painter, area, layout.plot.bottom() + layout.lineHeight * 0.2, layout.lineHeight * 1.2);
     QColor intact = palette::kBlue;
     intact.setAlpha(90);
     QColor corrupted = palette::kVermillion;
     corrupted.setAlpha(90);
-    swatch(intact, QPen(palette::kBlue), LAB_TEXT("fate.delivered"));
-    swatch(corrupted, QPen(palette::kVermillion), u"* "_s + LAB_TEXT("fate.rerequested"));
-    swatch(QBrush(palette::kGrey, Qt::BDiagPattern), QPen(palette::kGrey, 1, Qt::DashLine), LAB_TEXT("fate.discarded"));
-    x = area.left() + 4;
-    y += row;
-    const auto arrow = [&](const QPen& pen, const QString& text) {
-        painter.setPen(pen);
-        painter.drawLine(QPointF(x, y + row / 2), QPointF(x + 30, y + row / 2));
-        painter.setPen(palette::kInk);
-        const double width = painter.fontMetrics().horizontalAdvance(text) + 8;
-        painter.drawText(QRectF(x + 34, y, width, row), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += 34 + width + 8;
-    };
-    arrow(QPen(palette::kBluishGreen, 1.5), LAB_TEXT("receipt"));
-    arrow(QPen(palette::kVermillion, 1.5, Qt::DashLine), LAB_TEXT("rerequest"));
-    arrow(QPen(palette::kReddishPurple, 3, Qt::DotLine), LAB_TEXT("idle"));
+    legend.swatch(intact, QPen(palette::kBlue), LAB_TEXT("fate.delivered"));
+    legend.swatch(corrupted, QPen(palette::kVermillion), u"* "_s + LAB_TEXT("fate.rerequested"));
+    legend.swatch(QBrush(palette::kGrey, Qt::BDiagPattern), QPen(palette::kGrey, 1, Qt::DashLine),
+                  LAB_TEXT("fate.discarded"));
+    legend.line(QPen(palette::kBluishGreen, 1.5), LAB_TEXT("receipt"));
+    legend.line(QPen(palette::kVermillion, 1.5, Qt::DashLine), LAB_TEXT("rerequest"));
+    legend.line(QPen(palette::kReddishPurple, 3, Qt::DotLine), LAB_TEXT("idle"));
 }
 
 } // namespace
@@ -195,7 +232,7 @@ void paintDiagram(QPainter& painter, const QRectF& area, const lab::Setup* setup
     painter.fillRect(area, Qt::white);
     const lab::Geometry geometry = setup ? lab::Geometry::Of(*setup) : lab::Geometry{};
     const std::int64_t span = setup ? geometry.DefaultSpan() : 1;
-    const Layout layout = layoutOf(area, QFontMetricsF(painter.font()), top, span);
+    const Layout layout = layoutOf(area, QFontMetricsF(painter.font()), setup, top, span);
     paintStations(painter, area, layout);
     if (setup) {
         const lab::Frame frame = lab::FrameOf(history, geometry, top, span);

@@ -33,6 +33,9 @@ InputsPanel::InputsPanel(QWidget* parent) : QGroupBox(parent), form_(new QFormLa
     const lab::Inputs defaults;
     method_ = new QComboBox(this);
     method_->setObjectName(u"method"_s);
+    // The methods' names are long: the box shows what fits, its list the whole names.
+    method_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    method_->setMinimumContentsLength(18);
     for (const sim::Method method : sim::kMethods)
         method_->addItem(QString(), static_cast<int>(method));
     about_ = new QLabel(this);

@@ -80,7 +80,8 @@ LabWindow::LabWindow(Translation& translation)
     scroll->setWidget(left);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(left->sizeHint().width() + 20);
+    scroll->setMinimumWidth(std::min(left->sizeHint().width(), 420) + 20);
+    scroll->setMaximumWidth(480);
 
     diagramLabel_ = new QLabel(this);
     tableLabel_ = new QLabel(this);
