@@ -9,9 +9,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace labui {
 
-Language languageOf(const QLocale& locale)
+Language languageOf(const QStringList& preferred)
 {
-    return locale.language() == QLocale::Russian ? Language::Russian : Language::English;
+    return !preferred.isEmpty() && QLocale(preferred.first()).language() == QLocale::Russian ? Language::Russian
+                                                                                             : Language::English;
+}
+
+Language systemLanguage()
+{
+    return languageOf(QLocale::system().uiLanguages());
 }
 
 Translation::~Translation()

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language the lab speaks: Russian, its texts' own, or English through the catalogue
-// compiled into the program. It starts as the system's (Russian when the system's is Russian)
-// and can be changed while the program runs; every widget then gets a LanguageChange event.
+// compiled into the program. It starts as the system's: Russian when the user's first language
+// is Russian (LANGUAGE, then LC_ALL, LC_MESSAGES and LANG, as Qt reads them on Unix), English
+// otherwise; and can be changed while the program runs, when every widget gets LanguageChange.
 #include <QLocale>
 #include <QTranslator>
 
@@ -10,7 +11,9 @@ namespace labui {
 
 enum class Language { Russian, English };
 
-Language languageOf(const QLocale& locale);
+// `preferred`: the user's languages, first the most wanted, as QLocale::uiLanguages gives them.
+Language languageOf(const QStringList& preferred);
+Language systemLanguage();
 
 class Translation {
 public:

@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     gui::guard([] {
         labui::Translation translation;
         labui::LabWindow window(translation);
-        window.setLanguage(labui::languageOf(QLocale::system()));
+        window.setLanguage(labui::systemLanguage());
         window.show();
         QApplication::exec();
     });
