@@ -122,7 +122,10 @@ QWidget* LabWindow::buildControls()
     for (const auto& [button, name, key] : buttons) {
         *button = new QPushButton(controls);
         (*button)->setObjectName(QString::fromLatin1(name));
-        (*button)->setShortcut(QKeySequence(key));
+        // A shortcut of the window's rather than the button's, which would animate a click and
+        // swallow the presses that come within its animation: Step held down steps each time.
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, *button, &QPushButton::click);
         (*button)->setToolTip(QKeySequence(key).toString(QKeySequence::NativeText));
         grid->addWidget(*button, column / 3, column % 3);
         ++column;
