@@ -91,7 +91,11 @@ void paintBand(QPainter& painter, const Layout& layout, const lab::Band& band, c
         painter.setBrush(fill);
         painter.setPen(QPen(fill.darker(130), 1));
     }
+    // Qt fills an antialiased polygon some forty times slower than a plain one, which would make
+    // the bands most of a repaint; their edges are nearly level, where antialiasing shows little.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawPolygon(shape);
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     const double height = bottom - top;
     if (height < layout.lineHeight * 0.6)
