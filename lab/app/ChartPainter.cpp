@@ -21,7 +21,9 @@ constexpr double kLogScaleFrom = 60;
 struct Axes {
     QRectF plot;
     double largestK = 1;
-    double largestThroughput = 1;
+    double largestThroughput = 1; // the top of the η axis, a whole number of steps
+    double throughputStep = 0.2;
+    int decimals = 1;
     bool logarithmic = false;
 
     double x(double k) const
@@ -46,7 +48,17 @@ Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& 
         for (const lab::ChartPoint& point : series.measured)
             axes.largestK = std::max(axes.largestK, point.k);
     axes.largestK = std::max(axes.largestK, 2.0);
-    axes.largestThroughput = std::max(chart.LargestThroughput() * 1.08, 1e-6);
+    // The η axis in steps of 1, 2 or 5 times a power of ten, at most six of them.
+    const double largest = std::max(chart.LargestThroughput() * 1.05, 1e-6);
+    const double power = std::pow(10.0, std::floor(std::log10(largest / 6)));
+    axes.throughputStep = power * 10;
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (largest / (power * factor) <= 6) {
+            axes.throughputStep = power * factor;
+            break;
+        }
+    axes.largestThroughput = std::ceil(largest / axes.throughputStep - 1e-9) * axes.throughputStep;
+    axes.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(axes.throughputStep) + 1e-9)));
     axes.logarithmic = axes.largestK >= kLogScaleFrom;
     return axes;
 }
@@ -71,13 +83,14 @@ void paintFrame(QPainter& painter, const QRectF& area, const Axes& axes, const Q
 {
     const double line = metrics.height();
     painter.setPen(QPen(palette::kGrey, 0.5));
-    for (int i = 0; i <= 5; ++i) {
-        const double throughput = axes.largestThroughput * i / 5;
+    const int steps = static_cast<int>(std::lround(axes.largestThroughput / axes.throughputStep));
+    for (int i = 0; i <= steps; ++i) {
+        const double throughput = axes.throughputStep * i;
         const double y = axes.y(throughput);
         painter.drawLine(QPointF(axes.plot.left(), y), QPointF(axes.plot.right(), y));
         painter.setPen(palette::kInk);
         painter.drawText(QRectF(area.left(), y - line / 2, axes.plot.left() - area.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(throughput, 'f', 3));
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(throughput, 'f', axes.decimals));
         painter.setPen(QPen(palette::kGrey, 0.5));
     }
     for (const double k : kTicks(axes)) {
