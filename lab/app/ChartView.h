@@ -8,6 +8,7 @@
 namespace labui {
 
 class ChartView final : public QWidget {
+    Q_OBJECT
 public:
     ChartView(const lab::LabControl& control, QWidget* parent);
 

@@ -15,6 +15,7 @@
 namespace labui {
 
 class DiagramView final : public QAbstractScrollArea {
+    Q_OBJECT
 public:
     DiagramView(const lab::LabControl& control, QWidget* parent);
 

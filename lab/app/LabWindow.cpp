@@ -255,7 +255,9 @@ void LabWindow::ShowInputError(const lab::InputError& error)
 {
     QString message;
     if (error.key) {
-        message = labui::text(lab::FindText(error.key)).arg(gui::toQString(error.argument));
+        message = labui::text(lab::FindText(error.key));
+        if (message.contains(u"%1"_s)) // not every message quotes the text
+            message = message.arg(gui::toQString(error.argument));
     } else {
         // The simulator's message tells what is wrong with the text, not which field holds it.
         message = inputs_->nameOf(error.field) + u": "_s + gui::toQString(error.message);

@@ -4,6 +4,11 @@
 // and a stop ends a full run at once.
 #include "LabDriver.h"
 
+#include "lab/app/DiagramView.h"
+
+#include "lab/core/Diagram.h"
+
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,6 +63,7 @@ private slots:
     void fullRunEndsWithTheRunnersCounts_data() { addRuns(); }
     void fullRunEndsWithTheRunnersCounts();
     void stopEndsAFullRunAtOnce();
+    void diagramScrollsBackOverTheKeptHistory();
 };
 
 void LabRunTest::stepsAreTheRunnersTransmissions()
@@ -142,6 +148,35 @@ void LabRunTest::stopEndsAFullRunAtOnce()
     QCOMPARE(rows.size(), std::min<qint64>(sent, 4096));
     // wait's slot is its step: the last row is the last transmission counted.
     QCOMPARE(rows.last().section(u',', 0, 0).toLongLong(), sent - 1);
+}
+
+void LabRunTest::diagramScrollsBackOverTheKeptHistory()
+{
+    labtest::LabDriver lab;
+    lab.enter({u"goback"_s, u"experiment"_s, u"5"_s, u"3000"_s, u"99"_s, u"60"_s, u"2"_s});
+    QTest::mouseClick(lab.button("full"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(lab.state(), u"Передача окончена"_s, 60000);
+    auto* diagram = lab.window().findChild<labui::DiagramView*>(u"diagram"_s);
+    const lab::History& history = lab.window().control().Recent();
+    QCOMPARE(history.Size(), lab::kHistory);
+    const lab::Geometry geometry = lab::Geometry::Of(*lab.window().control().Shown());
+    const std::int64_t latest = lab::LatestTop(history, geometry, geometry.DefaultSpan());
+    const std::int64_t earliest = lab::EarliestTop(history, geometry);
+    QVERIFY(earliest < latest);
+    // At the end the view follows the run's newest transmissions.
+    QVERIFY(diagram->following());
+    QCOMPARE(diagram->top(), latest);
+    QScrollBar* bar = diagram->verticalScrollBar();
+    bar->setValue(bar->minimum());
+    QVERIFY(!diagram->following());
+    QCOMPARE(diagram->top(), earliest);
+    // Half way back, then at the end again, where it follows.
+    bar->setValue(bar->maximum() / 2);
+    const std::int64_t middle = diagram->top();
+    QVERIFY(earliest < middle && middle < latest);
+    bar->setValue(bar->maximum());
+    QVERIFY(diagram->following());
+    QCOMPARE(diagram->top(), latest);
 }
 
 QTEST_MAIN(LabRunTest)
