@@ -191,7 +191,7 @@ void LabWindow::connectControls()
     connect(pace_, &QSlider::valueChanged, this, [this](int value) {
         gui::guard([this, value] {
             control_->SetPace(value);
-            retranslate();
+            showPace();
         });
     });
     connect(inputs_, &InputsPanel::changed, this, [this] {
@@ -243,7 +243,21 @@ void LabWindow::ShowState(lab::RunState state)
     // The log is made again from the seed up to the transmissions shown, so it waits for a full
     // run to end, when its count is known.
     exportLog_->setEnabled(control_->Shown() != nullptr && !full);
-    retranslate();
+    showRunState();
+}
+
+void LabWindow::showRunState()
+{
+    pause_->setText(shownState_ == lab::RunState::Paused ? LAB_TEXT("resume") : LAB_TEXT("pause"));
+    static constexpr const char* kStates[] = {lab::Text("state.idle"),      lab::Text("state.running"),
+                                              lab::Text("state.paused"),    lab::Text("state.full"),
+                                              lab::Text("state.completed"), lab::Text("state.stopped")};
+    state_->setText(labui::text(kStates[static_cast<std::size_t>(shownState_)]));
+}
+
+void LabWindow::showPace()
+{
+    paceLabel_->setText(LAB_TEXT("pace") + u": "_s + QString::number(pace_->value()));
 }
 
 void LabWindow::ShowSeed(std::int64_t seed)
@@ -318,16 +332,12 @@ void LabWindow::retranslate()
     figures_->retranslate();
     model_->retranslate();
     start_->setText(LAB_TEXT("start"));
-    pause_->setText(shownState_ == lab::RunState::Paused ? LAB_TEXT("resume") : LAB_TEXT("pause"));
     step_->setText(LAB_TEXT("step"));
     stop_->setText(LAB_TEXT("stop"));
     full_->setText(LAB_TEXT("full"));
-    paceLabel_->setText(LAB_TEXT("pace") + u": "_s + QString::number(pace_->value()));
     pace_->setAccessibleName(LAB_TEXT("pace"));
-    static constexpr const char* kStates[] = {lab::Text("state.idle"),      lab::Text("state.running"),
-                                              lab::Text("state.paused"),    lab::Text("state.full"),
-                                              lab::Text("state.completed"), lab::Text("state.stopped")};
-    state_->setText(labui::text(kStates[static_cast<std::size_t>(shownState_)]));
+    showPace();
+    showRunState();
     diagramLabel_->setText(LAB_TEXT("diagram"));
     diagram_->setAccessibleName(LAB_TEXT("diagram"));
     diagram_->setAccessibleDescription(LAB_TEXT("transmissions.table"));

@@ -64,6 +64,8 @@ private:
     void connectControls();
     void refresh();
     void retranslate();
+    void showRunState();
+    void showPace();
     void showTheory();
     void chooseLogFile();
     void chooseChartFile(bool svg);
