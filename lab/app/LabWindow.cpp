@@ -66,7 +66,11 @@ LabWindow::LabWindow(Translation& translation)
     table_->setObjectName(u"transmissions"_s);
     table_->setModel(model_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Fixed sizes: sizing 4096 rows to their contents on every refresh would cost more than
+    // the rest of the window's repaint.
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"0000000000"_s));
     table_->horizontalHeader()->setStretchLastSection(true);
     help_ = new HelpView(this);
 
