@@ -2,12 +2,13 @@
 // What one repaint of both station grids costs after an exchange of a block of k characters: the
 // real main window on the offscreen platform, after one demonstration step.
 
+#include "OffscreenApplication.h"
+
 #include "sim/method/Exchange.h"
 #include "ui/Forms.h"
 #include "ui/PacedTimer.h"
 #include "ui/Unit1.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,18 +17,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The one application object the windows need, made on first use and kept to the end of the
-// process, since Qt allows no second one.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "rosoj-bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    [[maybe_unused]] static auto* application = new QApplication(argc, argv);
-}
 
 void BM_GridRepaint(benchmark::State& state)
 {

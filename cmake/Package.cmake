@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `make package`: a Debian package of both programs, the desktop entry and the icons, for a lab
+# `make package`: a Debian package of the three programs, the desktop entry and the icons, for a lab
 # that installs them on many machines. Its shared-library dependencies are read off the
 # binaries (dpkg-shlibdeps); the font the windows are laid out in is named by hand, since no
 # binary links it. It is made to pass lintian as an archive's packages do: the documentation and
@@ -19,6 +19,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "the error parameter, and shows the exchange step by step in the two"
     "stations' tables or runs a full-speed experiment, ending with the delivered"
     "blocks and the re-requests."
+    ""
+    "The lab, rosoj-lab, sets stop-and-wait, go-back and selective repeat side"
+    "by side on a line with a round trip: a time-sequence diagram of each block"
+    "and its answer, the run's figures beside the theory's, and a chart of the"
+    "throughput against the data length, in Russian or English."
     ""
     "rosoj-batch makes the same runs from the command line, and lab sweeps over"
     "lists of block lengths and error parameters that set each measurement"

@@ -62,6 +62,11 @@ inline constexpr TextEntry kTexts[] = {
     {"export.svg", QT_TRANSLATE_NOOP("Lab", "Сохранить график (SVG)…")},
     {"exit", QT_TRANSLATE_NOOP("Lab", "Выход")},
     {"file", QT_TRANSLATE_NOOP("Lab", "Файл")},
+    {"export.progress", QT_TRANSLATE_NOOP("Lab", "Запись передач в CSV")},
+    {"cancel", QT_TRANSLATE_NOOP("Lab", "Отмена")},
+    // Each language by its own name, the same in every catalogue
+    {"language.russian", QT_TRANSLATE_NOOP("Lab", "Русский")},
+    {"language.english", QT_TRANSLATE_NOOP("Lab", "English")},
     // States
     {"state.idle", QT_TRANSLATE_NOOP("Lab", "Готово к пуску")},
     {"state.running", QT_TRANSLATE_NOOP("Lab", "Идёт передача")},

@@ -133,6 +133,22 @@
         <translation>File</translation>
     </message>
     <message>
+        <source>Запись передач в CSV</source>
+        <translation>Writing the transmissions as CSV</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
         <source>Готово к пуску</source>
         <translation>Ready to start</translation>
     </message>

@@ -21,11 +21,14 @@ endif()
 set(icons "${DATADIR}/icons/hicolor")
 set(expected
     "${BINDIR}/rosoj"
+    "${BINDIR}/rosoj-lab"
     "${BINDIR}/rosoj-batch"
     "${DATADIR}/applications/rosoj.desktop"
+    "${DATADIR}/applications/rosoj-lab.desktop"
     "${icons}/32x32/apps/rosoj.png"
     "${icons}/scalable/apps/rosoj.svg"
     "${MANDIR}/man1/rosoj.1.gz"
+    "${MANDIR}/man1/rosoj-lab.1.gz"
     "${MANDIR}/man1/rosoj-batch.1.gz"
     "${DOCDIR}/copyright"
     "${DOCDIR}/changelog.gz")
@@ -54,7 +57,7 @@ endfunction()
 
 # Each program runs, finds its libraries without a run path of its own (which would make the
 # loader look beside it first), and has its manual page.
-foreach(program rosoj rosoj-batch)
+foreach(program rosoj rosoj-lab rosoj-batch)
     execute_process(COMMAND test -x "${PREFIX}/${BINDIR}/${program}" RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         fail("${BINDIR}/${program} is not executable")
@@ -87,6 +90,7 @@ endif()
 
 # The desktop's files are the project's own, the bitmap the very one the windows show.
 foreach(pair "data/rosoj.desktop;${DATADIR}/applications/rosoj.desktop"
+             "data/rosoj-lab.desktop;${DATADIR}/applications/rosoj-lab.desktop"
              "ui/rosoj.png;${icons}/32x32/apps/rosoj.png"
              "data/icons/rosoj.svg;${icons}/scalable/apps/rosoj.svg")
     list(GET pair 0 source)
@@ -104,37 +108,47 @@ if(NOT size STREQUAL "0000002000000020")
     fail("the 32x32 icon's header gives the size ${size}")
 endif()
 
-# The entry's keys, read the way a menu reads them.
-set(entry "${PREFIX}/${DATADIR}/applications/rosoj.desktop")
-file(STRINGS "${entry}" lines ENCODING UTF-8)
-list(GET lines 0 group)
-if(NOT group STREQUAL "[Desktop Entry]")
-    fail("the entry starts with '${group}'")
-endif()
-foreach(line IN LISTS lines)
-    if(line MATCHES "^([A-Za-z]+)=(.*)$")
-        set("key_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+# Each entry's keys, read the way a menu reads them; the validator has nothing to say of it: no
+# error, no warning, not even a hint.
+function(check_entry file name exec)
+    set(entry "${PREFIX}/${DATADIR}/applications/${file}")
+    file(STRINGS "${entry}" lines ENCODING UTF-8)
+    list(GET lines 0 group)
+    if(NOT group STREQUAL "[Desktop Entry]")
+        fail("${file} starts with '${group}'")
     endif()
-endforeach()
-foreach(check "Type;Application" "Name;РОС-ОЖ" "Exec;rosoj" "Icon;rosoj" "Terminal;false")
-    list(GET check 0 key)
-    list(GET check 1 value)
-    if(NOT key_${key} STREQUAL value)
-        fail("${key}=${key_${key}}, not ${value}")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^([A-Za-z]+)=(.*)$")
+            set("key_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    foreach(check "Type;Application" "Name;${name}" "Exec;${exec}" "Icon;rosoj" "Terminal;false")
+        list(GET check 0 key)
+        list(GET check 1 value)
+        if(NOT key_${key} STREQUAL value)
+            fail("${file}: ${key}=${key_${key}}, not ${value}")
+        endif()
+    endforeach()
+    if(key_Comment STREQUAL "")
+        fail("${file} has no Comment")
     endif()
-endforeach()
-if(key_Comment STREQUAL "")
-    fail("the entry has no Comment")
-endif()
-# One main category, so that a menu lists the program once, and an additional one within it.
-if(NOT key_Categories STREQUAL "Education;ComputerScience;")
-    fail("Categories=${key_Categories}, not Education;ComputerScience;")
-endif()
+    # One main category, so that a menu lists the program once, and an additional one within it.
+    if(NOT key_Categories STREQUAL "Education;ComputerScience;")
+        fail("${file}: Categories=${key_Categories}, not Education;ComputerScience;")
+    endif()
+    execute_process(COMMAND "${VALIDATE}" "${entry}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0 OR output MATCHES "error:|warning:|hint:")
+        fail("desktop-file-validate ${file} (${result}):\n${output}")
+    endif()
+endfunction()
+check_entry(rosoj.desktop "РОС-ОЖ" rosoj)
+check_entry(rosoj-lab.desktop "РОС-ОЖ: лаборатория" rosoj-lab)
 
-# The validator has nothing to say: no error, no warning, not even a hint.
-execute_process(COMMAND "${VALIDATE}" "${entry}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0 OR output MATCHES "error:|warning:|hint:")
-    fail("desktop-file-validate (${result}):\n${output}")
+# The installed lab tells the project's version without a display.
+execute_process(COMMAND "${PREFIX}/${BINDIR}/rosoj-lab" --version
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0 OR NOT output STREQUAL VERSION)
+    fail("rosoj-lab --version gave '${output}' (${result}), not '${VERSION}'")
 endif()
 
 # The installed runner works from its new place and tells the project's version.

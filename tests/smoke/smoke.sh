@@ -2,17 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real application on a real X server: its window comes up with its caption, File > Exit
 # ends the program at once, and the exit code is 0.
-# Usage: smoke.sh /path/to/rosoj
+# Usage: smoke.sh /path/to/program [caption [keys that choose Exit in the open File menu]]
 set -euo pipefail
 
 app=$1
+caption=${2:-РОС-ОЖ}
+exit_keys=${3:-Down Return}
 "$app" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=$(timeout 60 xdotool search --sync --name '^РОС-ОЖ$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --name "^$caption\$" | head -n 1)
 if [ -z "$window" ]; then
-    echo "no window with the caption РОС-ОЖ came up" >&2
+    echo "no window with the caption $caption came up" >&2
     exit 1
 fi
 
@@ -33,20 +35,21 @@ ended_within() {
 for _ in 1 2 3; do
     xdotool mousemove --window "$window" 15 10 click 1
     sleep 0.5
-    xdotool key Down Return
+    # shellcheck disable=SC2086 # the keys are words of their own
+    xdotool key $exit_keys
     if ended_within 50; then
         break
     fi
 done
 if running; then
-    echo "rosoj is still running after File > Exit" >&2
+    echo "$app is still running after File > Exit" >&2
     exit 1
 fi
 status=0
 wait "$pid" || status=$?
 trap - EXIT
 if [ "$status" -ne 0 ]; then
-    echo "rosoj exited with $status, not 0" >&2
+    echo "$app exited with $status, not 0" >&2
     exit 1
 fi
 echo "the window came up and File > Exit ended the program with exit code 0"

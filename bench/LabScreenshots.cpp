@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Makes the lab's pictures for the README: the diagram of a go-back run a few steps in, with a
+// discarded stretch, and the chart at that setting with the points of full runs of the three
+// methods, each grabbed from the real window on the offscreen platform.
+//   rosoj-lab-screenshots <folder> [ru|en]
+#include "lab/app/LabWindow.h"
+#include "lab/app/Language.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: rosoj-lab-screenshots <folder> [ru|en]\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    labui::Translation translation;
+    labui::LabWindow window(translation);
+    window.setLanguage(argc > 2 && QByteArray(argv[2]) == "en" ? labui::Language::English : labui::Language::Russian);
+    window.resize(1280, 800);
+    window.show();
+    const auto set = [&](const char* name, const QString& text) {
+        window.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+    };
+    window.findChild<QComboBox*>(u"mode"_s)->setCurrentIndex(
+        0); // demonstration: characters as the simulator shows them
+    set("delay", u"60"_s);
+    set("seed", u"3"_s);
+    // Full runs of the three methods at a few ks first, for the chart's measured points.
+    auto* method = window.findChild<QComboBox*>(u"method"_s);
+    set("blocks", u"3000"_s);
+    for (const sim::Method each : sim::kMethods) {
+        method->setCurrentIndex(static_cast<int>(each));
+        for (const char* k : {"4", "10", "25"}) {
+            set("k", QString::fromLatin1(k));
+            window.findChild<QPushButton*>(u"full"_s)->click();
+            while (window.control().State() == lab::RunState::Full)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    }
+    method->setCurrentIndex(static_cast<int>(sim::Method::GoBack));
+    set("k", u"10"_s);
+    set("blocks", u"100"_s);
+    auto* step = window.findChild<QPushButton*>(u"step"_s);
+    for (int i = 0; i < 40; ++i)
+        step->click();
+    // The window shows the steps' last changes at the end of its repaint interval.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    const bool diagram = window.findChild<QWidget*>(u"diagram"_s)->grab().save(folder + u"/lab-goback.png"_s);
+    window.exportChartTo(folder + u"/lab-chart.png"_s); // as File > Save chart (PNG) writes it
+    const bool whole = window.grab().save(folder + u"/lab-window.png"_s);
+    return diagram && whole ? 0 : 1;
+}

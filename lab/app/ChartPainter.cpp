@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/app/ChartPainter.h"
+
+#include "lab/app/LabText.h"
+#include "lab/app/Palette.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace labui {
+namespace {
+
+// A range of k this wide reads better on a log scale, where the best ks of a long round trip
+// and of none sit on one chart.
+constexpr double kLogScaleFrom = 60;
+
+struct Axes {
+    QRectF plot;
+    double largestK = 1;
+    double largestThroughput = 1; // the top of the η axis, a whole number of steps
+    double throughputStep = 0.2;
+    int decimals = 1;
+    bool logarithmic = false;
+
+    double x(double k) const
+    {
+        const double share = logarithmic ? std::log(k) / std::log(largestK) : (k - 1) / std::max(largestK - 1, 1.0);
+        return plot.left() + std::clamp(share, 0.0, 1.0) * plot.width();
+    }
+    double y(double throughput) const
+    {
+        return plot.bottom() - std::clamp(throughput / largestThroughput, 0.0, 1.0) * plot.height();
+    }
+};
+
+Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& chart)
+{
+    Axes axes;
+    const double line = metrics.height();
+    // Title and legend above, the k axis's numbers and caption below, the η axis's on the left.
+    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8, line * 6.4, -line, -line * 2.8);
+    axes.largestK = static_cast<double>(chart.LargestK());
+    for (const lab::ChartSeries& series : chart.Series())
+        for (const lab::ChartPoint& point : series.measured)
+            axes.largestK = std::max(axes.largestK, point.k);
+    axes.largestK = std::max(axes.largestK, 2.0);
+    // The η axis in steps of 1, 2 or 5 times a power of ten, at most six of them.
+    const double largest = std::max(chart.LargestThroughput() * 1.05, 1e-6);
+    const double power = std::pow(10.0, std::floor(std::log10(largest / 6)));
+    axes.throughputStep = power * 10;
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (largest / (power * factor) <= 6) {
+            axes.throughputStep = power * factor;
+            break;
+        }
+    axes.largestThroughput = std::ceil(largest / axes.throughputStep - 1e-9) * axes.throughputStep;
+    axes.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(axes.throughputStep) + 1e-9)));
+    axes.logarithmic = axes.largestK >= kLogScaleFrom;
+    return axes;
+}
+
+std::vector<double> kTicks(const Axes& axes)
+{
+    std::vector<double> ticks;
+    if (axes.logarithmic) {
+        for (double k = 1; k <= axes.largestK; k *= 10)
+            ticks.push_back(k);
+        return ticks;
+    }
+    const double step = std::max(1.0, std::pow(10.0, std::floor(std::log10(axes.largestK / 2))));
+    ticks.push_back(1);
+    for (double k = step; k <= axes.largestK; k += step)
+        if (k > 1)
+            ticks.push_back(k);
+    return ticks;
+}
+
+void paintFrame(QPainter& painter, const QRectF& area, const Axes& axes, const QFontMetricsF& metrics)
+{
+    const double line = metrics.height();
+    painter.setPen(QPen(palette::kGrey, 0.5));
+    const int steps = static_cast<int>(std::lround(axes.largestThroughput / axes.throughputStep));
+    for (int i = 0; i <= steps; ++i) {
+        const double throughput = axes.throughputStep * i;
+        const double y = axes.y(throughput);
+        painter.drawLine(QPointF(axes.plot.left(), y), QPointF(axes.plot.right(), y));
+        painter.setPen(palette::kInk);
+        painter.drawText(QRectF(area.left(), y - line / 2, axes.plot.left() - area.left() - 4, line),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(throughput, 'f', axes.decimals));
+        painter.setPen(QPen(palette::kGrey, 0.5));
+    }
+    for (const double k : kTicks(axes)) {
+        const double x = axes.x(k);
+        painter.drawLine(QPointF(x, axes.plot.top()), QPointF(x, axes.plot.bottom()));
+        painter.setPen(palette::kInk);
+        painter.drawText(QRectF(x - 40, axes.plot.bottom() + 2, 80, line), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::number(static_cast<long long>(k)));
+        painter.setPen(QPen(palette::kGrey, 0.5));
+    }
+    painter.setPen(QPen(palette::kInk, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(axes.plot);
+    painter.drawText(QRectF(axes.plot.left(), axes.plot.bottom() + line * 1.3, axes.plot.width(), line * 1.4),
+                     Qt::AlignCenter, LAB_TEXT("chart.x"));
+    painter.save();
+    painter.translate(area.left() + line * 0.2, axes.plot.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-axes.plot.height() / 2, 0, axes.plot.height(), line), Qt::AlignCenter,
+                     LAB_TEXT("chart.y"));
+    painter.restore();
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.save();
+    painter.setFont(bold);
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.3), Qt::AlignCenter, LAB_TEXT("chart"));
+    painter.restore();
+}
+
+void paintMeasured(QPainter& painter, const QPointF& at, const QColor& colour)
+{
+    painter.setPen(QPen(palette::kInk, 1));
+    painter.setBrush(colour);
+    painter.drawRect(QRectF(at.x() - 4, at.y() - 4, 8, 8));
+}
+
+void paintSeries(QPainter& painter, const Axes& axes, const lab::ChartSeries& series, const QFontMetricsF& metrics)
+{
+    const QColor colour = palette::ofMethod(series.method);
+    QPolygonF curve;
+    for (const lab::ChartPoint& point : series.theory)
+        curve << QPointF(axes.x(point.k), axes.y(point.throughput));
+    painter.setPen(QPen(colour, 2, palette::styleOfMethod(series.method)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(curve);
+    if (series.best) {
+        const QPointF at(axes.x(series.best->k), axes.y(series.best->throughput));
+        painter.setPen(QPen(colour, 2));
+        painter.drawEllipse(at, 5, 5);
+        painter.setPen(colour.darker(140));
+        painter.drawText(QRectF(at.x() + 7, at.y() - metrics.height() - 2, 200, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignBottom,
+                         LAB_TEXT("chart.kopt") + u" "_s + QString::number(static_cast<long long>(series.best->k)));
+    }
+    for (const lab::ChartPoint& point : series.measured)
+        paintMeasured(painter, QPointF(axes.x(point.k), axes.y(point.throughput)), colour);
+}
+
+void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart, const QFontMetricsF& metrics)
+{
+    const double line = metrics.height() * 1.05;
+    double y = area.top() + line * 1.3;
+    const double x = area.left() + metrics.height() * 2;
+    for (const lab::ChartSeries& series : chart.Series()) {
+        painter.setPen(QPen(palette::ofMethod(series.method), 2, palette::styleOfMethod(series.method)));
+        painter.drawLine(QPointF(x, y + line / 2), QPointF(x + 36, y + line / 2));
+        painter.setPen(palette::kInk);
+        const double width = area.right() - x - 42;
+        painter.drawText(QRectF(x + 42, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(methodText(series.method), Qt::ElideRight, width));
+        y += line;
+    }
+    painter.setPen(QPen(palette::kInk, 1));
+    painter.setBrush(palette::kGrey);
+    painter.drawRect(QRectF(x + 14, y + line / 2 - 4, 8, 8));
+    painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     LAB_TEXT("chart.measured"));
+}
+
+} // namespace
+
+QString methodText(sim::Method method)
+{
+    switch (method) {
+    case sim::Method::Wait:
+        return LAB_TEXT("method.wait");
+    case sim::Method::GoBack:
+        return LAB_TEXT("method.goback");
+    case sim::Method::Selective:
+        return LAB_TEXT("method.selective");
+    }
+    return {};
+}
+
+void paintChart(QPainter& painter, const QRectF& area, const lab::Chart& chart)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(area, Qt::white);
+    const QFontMetricsF metrics(painter.font());
+    const Axes axes = axesOf(area, metrics, chart);
+    paintFrame(painter, area, axes, metrics);
+    painter.setClipRect(axes.plot.adjusted(-8, -metrics.height() * 2, 8, 8));
+    for (const lab::ChartSeries& series : chart.Series())
+        paintSeries(painter, axes, series, metrics);
+    painter.setClipping(false);
+    paintLegend(painter, area, chart, metrics);
+    painter.restore();
+}
+
+} // namespace labui

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/app/ChartView.h"
+
+#include "lab/app/ChartPainter.h"
+
+#include "ui/ErrorBox.h"
+
+#include <QPainter>
+
+namespace labui {
+
+ChartView::ChartView(const lab::LabControl& control, QWidget* parent) : QWidget(parent), control_(control)
+{
+    setMinimumSize(280, 240);
+}
+
+void ChartView::paintEvent(QPaintEvent*)
+{
+    gui::guard([this] {
+        QPainter painter(this);
+        paintChart(painter, rect(), control_.CurrentChart());
+    });
+}
+
+} // namespace labui

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/app/Exports.h"
+
+#include "lab/app/ChartPainter.h"
+#include "lab/app/LabText.h"
+
+#include "lab/core/Export.h"
+
+#include "ui/QtText.h"
+
+#include "sim/base/Exception.h"
+
+#include <QEventLoop>
+#include <QImage>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace labui {
+namespace {
+
+// The chart's size in the files: a page's width at print resolution, or a slide's.
+constexpr QSize kChartSize(1200, 800);
+
+[[noreturn]] void failToWrite(const QString& path, const QString& reason)
+{
+    throw sim::Exception(gui::toU16(LAB_TEXT("error.write").arg(path, reason)));
+}
+
+void commit(QSaveFile& file)
+{
+    if (!file.commit())
+        failToWrite(file.fileName(), file.errorString());
+}
+
+// What the worker leaves for the UI thread, read after the join.
+struct LogWrite {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    std::atomic<std::int64_t> lines{0};
+    bool whole = false;
+    QString error;
+};
+
+void writeLog(LogWrite& state, const lab::Setup& setup, std::int64_t transmissions, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        state.error = file.errorString();
+        return;
+    }
+    bool failed = false;
+    state.whole = lab::WriteLog(
+        setup, transmissions,
+        [&](std::string_view chunk) {
+            if (failed)
+                return;
+            const auto size = static_cast<qint64>(chunk.size());
+            if (file.write(chunk.data(), size) != size) {
+                failed = true;
+                state.stop = true;
+            }
+            state.lines += std::count(chunk.begin(), chunk.end(), '\n');
+        },
+        &state.stop);
+    if (failed)
+        state.error = file.errorString();
+    else if (state.whole && !file.commit())
+        state.error = file.errorString();
+    // Not committed, the temporary file goes with `file`.
+}
+
+} // namespace
+
+bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissions, const QString& path)
+{
+    LogWrite state;
+    std::thread worker([&] {
+        try {
+            writeLog(state, setup, transmissions, path);
+        } catch (...) {
+            state.error = gui::toQString(sim::MessageOf(std::current_exception()));
+        }
+        state.done = true;
+    });
+    QProgressDialog progress(LAB_TEXT("export.progress"), LAB_TEXT("cancel"), 0, 1000, parent);
+    progress.setObjectName(u"ExportProgress"_s);
+    progress.setWindowTitle(LAB_TEXT("title"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(300);
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&state] { state.stop = true; });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (state.done) {
+            loop.quit();
+            return;
+        }
+        // The header and one line per transmission.
+        const double share = static_cast<double>(state.lines) / static_cast<double>(transmissions + 1);
+        progress.setValue(static_cast<int>(std::min(share, 0.999) * 1000));
+    });
+    poll.start(30);
+    loop.exec();
+    worker.join();
+    if (!state.error.isEmpty())
+        failToWrite(path, state.error);
+    return state.whole;
+}
+
+void exportChart(const lab::Chart& chart, ChartFormat format, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        failToWrite(path, file.errorString());
+    const QRectF area(QPointF(0, 0), kChartSize);
+    if (format == ChartFormat::Png) {
+        QImage image(kChartSize, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paintChart(painter, area, chart);
+        }
+        if (!image.save(&file, "PNG"))
+            failToWrite(path, file.errorString());
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(kChartSize);
+        svg.setViewBox(area);
+        svg.setTitle(LAB_TEXT("chart"));
+        QPainter painter(&svg);
+        paintChart(painter, area, chart);
+        painter.end();
+    }
+    commit(file);
+}
+
+} // namespace labui

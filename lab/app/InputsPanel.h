@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The lab's inputs: the method (with a line on what it does), k, N, p (the simulator's ten
+// values, with the bit error probability each gives), the round trip R, the corruption rule and
+// the seed. The panel only holds texts and choices; lab::ReadSetup judges them.
+#include "lab/core/Setup.h"
+
+#include <QGroupBox>
+
+#include <cstdint>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+
+namespace labui {
+
+class InputsPanel final : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit InputsPanel(QWidget* parent);
+
+    lab::Inputs read() const;
+    void showSeed(std::int64_t seed);
+    QWidget* field(lab::Field field) const;
+    QString nameOf(lab::Field field) const;
+    void retranslate();
+
+signals:
+    // Any input was edited or chosen.
+    void changed();
+
+private:
+    void showAbout();
+
+    QFormLayout* form_;
+    QComboBox* method_;
+    QLabel* about_;
+    QLineEdit* k_;
+    QLineEdit* blocks_;
+    QComboBox* p_;
+    QLabel* bits_;
+    QLineEdit* delay_;
+    QComboBox* mode_;
+    QLineEdit* seed_;
+};
+
+} // namespace labui

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The lab's texts as the user reads them: the catalogue's Russian source (lab/core/Texts.h),
+// translated through the translator installed for the chosen language. Looked up at the moment
+// of use, so that a change of language shows on the next retranslation.
+#include "lab/core/Texts.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace labui {
+
+inline QString text(const char* source)
+{
+    return QCoreApplication::translate(lab::kTextContext, source);
+}
+
+} // namespace labui
+
+// A text of the catalogue by its key; an unknown key does not compile.
+#define LAB_TEXT(key) ::labui::text(::lab::Text(key))

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The lab's window: the inputs, the run's controls and its figures on the left, the ladder
+// diagram in the middle, the chart and the diagram's text twin (the table) on the right; File
+// (exports, exit), Language and Theory in the menu bar.
+//
+// The window is the lab's view (lab::LabView): its controls forward to lab::LabControl, which
+// decides everything and tells the window what to show. A full run goes on a worker thread
+// (lab::ThreadHost) whose progress reaches the window through queued calls. The window repaints
+// at most about 30 times a second however often the run changes: the first change shows at
+// once, later ones within the same 33 ms together at its end.
+#include "lab/app/Language.h"
+
+#include "lab/core/LabControl.h"
+#include "lab/core/ThreadHost.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTableView;
+
+namespace labui {
+
+class ChartView;
+class DiagramView;
+class FiguresPanel;
+class HelpView;
+class InputsPanel;
+class TransmissionModel;
+
+class LabWindow final : public QMainWindow, private lab::LabView {
+public:
+    explicit LabWindow(Translation& translation);
+    ~LabWindow() override;
+
+    void setLanguage(Language language);
+    // The exports without their file dialogs: the File menu's actions after the dialog.
+    void exportLogTo(const QString& path);
+    void exportChartTo(const QString& path);
+    const lab::LabControl& control() const { return *control_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // lab::LabView
+    lab::Inputs ReadInputs() const override;
+    void SetTicking(bool on, int milliseconds) override;
+    void ShowState(lab::RunState state) override;
+    void ShowSeed(std::int64_t seed) override;
+    void ShowInputError(const lab::InputError& error) override;
+    void ShowError(std::u16string_view message) override;
+    void RunChanged() override;
+
+    QWidget* buildControls();
+    void buildMenus();
+    void connectControls();
+    void refresh();
+    void retranslate();
+    void showRunState();
+    void showPace();
+    void showTheory();
+    void chooseLogFile();
+    void chooseChartFile(bool svg);
+    void post(std::function<void()> task);
+
+    Translation& translation_;
+    InputsPanel* inputs_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QPushButton* step_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* full_ = nullptr;
+    QLabel* paceLabel_ = nullptr;
+    QSlider* pace_ = nullptr;
+    QLabel* state_ = nullptr;
+    FiguresPanel* figures_ = nullptr;
+    DiagramView* diagram_ = nullptr;
+    QLabel* diagramLabel_ = nullptr;
+    ChartView* chart_ = nullptr;
+    QLabel* tableLabel_ = nullptr;
+    QTableView* table_ = nullptr;
+    TransmissionModel* model_ = nullptr;
+    HelpView* help_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QAction* exportLog_ = nullptr;
+    QAction* exportPng_ = nullptr;
+    QAction* exportSvg_ = nullptr;
+    QAction* exit_ = nullptr;
+    QAction* russian_ = nullptr;
+    QAction* english_ = nullptr;
+    QAction* theory_ = nullptr;
+    QTimer tick_;
+    QTimer repaint_;       // the 33 ms after a refresh, in which changes wait
+    bool pending_ = false; // a change came in that time
+    lab::RunState shownState_ = lab::RunState::Idle;
+    lab::ThreadHost host_;
+    std::unique_ptr<lab::LabControl> control_; // after host_: it stops the host's run first
+};
+
+} // namespace labui

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Bad input: whichever control starts a new run, the error box names what is wrong, focus goes
+// to the field that holds it, and the run shown, its figures and its table stay as they were.
+// (Step goes on with a paused run without reading the inputs again.)
+#include "LabDriver.h"
+
+#include "FormDriver.h"
+
+#include <QMessageBox>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class LabInputsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badInputShowsItsMessageAndChangesNothing_data();
+    void badInputShowsItsMessageAndChangesNothing();
+};
+
+void LabInputsTest::badInputShowsItsMessageAndChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("k not a number, Start")
+        << "k"_ba << u"abc"_s << "start"_ba << u"Длина информационной части k: 'abc' is not a valid integer value."_s;
+    QTest::newRow("k below 0, Start") << "k"_ba << u"-1"_s << "start"_ba
+                                      << u"'-1': длина информационной части не может быть меньше 0."_s;
+    QTest::newRow("no block, Full run") << "blocks"_ba << u"0"_s << "full"_ba
+                                        << u"'0': число блоков должно быть не меньше 1."_s;
+    QTest::newRow("R too long, Start") << "delay"_ba << u"1000000000001"_s << "start"_ba
+                                       << u"'1000000000001': время на ответ должно быть от 0 до 1000000000000."_s;
+    QTest::newRow("R not a number, Full run")
+        << "delay"_ba << u"six"_s << "full"_ba << u"'six': время на ответ должно быть от 0 до 1000000000000."_s;
+    QTest::newRow("seed not whole, Full run")
+        << "seed"_ba << u"1.5"_s << "full"_ba << u"'1.5': начальное число должно быть целым."_s;
+}
+
+void LabInputsTest::badInputShowsItsMessageAndChangesNothing()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, control);
+    QFETCH(QString, message);
+    labtest::LabDriver lab;
+    lab.enter({u"goback"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"12"_s, u"7"_s});
+    // A run to keep: three transmissions, paused.
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(lab.button("step"), Qt::LeftButton);
+    QTRY_COMPARE(lab.table()->model()->rowCount(), 3);
+    const QString state = lab.state();
+    const QString counts = lab.countsLine();
+    const QStringList rows = lab.tableRows();
+    const lab::Setup shown = *lab.window().control().Shown();
+
+    lab.edit(field.constData())->setText(text);
+    QString shownMessage;
+    QString title;
+    {
+        const ModalWatcher watcher([&](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                shownMessage = box->text();
+                title = box->windowTitle();
+            }
+        });
+        QTest::mouseClick(lab.button(control.constData()), Qt::LeftButton);
+        QCOMPARE(watcher.Closed(), 1);
+    }
+    QCOMPARE(shownMessage, message);
+    QCOMPARE(title, u"РОС-ОЖ: лаборатория"_s);
+    // The field the window gives the keyboard to, once the box has given it back.
+    QCOMPARE(lab.window().focusWidget(), lab.edit(field.constData()));
+    QCOMPARE(lab.edit(field.constData())->selectedText(), text);
+
+    QTest::qWait(100); // a repaint that a change would have made
+    QCOMPARE(lab.state(), state);
+    QCOMPARE(lab.countsLine(), counts);
+    QCOMPARE(lab.tableRows(), rows);
+    QCOMPARE(lab.window().control().Shown()->seed, shown.seed);
+    QCOMPARE(lab.window().control().Shown()->run.delay, shown.run.delay);
+    QCOMPARE(lab.window().control().State(), lab::RunState::Paused);
+}
+
+QTEST_MAIN(LabInputsTest)
+#include "tst_labinputs.moc"
