@@ -3,42 +3,27 @@
 // the application object, the two windows and the message loop. A failure while starting up is
 // shown in the error box; the exit code is 0 whatever happens.
 
+#include "app/TerminalAnswer.h"
 #include "ui/ErrorBox.h"
 #include "ui/Forms.h"
 #include "ui/Unit1.h"
-
-#include <CLI/CLI.hpp>
 
 #include <QApplication>
 
 namespace {
 
-// True when the command line asked for --help or --version, which has then been answered.
-bool AnsweredOnTheTerminal(int argc, char* argv[])
-{
-    CLI::App commandLine("РОС-ОЖ, a simulator of decision feedback with waiting (stop-and-wait error "
-                         "control) on a noisy data link.",
-                         "rosoj");
-    commandLine.set_version_flag("--version", ROSOJ_VERSION, "Print the version and exit");
-    commandLine.footer("Without an option it opens the simulator's window; rosoj-batch runs the simulator "
-                       "without one.");
-    commandLine.allow_extras();
-    try {
-        commandLine.parse(argc, argv);
-    } catch (const CLI::Success& answer) { // --help or --version
-        commandLine.exit(answer);
-        return true;
-    } catch (const CLI::ParseError&) {
-        // Nothing else on the command line is the program's: the window opens as always.
-    }
-    return false;
-}
+constexpr entry::ProgramText kProgram{
+    "rosoj",
+    "РОС-ОЖ, a simulator of decision feedback with waiting (stop-and-wait error "
+    "control) on a noisy data link.",
+    "Without an option it opens the simulator's window; rosoj-batch runs the simulator "
+    "without one."};
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (AnsweredOnTheTerminal(argc, argv))
+    if (entry::AnsweredOnTheTerminal(argc, argv, kProgram))
         return 0;
     // Qt would take options of its own from the command line (a style, a geometry, a layout
     // direction); the window takes none, so Qt is shown the program's name alone.

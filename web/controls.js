@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Two controls of the main window that a page has no element for, as page.js uses them: the
-// timer and the p list.
+// timer and the p list; and the fetch of a page's own files, which both pages load with this.
 
 // A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
 // either property starts the period again; assigning the value it already has changes nothing.
@@ -126,4 +126,11 @@ class ErrorParameterBox {
     this.list.hidden = !open;
     this.field.setAttribute('aria-expanded', String(open));
   }
+}
+
+// One of the page's own files; a failed fetch is an error, not an empty answer.
+async function fetchOk(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  return response;
 }

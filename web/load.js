@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
-// The module for the page's main thread and for the experiment's Web Worker alike, from the
-// module's glue (createRosoj, which comes before this script) and the compiled WebAssembly that
-// the page fetched once: neither needs the network to instantiate it.
+// The module for a page's main thread and for its Web Workers alike, from the module's glue
+// (createRosoj, which comes before this script) and the compiled WebAssembly that the page
+// fetched once: neither needs the network to instantiate it.
 
 function loadRosoj(module) {
   return createRosoj({
@@ -11,4 +11,25 @@ function loadRosoj(module) {
       return {};
     },
   });
+}
+
+// A worker's messages: the first brings the compiled module, which `ready` is given once it is
+// instantiated; messages that come before that wait for it, then each goes to `handle`.
+function serveOnceLoaded(ready, handle) {
+  let loaded = false;
+  const waiting = [];
+  self.onmessage = (event) => {
+    const message = event.data;
+    if (message.module) {
+      loadRosoj(message.module).then((module) => {
+        ready(module);
+        loaded = true;
+        waiting.splice(0).forEach(handle);
+      });
+    } else if (!loaded) {
+      waiting.push(message);
+    } else {
+      handle(message);
+    }
+  };
 }

@@ -234,12 +234,6 @@ function wireControls(page, form) {
   });
 }
 
-async function fetchOk(name) {
-  const response = await fetch(name);
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
-  return response;
-}
-
 async function main() {
   const scale = new WindowScale();
   // Offline after the first visit, and the page's files renewed when a new build is served.

@@ -5,7 +5,6 @@
 // (see ExperimentWorker), so a stop request from the page is heard between two slices.
 
 let rosoj = null;
-const waiting = []; // messages that came before the module was ready
 let run = null;
 let runId = 0;
 let sliceDue = false;
@@ -45,16 +44,6 @@ function handle(message) {
   }
 }
 
-self.onmessage = (event) => {
-  const message = event.data;
-  if (message.module) {
-    loadRosoj(message.module).then((module) => {
-      rosoj = module;
-      waiting.splice(0).forEach(handle);
-    });
-  } else if (rosoj === null) {
-    waiting.push(message);
-  } else {
-    handle(message);
-  }
-};
+serveOnceLoaded((module) => {
+  rosoj = module;
+}, handle);

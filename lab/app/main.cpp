@@ -4,9 +4,8 @@
 #include "lab/app/LabWindow.h"
 #include "lab/app/Language.h"
 
+#include "app/TerminalAnswer.h"
 #include "ui/ErrorBox.h"
-
-#include <CLI/CLI.hpp>
 
 #include <QApplication>
 #include <QIcon>
@@ -15,34 +14,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// True when the command line asked for --help or --version, which has then been answered.
-bool AnsweredOnTheTerminal(int argc, char* argv[])
-{
-    CLI::App commandLine("The lab of РОС-ОЖ: a time-sequence diagram of stop-and-wait, go-back and selective "
-                         "repeat error control on a noisy line with a round trip, the figures of the run beside "
-                         "their theory, and a chart of throughput against the data length.",
-                         "rosoj-lab");
-    commandLine.set_version_flag("--version", ROSOJ_VERSION, "Print the version and exit");
-    commandLine.footer("Without an option it opens the lab's window, in Russian when the system's language is "
-                       "Russian and in English otherwise; rosoj is the simulator's window, rosoj-batch makes the "
-                       "same runs without one.");
-    commandLine.allow_extras();
-    try {
-        commandLine.parse(argc, argv);
-    } catch (const CLI::Success& answer) { // --help or --version
-        commandLine.exit(answer);
-        return true;
-    } catch (const CLI::ParseError&) {
-        // Nothing else on the command line is the program's: the window opens as always.
-    }
-    return false;
-}
+constexpr entry::ProgramText kProgram{
+    "rosoj-lab",
+    "The lab of РОС-ОЖ: a time-sequence diagram of stop-and-wait, go-back and selective "
+    "repeat error control on a noisy line with a round trip, the figures of the run beside "
+    "their theory, and a chart of throughput against the data length.",
+    "Without an option it opens the lab's window, in Russian when the system's language is "
+    "Russian and in English otherwise; rosoj is the simulator's window, rosoj-batch makes the "
+    "same runs without one."};
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (AnsweredOnTheTerminal(argc, argv))
+    if (entry::AnsweredOnTheTerminal(argc, argv, kProgram))
         return 0;
     // The window takes none of Qt's own options: Qt is shown the program's name alone.
     int qtArgc = 1;

@@ -6,7 +6,6 @@
 // nothing until it returns, so the page stops a job by ending the worker.
 
 let rosoj = null;
-const waiting = []; // messages that came before the module was ready
 
 // Marks travel as their buffer, handed over rather than copied.
 function post(run, message) {
@@ -26,16 +25,6 @@ function handle(message) {
   }
 }
 
-self.onmessage = (event) => {
-  const message = event.data;
-  if (message.module) {
-    loadRosoj(message.module).then((module) => {
-      rosoj = module;
-      waiting.splice(0).forEach(handle);
-    });
-  } else if (rosoj === null) {
-    waiting.push(message);
-  } else {
-    handle(message);
-  }
-};
+serveOnceLoaded((module) => {
+  rosoj = module;
+}, handle);

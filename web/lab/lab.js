@@ -247,12 +247,6 @@ function wireControls(lab, face, painter) {
   });
 }
 
-async function fetchOk(name) {
-  const response = await fetch(name);
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
-  return response;
-}
-
 async function main() {
   navigator.serviceWorker?.register('sw.js');
   const [glue, loader, script, english, module] = await Promise.all([
