@@ -134,18 +134,20 @@ private:
 };
 
 // Where most blocks fail in their first register's positions, a block's branch on its verdict
-// would be guessed wrong often: then a word's blocks are judged in two passes. The first tests
-// the first register of every block, without a branch; the second takes only the blocks that
-// passed it, from their second register on, as a long block takes its later groups.
+// would be guessed wrong often: then a word's blocks are judged register by register across the
+// blocks still standing. Each pass tests one register of the first group of every block that
+// passed the registers before it, without a branch on the test, so that the work per block
+// follows the chance that it is still intact. The few that pass the whole first group go on
+// group by group as a long block does.
 template <bool Ifma>
-bool CorruptedAfterFirstRegister(const JudgeTables& tables, const LaneTest<Ifma>& test, std::uint64_t start) noexcept
+bool CorruptedAfterFirstGroup(const JudgeTables& tables, const LaneTest<Ifma>& test, std::uint64_t start) noexcept
 {
-    std::uint64_t state = start;
-    for (std::int64_t first = 0; first < tables.positions; first += JudgeTables::kTable) {
+    std::uint64_t state = tables.table(start);
+    for (std::int64_t first = JudgeTables::kTable; first < tables.positions; first += JudgeTables::kTable) {
         const __m512i base = _mm512_set1_epi64(static_cast<long long>(state));
         const int inGroup = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
         __mmask8 hits = 0;
-        for (int v = first == 0 ? 1 : 0; v * kLanes < inGroup; ++v) {
+        for (int v = 0; v * kLanes < inGroup; ++v) {
             const __m512i a = _mm512_load_si512(&tables.multiplier[static_cast<std::size_t>(v * kLanes)]);
             const __m512i c = _mm512_load_si512(&tables.addend[static_cast<std::size_t>(v * kLanes)]);
             hits |= test.Hits(_mm512_add_epi64(_mm512_mullo_epi64(a, base), c), LanesIn(inGroup, v));
@@ -161,22 +163,32 @@ template <bool Ifma>
 std::uint64_t JudgeFailingEarly(const JudgeTables& tables, std::uint64_t& state, int count)
 {
     const LaneTest<Ifma> test(tables);
-    const __m512i a = _mm512_load_si512(&tables.multiplier[0]);
-    const __m512i c = _mm512_load_si512(&tables.addend[0]);
     std::uint64_t starts[64];
-    std::uint64_t passed = 0;
     std::uint64_t start = state;
     for (int i = 0; i < count; ++i) {
         starts[i] = start;
-        const __m512i base = _mm512_set1_epi64(static_cast<long long>(start));
-        passed |= std::uint64_t{test.Hits(_mm512_add_epi64(_mm512_mullo_epi64(a, base), c), 0xFF) == 0} << i;
         start = tables.block(start);
     }
     state = start;
+    const int inGroup = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions));
+    std::uint64_t standing = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    for (int v = 0; v * kLanes < inGroup && standing != 0; ++v) {
+        const __m512i a = _mm512_load_si512(&tables.multiplier[static_cast<std::size_t>(v * kLanes)]);
+        const __m512i c = _mm512_load_si512(&tables.addend[static_cast<std::size_t>(v * kLanes)]);
+        const __mmask8 lanes = LanesIn(inGroup, v);
+        for (std::uint64_t left = standing; left != 0; left &= left - 1) {
+            const int i = std::countr_zero(left);
+            const __m512i base = _mm512_set1_epi64(static_cast<long long>(starts[i]));
+            const bool hit = test.Hits(_mm512_add_epi64(_mm512_mullo_epi64(a, base), c), lanes) != 0;
+            standing &= ~(std::uint64_t{hit} << i);
+        }
+    }
+    if (tables.positions <= JudgeTables::kTable)
+        return standing;
     std::uint64_t delivered = 0;
-    for (std::uint64_t left = passed; left != 0; left &= left - 1) {
+    for (std::uint64_t left = standing; left != 0; left &= left - 1) {
         const int i = std::countr_zero(left);
-        delivered |= std::uint64_t{!CorruptedAfterFirstRegister(tables, test, starts[i])} << i;
+        delivered |= std::uint64_t{!CorruptedAfterFirstGroup(tables, test, starts[i])} << i;
     }
     return delivered;
 }
