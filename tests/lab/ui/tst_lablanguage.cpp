@@ -3,10 +3,15 @@
 // theory in that language, and the chart follows the rule, p and R as they are edited.
 #include "LabDriver.h"
 
+#include "lab/app/LabText.h"
+#include "lab/app/Language.h"
+#include "lab/core/Texts.h"
+
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -39,6 +44,7 @@ class LabLanguageTest : public QObject {
 private slots:
     void captionsFollowTheLanguage_data();
     void captionsFollowTheLanguage();
+    void everyTextHasItsEnglish();
     void theoryInEachLanguage();
     void chartFollowsTheInputs_data();
     void chartFollowsTheInputs();
@@ -88,6 +94,26 @@ void LabLanguageTest::captionsFollowTheLanguage()
     QCOMPARE(shown(), english);
     action(lab.window(), u"Русский"_s)->trigger();
     QCOMPARE(shown(), russian);
+}
+
+// The catalogue is kept by hand beside the texts: a text added without its English would show
+// in Russian in the English window.
+void LabLanguageTest::everyTextHasItsEnglish()
+{
+    labui::Translation translation;
+    translation.use(labui::Language::English);
+    QStringList untranslated;
+    for (const lab::TextEntry& entry : lab::kTexts) {
+        if (entry.key.starts_with("language.") && entry.key != "language")
+            continue; // each language's name is written in that language, in both
+        const QString source = QString::fromUtf8(entry.source);
+        const QString english = labui::text(entry.source);
+        if (english == source || english.contains(QRegularExpression(u"[А-Яа-яЁё]"_s)))
+            untranslated << QString::fromLatin1(entry.key.data(), static_cast<qsizetype>(entry.key.size()));
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable(u"no English for: "_s + untranslated.join(u", "_s)));
+    translation.use(labui::Language::Russian);
+    QCOMPARE(labui::text(lab::Text("start")), u"Пуск"_s);
 }
 
 void LabLanguageTest::theoryInEachLanguage()
