@@ -97,48 +97,8 @@ private:
     __m512i addend_[Vectors];
 };
 
-// Blocks of more than kTable positions: the first group of kTable positions as a short block of
-// kVectors registers is judged, with its early test (most blocks that fail at all fail there);
-// then group after group from the state before it, with one test of the hits per group.
-inline constexpr int kVectors = JudgeTables::kTable / kLanes;
-
-template <bool Ifma, int Early>
-class LongBlock {
-public:
-    explicit LongBlock(const JudgeTables& tables) : first_(tables), test_(tables) {}
-
-    bool operator()(const JudgeTables& tables, std::uint64_t start) const noexcept
-    {
-        if (first_(tables, start))
-            return true;
-        std::uint64_t state = tables.table(start);
-        for (std::int64_t first = JudgeTables::kTable; first < tables.positions; first += JudgeTables::kTable) {
-            const __m512i base = _mm512_set1_epi64(static_cast<long long>(state));
-            const int inGroup = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
-            __mmask8 hits = 0;
-            for (int v = 0; v * kLanes < inGroup; ++v) {
-                const __m512i a = _mm512_load_si512(&tables.multiplier[static_cast<std::size_t>(v * kLanes)]);
-                const __m512i c = _mm512_load_si512(&tables.addend[static_cast<std::size_t>(v * kLanes)]);
-                hits |= test_.Hits(_mm512_add_epi64(_mm512_mullo_epi64(a, base), c), LanesIn(inGroup, v));
-            }
-            if (hits != 0)
-                return true;
-            state = tables.table(state);
-        }
-        return false;
-    }
-
-private:
-    ShortBlock<Ifma, kVectors, Early> first_; // its last register is full: kTable lanes
-    LaneTest<Ifma> test_;
-};
-
-// Where most blocks fail in their first register's positions, a block's branch on its verdict
-// would be guessed wrong often: then a word's blocks are judged register by register across the
-// blocks still standing. Each pass tests one register of the first group of every block that
-// passed the registers before it, without a branch on the test, so that the work per block
-// follows the chance that it is still intact. The few that pass the whole first group go on
-// group by group as a long block does.
+// The groups of a block after its first, from the block's start state: one test of the hits
+// per group of kTable positions.
 template <bool Ifma>
 bool CorruptedAfterFirstGroup(const JudgeTables& tables, const LaneTest<Ifma>& test, std::uint64_t start) noexcept
 {
@@ -159,6 +119,32 @@ bool CorruptedAfterFirstGroup(const JudgeTables& tables, const LaneTest<Ifma>& t
     return false;
 }
 
+// Blocks of more than kTable positions: the first group of kTable positions as a short block of
+// kVectors registers is judged, with its early test (most blocks that fail at all fail there);
+// then the later groups.
+inline constexpr int kVectors = JudgeTables::kTable / kLanes;
+
+template <bool Ifma, int Early>
+class LongBlock {
+public:
+    explicit LongBlock(const JudgeTables& tables) : first_(tables), test_(tables) {}
+
+    bool operator()(const JudgeTables& tables, std::uint64_t start) const noexcept
+    {
+        return first_(tables, start) || CorruptedAfterFirstGroup(tables, test_, start);
+    }
+
+private:
+    ShortBlock<Ifma, kVectors, Early> first_; // its last register is full: kTable lanes
+    LaneTest<Ifma> test_;
+};
+
+// Where most blocks fail in their first register's positions, a block's branch on its verdict
+// would be guessed wrong often: then a word's blocks are judged register by register across the
+// blocks still standing. Each pass tests one register of the first group of every block that
+// passed the registers before it, without a branch on the test, so that the work per block
+// follows the chance that it is still intact. The few that pass the whole first group go on
+// group by group as a long block does.
 template <bool Ifma>
 std::uint64_t JudgeFailingEarly(const JudgeTables& tables, std::uint64_t& state, int count)
 {
