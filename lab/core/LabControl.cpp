@@ -14,8 +14,8 @@ namespace {
 // The chart needs only the rule, p and R of the inputs; k and N may still be wrong.
 std::optional<ChartSetting> SettingOf(const Inputs& inputs)
 {
-    const std::optional<std::int64_t> delay = ReadInt64(inputs.delay);
-    if (!delay || *delay < 0 || *delay > sim::kMaxDelay)
+    const std::optional<std::int64_t> delay = ReadDelay(inputs.delay);
+    if (!delay)
         return std::nullopt;
     try {
         return ChartSetting{inputs.mode, sim::ConvertInput(sim::Input::ErrorParameter, inputs.p), *delay};
@@ -145,14 +145,15 @@ void LabControl::Full()
     view_.ShowState(state_);
     view_.RunChanged();
     try {
-        host_.Launch(*setup, {[this](const sim::MethodCounts& counts) { Show(counts); },
-                          [this](const Snapshot& snapshot) {
-                              Ended(snapshot, snapshot.completed ? RunState::Completed : RunState::Stopped);
-                          },
-                          [this](const std::u16string& message) {
-                              Finish(RunState::Stopped);
-                              view_.ShowError(message);
-                          }});
+        host_.Launch(*setup,
+                     {[this](const sim::MethodCounts& counts) { Show(counts); },
+                      [this](const Snapshot& snapshot) {
+                          Ended(snapshot, snapshot.completed ? RunState::Completed : RunState::Stopped);
+                      },
+                      [this](const std::u16string& message) {
+                          Finish(RunState::Stopped);
+                          view_.ShowError(message);
+                      }});
     } catch (...) {
         Finish(RunState::Stopped);
         view_.ShowError(sim::MessageOf(std::current_exception()));

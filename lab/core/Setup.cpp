@@ -3,9 +3,11 @@
 
 #include "sim/base/Convert.h"
 #include "sim/base/Exception.h"
+#include "sim/base/Text.h"
 #include "sim/method/RunPolicy.h"
 
-#include <limits>
+#include <charconv>
+#include <string>
 
 namespace lab {
 namespace {
@@ -46,24 +48,26 @@ InputError OutOfRange(Field field, const char* key, std::u16string_view text)
 
 } // namespace
 
-std::optional<std::int64_t> ReadInt64(std::u16string_view text) noexcept
+std::optional<std::int64_t> ReadInt64(std::u16string_view text)
 {
     text = Trimmed(text);
-    const bool negative = !text.empty() && text.front() == u'-';
-    if (negative || (!text.empty() && text.front() == u'+'))
-        text.remove_prefix(1);
-    if (text.empty() || text.size() > 19)
+    if (text.size() > 1 && text.front() == u'+' && text[1] != u'-')
+        text.remove_prefix(1); // from_chars takes a minus sign only
+    const std::string utf8 = sim::ToUtf8(text);
+    std::int64_t value = 0;
+    const char* end = utf8.data() + utf8.size();
+    const auto [stop, error] = std::from_chars(utf8.data(), end, value);
+    if (utf8.empty() || error != std::errc() || stop != end)
         return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char16_t c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
-    }
-    const std::uint64_t limit = std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
-    if (value > limit)
+    return value;
+}
+
+std::optional<std::int64_t> ReadDelay(std::u16string_view text)
+{
+    const std::optional<std::int64_t> delay = ReadInt64(text);
+    if (!delay || *delay < 0 || *delay > sim::kMaxDelay)
         return std::nullopt;
-    return negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+    return delay;
 }
 
 std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clock)
@@ -82,8 +86,8 @@ std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clo
     setup.run.blocks = std::get<std::int32_t>(blocks);
     setup.run.p = std::get<std::int32_t>(p);
 
-    const std::optional<std::int64_t> delay = ReadInt64(inputs.delay);
-    if (!delay || *delay < 0 || *delay > sim::kMaxDelay)
+    const std::optional<std::int64_t> delay = ReadDelay(inputs.delay);
+    if (!delay)
         return OutOfRange(Field::Delay, "error.delay.range", inputs.delay);
     setup.run.delay = *delay;
 

@@ -45,6 +45,8 @@ struct Setup {
 std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clock);
 
 // A plain decimal 64-bit integer between blanks, as the runner's --seed and --delay take it.
-std::optional<std::int64_t> ReadInt64(std::u16string_view text) noexcept;
+std::optional<std::int64_t> ReadInt64(std::u16string_view text);
+// A round trip R: such an integer from 0 to sim::kMaxDelay.
+std::optional<std::int64_t> ReadDelay(std::u16string_view text);
 
 } // namespace lab
