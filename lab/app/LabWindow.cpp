@@ -294,7 +294,9 @@ void LabWindow::ShowError(std::u16string_view message)
 
 void LabWindow::RunChanged()
 {
-    if (repaint_.isActive()) {
+    // Only a going run is drawn at the repaint's pace; a step, a pause or the end shows at once.
+    const bool going = shownState_ == lab::RunState::Running || shownState_ == lab::RunState::Full;
+    if (going && repaint_.isActive()) {
         pending_ = true;
         return;
     }

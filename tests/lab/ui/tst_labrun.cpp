@@ -75,12 +75,13 @@ void LabRunTest::stepsAreTheRunnersTransmissions()
     QTest::mouseClick(lab.button("step"), Qt::LeftButton);
     QCOMPARE(lab.state(), u"На паузе"_s);
     QCOMPARE(lab.button("pause")->text(), u"Продолжить"_s);
-    QTRY_COMPARE(lab.tableRows(), batch.log.mid(1, 1));
+    QCOMPARE(lab.tableRows(), batch.log.mid(1, 1));
     QCOMPARE(countsShown(lab), countsOf(batch.log.mid(1, 1)));
-    // The rest by the keyboard: F7 is Step.
-    for (int i = 1; i < 30; ++i)
+    // The rest by the keyboard: F7 is Step. Each step shows at once, however fast they come.
+    for (int i = 2; i <= 30; ++i) {
         QTest::keyClick(&lab.window(), Qt::Key_F7);
-    QTRY_COMPARE(lab.tableRows(), batch.log.mid(1, 30));
+        QCOMPARE(lab.tableRows(), batch.log.mid(1, i));
+    }
     QCOMPARE(countsShown(lab), countsOf(batch.log.mid(1, 30)));
     QCOMPARE(lab.figure("seedUsed"), run.seed);
 }
