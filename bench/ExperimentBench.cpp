@@ -2,8 +2,9 @@
 // How many characters per second an experiment gets through, against the bare one-thread draw
 // loop of its definition. BM_Experiment is the window's whole path (engine, trace state and the
 // hand-over of display changes to a draining UI); BM_Engine is the engine alone on every core,
-// BM_EngineOneThread on one; the Contended families run them beside one busy thread, as on a
-// laptop with a browser open. Characters count as drawn when the plain loop would draw them,
+// BM_EngineOneThread on one, BM_EngineDemo the engine on every core with the demonstration's
+// rule, as a runner runs it (against BM_BareDrawsDemo); the Contended families run them beside
+// one busy thread, as on a laptop with a browser open. Characters count as drawn when the plain loop would draw them,
 // StepNo x (k + 6), whether or not the engine needed to compute them.
 
 #include "sim/base/Random.h"
@@ -38,20 +39,36 @@ std::int32_t P(const benchmark::State& state)
     return static_cast<std::int32_t>(state.range(1));
 }
 
-void BM_BareDraws(benchmark::State& state)
+// The plain loop of one rule's draws: Rand31 remainders against p - 8, or the demonstration's
+// Rand15 remainders against p - 7.
+template <sim::Mode M>
+void BareDraws(benchmark::State& state)
 {
     const std::int32_t divisor = P(state) + 1;
-    const std::int32_t threshold = P(state) - 8;
+    const std::int32_t threshold = P(state) - (M == sim::Mode::Demonstration ? 7 : 8);
     const auto blockLength = static_cast<std::int32_t>(sim::DrawCount(K(state)));
     sim::Generator generator;
     generator.Seed(1);
     for (auto _ : state) {
         bool corrupted = false;
-        for (std::int32_t j = 0; j < blockLength; ++j)
-            corrupted |= generator.RandomN(divisor) >= threshold;
+        for (std::int32_t j = 0; j < blockLength; ++j) {
+            const std::int32_t value =
+                M == sim::Mode::Demonstration ? generator.Rand15() % divisor : generator.RandomN(divisor);
+            corrupted |= value >= threshold;
+        }
         benchmark::DoNotOptimize(corrupted);
     }
     state.SetItemsProcessed(state.iterations() * blockLength);
+}
+
+void BM_BareDraws(benchmark::State& state)
+{
+    BareDraws<sim::Mode::Experiment>(state);
+}
+
+void BM_BareDrawsDemo(benchmark::State& state)
+{
+    BareDraws<sim::Mode::Demonstration>(state);
 }
 
 // The UI's side of an experiment: on each notification it takes the buffer's changes and
@@ -141,13 +158,14 @@ ExperimentResult RunOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
     });
 }
 
-template <unsigned Threads>
+template <unsigned Threads, sim::Mode M = sim::Mode::Experiment>
 ExperimentResult EngineOnce(std::int32_t k, std::int32_t p, std::int32_t blocks)
 {
     return Timed(k, p, blocks, [](sim::RunRecord& record) {
         sim::ThreadGenerator().Seed(FixedClock());
         sim::NoTrace display;
         sim::EngineOptions options;
+        options.mode = M;
         options.threads = Threads;
         benchmark::DoNotOptimize(sim::RunEngine(record, display, options));
     });
@@ -211,6 +229,11 @@ void BM_Engine(benchmark::State& state)
     RunWhole(state, &EngineOnce<0>);
 }
 
+void BM_EngineDemo(benchmark::State& state)
+{
+    RunWhole(state, &EngineOnce<0, sim::Mode::Demonstration>);
+}
+
 void BM_EngineOneThread(benchmark::State& state)
 {
     RunWhole(state, &EngineOnce<1>);
@@ -238,8 +261,10 @@ void Parameters(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_BareDraws)->Apply(Parameters);
+BENCHMARK(BM_BareDrawsDemo)->Apply(Parameters);
 BENCHMARK(BM_Experiment)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine)->Apply(Parameters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDemo)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOneThread)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineContended)->Apply(Parameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOneThreadContended)->Apply(Parameters)->Unit(benchmark::kMillisecond);

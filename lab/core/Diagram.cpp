@@ -29,16 +29,9 @@ sim::RandomState StateBefore(const Setup& setup, std::int64_t number)
 {
     sim::Generator generator;
     generator.Seed(setup.seed);
-    const sim::RandomState seeded = generator.State();
     const auto draws = static_cast<std::uint64_t>(sim::DrawCount(setup.run.k)) * static_cast<std::uint64_t>(number);
-    if (setup.run.mode == sim::Mode::Demonstration) {
-        // Rand15 steps the low word alone: the same affine map, taken modulo 2^32.
-        const sim::Affine step = sim::Power({22695477u, 1u}, draws);
-        return {static_cast<std::uint32_t>(step(seeded.s)), seeded.h};
-    }
-    if (sim::CorruptionRule::For(setup.run.mode, setup.run.p).divisor == 0)
-        return seeded; // RandomN(0) draws nothing
-    return sim::Unpack(sim::Power(sim::kRand31Step, draws)(sim::Pack(seeded)));
+    const sim::Leap step = sim::CorruptionRule::For(setup.run.mode, setup.run.p).Step();
+    return sim::Unpack(sim::Power(step, draws)(sim::Pack(generator.State())));
 }
 
 } // namespace

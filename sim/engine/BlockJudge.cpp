@@ -3,6 +3,7 @@
 
 #include "sim/engine/JudgeLoop.h"
 #include "sim/method/Exchange.h"
+#include "sim/method/Theory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,10 @@ std::uint64_t ScaledBound(std::int64_t r, std::uint64_t d, int bits)
     return static_cast<std::uint64_t>((scaled + d - 1) / d);
 }
 
-// The draw that leaves the generator at a state whose double is `doubled` corrupts its character.
-bool Hits(const JudgeTables& tables, std::uint64_t doubled) noexcept
+// The draw that leaves the generator at the raised state `raised` corrupts its character.
+bool Hits(const JudgeTables& tables, std::uint64_t raised) noexcept
 {
-    const std::uint64_t fraction = tables.reciprocal * (doubled >> 33);
+    const std::uint64_t fraction = tables.reciprocal * (raised >> tables.valueShift);
     return fraction - tables.low < tables.width;
 }
 
@@ -65,7 +66,7 @@ std::uint64_t JudgeWordScalar(const JudgeTables& tables, std::uint64_t& state, i
 // Every block has the same verdict: only the generator moves.
 std::uint64_t JudgeWordFixed(const JudgeTables& tables, std::uint64_t& state, int count)
 {
-    state = Power(tables.block, static_cast<std::uint64_t>(count))(state);
+    state = Power(tables.block.map, static_cast<std::uint64_t>(count))(state);
     if (tables.verdict == JudgeTables::Verdict::Corrupted)
         return 0;
     return count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
@@ -128,42 +129,47 @@ bool Supported(JudgePath path) noexcept
     }
 }
 
-JudgeTables::JudgeTables(std::int32_t k, std::int32_t p) : positions(DrawCount(k))
+JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(DrawCount(k))
 {
-    const CorruptionRule rule = CorruptionRule::For(Mode::Experiment, p);
-    // RandomN(0) draws nothing: with p = -1 the generator stands still and every position gets
-    // the value 0.
-    const bool draws = rule.divisor != 0;
-    block = Power(kRand31Step, draws ? static_cast<std::uint64_t>(positions) : 0);
-    table = Power(kRand31Step, kTable);
+    const CorruptionRule rule = CorruptionRule::For(mode, p);
+    const bool rand15 = mode == Mode::Demonstration;
+    const Leap step = rule.Step();
+    block = Power(step, static_cast<std::uint64_t>(positions));
+    table = Power(step.map, kTable);
+    // Rand31's value is bits 32 to 62 of the state; Rand15's bits 16 to 30 of the low word.
+    const int raise = rand15 ? 33 : 1;
+    valueShift = rand15 ? 49 : 33;
     for (std::size_t j = 0; j < kTable; ++j) {
-        const Affine toPosition = Power(kRand31Step, j + 1);
-        multiplier[j] = 2 * toPosition.a;
-        addend[j] = 2 * toPosition.c;
+        const Affine toPosition = Power(step.map, j + 1);
+        multiplier[j] = toPosition.a << raise;
+        addend[j] = toPosition.c << raise;
     }
-    if (!draws) {
+    if (rule.divisor == 0) {
+        // Every draw is 0; RandomN(0) does not even move the generator.
         verdict = positions > 0 && rule.Hits(0) ? Verdict::Corrupted : Verdict::Intact;
         return;
     }
 
     // value % d of a non-negative value is value % |d|; |-2147483648| is 2^31.
     const std::int64_t divisor = rule.Remainders();
-    const auto [lo, hi] = rule.HitsAmong(divisor - 1);
+    const std::int64_t largest = rule.LargestDraw();
+    const auto [lo, hi] = rule.HitsAmong(largest);
     if (positions == 0 || lo > hi) {
         verdict = Verdict::Intact;
         return;
     }
-    if (lo == 0 && hi == divisor - 1) {
+    if (lo == 0 && hi == largest) {
         verdict = Verdict::Corrupted;
         return;
     }
     const auto d = static_cast<std::uint64_t>(divisor);
-    hitChance = static_cast<double>(hi - lo + 1) / static_cast<double>(d);
+    hitChance = CorruptionShare(mode, p).Value();
     reciprocal = ~std::uint64_t{0} / d + 1;
     low = ScaledBound(lo, d, 64);
     width = (hi + 1 == divisor ? 0 : ScaledBound(hi + 1, d, 64)) - low; // F(d) = 2^64 wraps to 0
 
-    narrow = d < (std::uint64_t{1} << 21);
+    const int valueBits = 64 - static_cast<int>(valueShift);
+    narrow = d < (std::uint64_t{1} << (52 - valueBits));
     if (narrow) {
         constexpr std::uint64_t kOne52 = std::uint64_t{1} << 52;
         reciprocal52 = (kOne52 + d - 1) / d;
@@ -182,7 +188,7 @@ double BlockJudge::ExpectedPositions() const noexcept
                                  : positions;
 }
 
-BlockJudge::BlockJudge(std::int32_t k, std::int32_t p, JudgePath path) : tables_(k, p)
+BlockJudge::BlockJudge(Mode mode, std::int32_t k, std::int32_t p, JudgePath path) : tables_(mode, k, p)
 {
     if (!Supported(path))
         throw std::invalid_argument("this processor cannot run the requested judging path");

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Judging an experiment's block, corrupted or not, from the generator state before its draws,
-// without making the draws one after another.
+// Judging a block, corrupted or not, from the generator state before its draws, without making
+// the draws one after another.
 //
 // Every draw of a block is one affine map of the block's start state (Jump.h), so the draws do
 // not wait for each other: they are computed side by side, eight or four to a vector register
 // where the processor has the instructions, and the block's verdict is known at its first
 // corrupted character. The way of computing them is a path; the best one the processor offers
-// is chosen at run time, and tests can force each one.
+// is chosen at run time, and tests can force each one. Both rules are judged so: the
+// experiment's Rand31 draws and the demonstration's Rand15 draws.
 
 #include "sim/base/Jump.h"
+#include "sim/method/Exchange.h"
 
 #include <array>
 #include <cstdint>
@@ -30,14 +32,20 @@ bool Supported(JudgePath path) noexcept;
 // What every path works from: the corruption test of one draw and the maps from a block's
 // start state to its positions.
 //
+// Each position's map is scaled so that its result, the position's raised state, has the draw's
+// value in its top bits: a shift by `valueShift` takes it out. For Rand31 that is the doubled
+// state (31 value bits); for Rand15 the state times 2^33, whose top 15 bits are the value and
+// which the high word, which Rand15 leaves alone, cannot reach.
+//
 // A draw corrupts its character when its remainder modulo d = |p + 1| lies in one interval
 // [lo, hi] (the rule's wrapped comparison makes it an interval). The remainder is found without
 // a division by Lemire's direct remainder computation ("fastmod", Lemire, Kaser and Kurz,
-// 2019): for a 31-bit value v, f = ceil(2^64 / d) * v mod 2^64 is the fraction v / d scaled to
+// 2019): for a value v of b bits, f = ceil(2^64 / d) * v mod 2^64 is the fraction v / d scaled to
 // 2^64, and v mod d = floor(f * d / 2^64). So "remainder in [lo, hi]" is "f in [F(lo), F(hi + 1))"
 // with F(r) = ceil(r * 2^64 / d): one multiplication, one subtraction and one unsigned
 // comparison per draw. With 52 fraction bits instead of 64 it stays exact for divisors below
-// 2^21 (31 value bits plus 21 divisor bits), which fits the 52-bit multiplications of IFMA.
+// 2^(52 - b) (2^21 for Rand31's values, every divisor for Rand15's), which fits the 52-bit
+// multiplications of IFMA.
 struct JudgeTables {
     static constexpr int kTable = 64; // positions reached straight from a block's start state
 
@@ -45,23 +53,23 @@ struct JudgeTables {
 
     std::int64_t positions = 0;       // k + 6 draws, none when that is not positive
     Verdict verdict = Verdict::Drawn; // Intact or Corrupted: the same for every block, no draw needed
-    Affine block;                     // the generator over one whole block
-    Affine table;                     // the generator over kTable positions
+    Leap block;                       // the generator over one whole block
+    Affine table;                     // the generator over kTable positions (right in the bits it moves)
+    std::uint64_t valueShift = 33;    // from a raised state to the draw's value
     std::uint64_t reciprocal = 0;     // ceil(2^64 / d)
     std::uint64_t low = 0;            // F(lo)
     std::uint64_t width = 0;          // F(hi + 1) - F(lo), modulo 2^64
-    bool narrow = false;              // d below 2^21: the 52-bit fraction is exact too
+    bool narrow = false;              // the 52-bit fraction is exact too
     std::uint64_t reciprocal52 = 0;
     std::uint64_t low52 = 0;
     std::uint64_t width52 = 0;
-    double hitChance = 0; // of one draw: (hi - lo + 1) / d
-    // Position j + 1 of a group of kTable, doubled, is multiplier[j] * S + addend[j] for the state
-    // S before the group. Doubled (modulo 2^64), the state has Rand31's value in its top 31 bits,
-    // where one shift takes it out.
+    double hitChance = 0; // of one draw
+    // Position j + 1 of a group of kTable, raised, is multiplier[j] * S + addend[j] (modulo 2^64)
+    // for the state S before the group.
     alignas(64) std::array<std::uint64_t, kTable> multiplier{};
     alignas(64) std::array<std::uint64_t, kTable> addend{};
 
-    JudgeTables(std::int32_t k, std::int32_t p);
+    JudgeTables(Mode mode, std::int32_t k, std::int32_t p);
 };
 
 // Judges up to 64 consecutive blocks: bit i of the result is set when block i is delivered;
@@ -71,13 +79,21 @@ using WordJudge = std::uint64_t (*)(const JudgeTables& tables, std::uint64_t& st
 class BlockJudge {
 public:
     // Throws std::invalid_argument for a path the processor cannot run.
-    BlockJudge(std::int32_t k, std::int32_t p, JudgePath path = JudgePath::Best);
+    BlockJudge(Mode mode, std::int32_t k, std::int32_t p, JudgePath path = JudgePath::Best);
 
-    Affine BlockJump() const noexcept { return tables_.block; }
+    Leap BlockJump() const noexcept { return tables_.block; }
     std::int64_t Positions() const noexcept { return tables_.positions; }
     // The positions a block's verdict takes on average: up to its first corrupted character.
     double ExpectedPositions() const noexcept;
-    std::uint64_t JudgeWord(std::uint64_t& state, int count) const { return judge_(tables_, state, count); }
+    std::uint64_t JudgeWord(std::uint64_t& state, int count) const
+    {
+        // The paths move the state by the block's affine map alone, which leaves the bits that
+        // the draws do not change wrong: they are put back once a word.
+        const std::uint64_t kept = state & ~tables_.block.moved;
+        const std::uint64_t delivered = judge_(tables_, state, count);
+        state = (state & tables_.block.moved) | kept;
+        return delivered;
+    }
 
 private:
     JudgeTables tables_;

@@ -79,7 +79,7 @@ private:
     const std::int64_t perChunk_;
     const std::size_t words_;  // 64-bit words of one chunk's result
     const std::int64_t slots_; // the window: a chunk's slot is its number modulo this
-    const Affine chunkJump_;   // the generator over one chunk
+    const Leap chunkJump_;     // the generator over one chunk
     const std::uint64_t start_;
     std::unique_ptr<std::uint64_t[]> results_;              // per slot and thread: bit i set when block i is delivered
     std::unique_ptr<std::atomic<std::uint64_t>[]> settled_; // per slot: its state word

@@ -31,7 +31,7 @@ Taken CountInOrder(const Crew& crew, std::int64_t needed, std::int64_t stepsLeft
 // Remember the last `count` blocks taken, as the step would have shown them: their digits follow
 // from the receipts before each, their repeats from the verdict before each.
 void RememberLastBlocks(RecentExchanges& recent, std::int64_t count, const Crew& crew, const Taken& taken,
-                        const RunRecord& record, const BlockJudge& judge, std::uint64_t chunkStart)
+                        const RunRecord& record, Mode mode, const BlockJudge& judge, std::uint64_t chunkStart)
 {
     const std::int64_t first = std::max<std::int64_t>(0, taken.blocks - count);
     std::int64_t deliveredBefore = record.Nrec.load(std::memory_order_relaxed) + taken.delivered;
@@ -42,7 +42,7 @@ void RememberLastBlocks(RecentExchanges& recent, std::int64_t count, const Crew&
     for (std::int64_t b = first; b < taken.blocks; ++b) {
         const bool corrupted = !crew.Delivered(b);
         recent.Show(record.StepNo + b,
-                    MakeBlockTrace(Mode::Experiment, record, deliveredBefore, repeat, Unpack(draws), corrupted));
+                    MakeBlockTrace(mode, record, deliveredBefore, repeat, Unpack(draws), corrupted));
         deliveredBefore += !corrupted;
         repeat = corrupted;
         draws = judge.BlockJump()(draws);
@@ -67,7 +67,7 @@ std::uint64_t Commit(RunRecord& record, const Crew& crew, const Taken& taken, co
 
 EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options)
 {
-    const BlockJudge judge(record.k, record.p, options.path);
+    const BlockJudge judge(options.mode, record.k, record.p, options.path);
     const unsigned threads = std::min(ThreadsFor(options), Crew::kMaxThreads);
     const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
@@ -93,7 +93,7 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
         crew.Take(chunk,
                   ChunksLeft(record.Nrec.load(std::memory_order_relaxed), record.StepNo, needed, stepsLeft, perChunk));
         const Taken taken = CountInOrder(crew, needed, stepsLeft);
-        RememberLastBlocks(recent, recentCount, crew, taken, record, judge, state);
+        RememberLastBlocks(recent, recentCount, crew, taken, record, options.mode, judge, state);
         state = Commit(record, crew, taken, judge, state);
         stepsLeft -= taken.blocks;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The experiment at full speed, with the outcome of the plain step-by-step loop to the last
-// character.
+// character; runners run the demonstration's rule on it too.
 //
-// Three facts make it fast. Every block makes exactly k + 6 Rand31 draws (none when p + 1 is
+// Three facts make it fast. Every block makes exactly k + 6 draws (none of Rand31 when p + 1 is
 // 0), so block i's draws start at a known distance from the seed and the generator can jump
 // there. A block's verdict is known at its first corrupted character: the rest of its draws
 // only move the generator, which the jump does at once. And the blocks are independent, so
@@ -31,6 +31,8 @@
 namespace sim {
 
 struct EngineOptions {
+    // The rule the draws follow: the window's engine runs the experiment's, a runner either.
+    Mode mode = Mode::Experiment;
     unsigned threads = 0; // 0: one per core (a sweep that runs an engine per core asks for 1)
     // When the system refuses a helper thread: go on with those that started, as a runner does,
     // rather than fail with the system's reason, as the window does to show it.
@@ -48,14 +50,13 @@ struct EngineOptions {
     // A run of RunMethod, which has no record to carry a stop request, ends between chunks once
     // this is set.
     const std::atomic<bool>* stop = nullptr;
-    // A runner's progress line: told the blocks delivered so far between chunks (a run that
-    // goes transmission by transmission, every 2^16 transmissions).
+    // A runner's progress line: told the blocks delivered so far between chunks.
     std::function<void(std::int64_t delivered)> progress;
 };
 
 enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };
 
-// Continues the run in `record` in experiment mode from the calling thread's generator state
+// Continues the run in `record` by the options' rule from the calling thread's generator state
 // until Nrec reaches N, a stop is requested (cleared then) or maxSteps steps were made. Leaves
 // the record and the generator exactly as the plain loop would after the same steps.
 EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options = {});

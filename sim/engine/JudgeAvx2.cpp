@@ -27,6 +27,7 @@ struct Avx2Block {
         const __m256i low = _mm256_set1_epi64x(static_cast<long long>(tables.low));
         const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << 63));
         const __m256i width = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<long long>(tables.width)), sign);
+        const __m256i shift = _mm256_set1_epi64x(static_cast<long long>(tables.valueShift));
 
         std::uint64_t base = start;
         bool corrupted = false;
@@ -45,9 +46,9 @@ struct Avx2Block {
                     _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.addend[static_cast<std::size_t>(lane)]));
                 const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), baseLow),
                                                        _mm256_mul_epu32(a, baseHigh));
-                const __m256i doubled =
+                const __m256i raised =
                     _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(a, baseLow), _mm256_slli_epi64(cross, 32)), c);
-                const __m256i value = _mm256_srli_epi64(doubled, 33);
+                const __m256i value = _mm256_srlv_epi64(raised, shift);
                 const __m256i fraction =
                     _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal),
                                      _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh), 32));

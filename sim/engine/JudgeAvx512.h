@@ -22,17 +22,17 @@ public:
           // IFMA's multiplication adds to an accumulator: starting it at -F(lo) saves the
           // subtraction, and the 64-bit sum is the same as that of the 52-bit product minus F(lo).
           low_(Broadcast(Ifma ? 0 - tables.low52 : tables.low)),
-          width_(Broadcast(Ifma ? tables.width52 : tables.width))
+          width_(Broadcast(Ifma ? tables.width52 : tables.width)), shift_(Broadcast(tables.valueShift))
     {
     }
 
-    // The lanes among `lanes` whose draw corrupts its character, from the doubled generator
-    // states (bits 33 to 63 are the draws' values).
-    __mmask8 Hits(__m512i doubled, __mmask8 lanes) const noexcept
+    // The lanes among `lanes` whose draw corrupts its character, from the raised generator
+    // states (JudgeTables).
+    __mmask8 Hits(__m512i raised, __mmask8 lanes) const noexcept
     {
-        // The zero-masked shift: GCC 12 warns that the plain one's undefined filler "may be used
-        // uninitialized".
-        const __m512i value = _mm512_maskz_srli_epi64(0xFF, doubled, 33);
+        // A shift by a register costs what one by a constant does. Zero-masked: GCC 12 warns that
+        // the plain one's undefined filler "may be used uninitialized".
+        const __m512i value = _mm512_maskz_srlv_epi64(0xFF, raised, shift_);
         __m512i offset;
         if constexpr (Ifma)
             offset = _mm512_madd52lo_epu64(low_, value, reciprocal_);
@@ -47,6 +47,7 @@ private:
     __m512i reciprocal_;
     __m512i low_;
     __m512i width_;
+    __m512i shift_;
 };
 
 // The lanes of register `v` of a group of `inGroup` positions that lie inside it.
@@ -82,8 +83,8 @@ public:
         __mmask8 hits = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
-            const __m512i doubled = _mm512_add_epi64(_mm512_mullo_epi64(multiplier_[v], base), addend_[v]);
-            hits |= test_.Hits(doubled, v + 1 == Vectors ? lastLanes_ : 0xFF);
+            const __m512i raised = _mm512_add_epi64(_mm512_mullo_epi64(multiplier_[v], base), addend_[v]);
+            hits |= test_.Hits(raised, v + 1 == Vectors ? lastLanes_ : 0xFF);
             if (v + 1 == Early && hits != 0)
                 return true;
         }
@@ -153,7 +154,7 @@ std::uint64_t JudgeFailingEarly(const JudgeTables& tables, std::uint64_t& state,
     std::uint64_t start = state;
     for (int i = 0; i < count; ++i) {
         starts[i] = start;
-        start = tables.block(start);
+        start = tables.block.map(start); // JudgeWord puts back the bits it must not move
     }
     state = start;
     const int inGroup = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions));

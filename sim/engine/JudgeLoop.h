@@ -20,7 +20,7 @@ inline std::uint64_t JudgeBlocks(const JudgeTables& tables, std::uint64_t& state
     for (int i = 0; i < count; ++i) {
         // Without a branch: a verdict the processor cannot predict would cost more than the test.
         delivered |= std::uint64_t{!corrupted(tables, start)} << i;
-        start = tables.block(start);
+        start = tables.block.map(start); // JudgeWord puts back the bits it must not move
     }
     state = start;
     return delivered;

@@ -12,29 +12,6 @@
 namespace sim {
 namespace {
 
-template <Mode M, class MethodState>
-MethodOutcome TransmitEach(const MethodRunParameters& parameters, MethodState& method, const EngineOptions& options,
-                           const TransmissionLog& log)
-{
-    const CorruptionRule rule = CorruptionRule::For(parameters.mode, parameters.p);
-    const std::int64_t draws = DrawCount(parameters.k);
-    Generator& threadGenerator = ThreadGenerator();
-    Generator generator = threadGenerator; // a local copy keeps the state in registers
-    for (std::int64_t sent = 0; !method.Done() && sent < parameters.maxSent; ++sent) {
-        if ((sent & 0xFFFF) == 0) {
-            if (options.stop && options.stop->load(std::memory_order_relaxed))
-                break;
-            if (options.progress && sent > 0)
-                options.progress(method.Counts().delivered);
-        }
-        const Transmission transmission = DrawAndTransmit<M>(method, rule, draws, generator);
-        if (log)
-            log(transmission);
-    }
-    threadGenerator = generator;
-    return {method.Counts(), method.Done()};
-}
-
 // The verdicts come from the engine's crew, a chunk at a time, and the method folds them, or,
 // for a log, takes them one by one; the generator then jumps over exactly the transmissions
 // the method took.
@@ -42,7 +19,7 @@ template <class MethodState>
 MethodOutcome JudgeChunks(const MethodRunParameters& parameters, MethodState& method, const EngineOptions& options,
                           const TransmissionLog& log)
 {
-    const BlockJudge judge(parameters.k, parameters.p, options.path);
+    const BlockJudge judge(parameters.mode, parameters.k, parameters.p, options.path);
     const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
     Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state, options.fewerThreadsIfRefused);
@@ -78,10 +55,8 @@ MethodOutcome RunMethod(const MethodRunParameters& parameters, const EngineOptio
         MakeMethod(parameters.method, parameters.blocks, LineTiming::For(parameters.k, parameters.delay));
     return std::visit(
         [&](auto& m) {
-            if (parameters.mode == Mode::Demonstration)
-                return TransmitEach<Mode::Demonstration>(parameters, m, options, log);
-            if (m.Done())
-                return TransmitEach<Mode::Experiment>(parameters, m, options, log);
+            if (m.Done()) // nothing to send: no crew to start
+                return MethodOutcome{m.Counts(), true};
             return JudgeChunks(parameters, m, options, log);
         },
         method);

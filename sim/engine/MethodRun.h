@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole run of one of the three methods (method/Method.h) from the calling thread's generator:
-// the runner's and the sweep's way in. Without a log, experiment runs go through the engine at
-// full speed; with one, or for the demonstration's rule, transmission by transmission.
+// the runner's and the sweep's way in. The engine's crew judges the transmissions of either rule;
+// the method folds their verdicts a chunk at a time or, for a log, takes them one by one.
 
 #include "sim/engine/Engine.h"
 #include "sim/method/Exchange.h"
@@ -33,8 +33,8 @@ struct MethodOutcome {
 };
 
 // Draws from the calling thread's generator, which the caller has seeded, and leaves it after
-// the run's draws. `options` serve the engine (threads, judge path); its
-// maxSteps is not used: the parameters' maxSent bounds the run.
+// the run's draws. `options` serve the engine (threads, judge path); its mode and maxSteps are
+// not used: the parameters' mode and maxSent are the run's.
 MethodOutcome RunMethod(const MethodRunParameters& parameters, const EngineOptions& options = {},
                         const TransmissionLog& log = {});
 

@@ -10,6 +10,7 @@
 // needs to be drawn (the generator state before the block's draws included), and RenderBlock
 // turns that into the six cell texts only where somebody is going to look at them.
 
+#include "sim/base/Jump.h"
 #include "sim/base/Random.h"
 #include "sim/base/Wrap.h"
 #include "sim/method/RunRecord.h"
@@ -44,6 +45,15 @@ struct CorruptionRule {
     }
 
     constexpr bool Hits(std::int32_t value) const noexcept { return WrapSub(value, threshold) >= 0; }
+
+    // What one draw does to the generator's state: a Rand15 step, a Rand31 step, or nothing for
+    // RandomN(0).
+    constexpr Leap Step() const noexcept
+    {
+        if (mode == Mode::Demonstration)
+            return kRand15Leap;
+        return divisor == 0 ? Leap{} : kRand31Leap;
+    }
 
     // How many remainders a draw can take: |p + 1|, and 1 for p = -1, whose draws are all 0.
     constexpr std::int64_t Remainders() const noexcept

@@ -34,17 +34,15 @@ std::string RoughDuration(double seconds)
 }
 
 // Seconds that an exchange step takes, roughly: a cost of its own and one for each character
-// drawn, measured with rosoj-batch run on two cores of an ordinary machine (the experiment's
-// engine on both). The engine draws a block's characters only up to the first corrupted one;
-// the demonstration steps through every character.
+// drawn, measured with rosoj-batch run on two cores of an ordinary machine (the engine on both,
+// which judges either rule's draws alike). The engine draws a block's characters only up to the
+// first corrupted one, and none where no character can be corrupted.
 double SecondsPerStep(Mode mode, std::int32_t k, std::int32_t p)
 {
     const auto characters = static_cast<double>(DrawCount(k));
-    if (mode == Mode::Demonstration)
-        return 20e-9 + 3.5e-9 * characters;
     const double q = CorruptionShare(mode, p).Value();
-    // Of n characters, 1 + (1 - q) + ... + (1 - q)^(n - 1) are drawn on average; none of none.
-    const double drawn = q > 0 && characters > 0 ? -std::expm1(characters * std::log1p(-q)) / q : characters;
+    // Of n characters, 1 + (1 - q) + ... + (1 - q)^(n - 1) are drawn on average.
+    const double drawn = q > 0 && characters > 0 ? -std::expm1(characters * std::log1p(-q)) / q : 0;
     return 4e-9 + 0.27e-9 * drawn;
 }
 

@@ -70,9 +70,12 @@ private:
 std::int32_t PickP(std::mt19937_64& random)
 {
     static constexpr std::int32_t kTable[] = {99, 199, 499, 999, 1999, 4999, 9999, 19999, 49999, 99999};
-    // The last three put |p + 1| on either side of 2^21, where the 52-bit remainders stop.
-    static constexpr std::int32_t kExtremes[] = {INT32_MAX, INT32_MIN,     INT32_MIN + 1, INT32_MAX - 8, -2, -9, 32767,
-                                                 32768,     (1 << 21) - 2, (1 << 21) - 1, -(1 << 21) - 2};
+    // 32767 and 32768 put |p + 1| on either side of the demonstration's 2^15 values, 32774 and
+    // 32775 its threshold on either side of the largest one; the last three put |p + 1| on either
+    // side of 2^21, where the experiment's 52-bit remainders stop.
+    static constexpr std::int32_t kExtremes[] = {
+        INT32_MAX, INT32_MIN, INT32_MIN + 1, INT32_MAX - 8, -2,           -9,           32767,
+        32768,     32774,     32775,         (1 << 21) - 2, (1 << 21) - 1, -(1 << 21) - 2};
     switch (random() % 4) {
     case 0:
         return static_cast<std::int32_t>(random() % 11) - 1; // -1 .. 9
@@ -126,16 +129,18 @@ TEST(EngineOnThreads, AgreesWithThePlainLoopAcrossTheRange)
     }
 }
 
-// Each path's verdicts, block by block, against the blocks drawn one character at a time.
+// Each path's verdicts, block by block, against the blocks drawn one character at a time, for
+// both rules, from any state: the demonstration's draws must leave the high word as it was.
 TEST(Engine, EveryPathJudgesEachBlockAsTheStepDoes)
 {
     std::mt19937_64 random(11);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 800; ++i) {
+        const sim::Mode mode = i % 2 == 0 ? sim::Mode::Experiment : sim::Mode::Demonstration;
         const std::int32_t k = PickK(random);
         const std::int32_t p = PickP(random);
         const std::uint64_t start = random();
         const int count = 1 + static_cast<int>(random() % 64);
-        const sim::CorruptionRule rule = sim::CorruptionRule::For(sim::Mode::Experiment, p);
+        const sim::CorruptionRule rule = sim::CorruptionRule::For(mode, p);
         sim::Generator generator(sim::Unpack(start));
         std::uint64_t expected = 0;
         for (int b = 0; b < count; ++b) {
@@ -145,8 +150,9 @@ TEST(Engine, EveryPathJudgesEachBlockAsTheStepDoes)
             expected |= std::uint64_t{!corrupted} << b;
         }
         for (const sim::JudgePath path : reference::JudgePaths()) {
-            SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " start " << start << " path " << int(path));
-            const sim::BlockJudge judge(k, p, path);
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " k " << k << " p " << p << " start " << start
+                                            << " path " << int(path));
+            const sim::BlockJudge judge(mode, k, p, path);
             std::uint64_t state = start;
             EXPECT_EQ(judge.JudgeWord(state, count), expected);
             EXPECT_EQ(sim::Unpack(state), generator.State());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <string>
 
@@ -96,14 +97,15 @@ TEST(MethodRun, TellsItsProgressAsItGoes)
     }
 }
 
-// The crew's chunks on every judging path, with helpers judging ahead, folded and logged.
+// The crew's chunks on every judging path, with helpers judging ahead, folded and logged, for
+// both rules.
 TEST(MethodRunOnThreads, EveryJudgePathAgreesWithThePlainLoop)
 {
     std::mt19937_64 random(22);
     for (const sim::JudgePath path : reference::JudgePaths()) {
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 40; ++i) {
             reference::SlotCase c = RandomCase(random);
-            c.mode = sim::Mode::Experiment;
+            c.mode = i % 2 == 0 ? sim::Mode::Experiment : sim::Mode::Demonstration;
             const reference::SlotRun expected = reference::PlainSlots(c);
             sim::EngineOptions options;
             options.threads = 1 + static_cast<unsigned>(i % 3);
@@ -118,6 +120,39 @@ TEST(MethodRunOnThreads, EveryJudgePathAgreesWithThePlainLoop)
             sim::RunMethod(ParametersOf(c), options, [&log](const sim::Transmission& t) { log.push_back(t); });
             ASSERT_EQ(log, expected.log) << Describe(c) << " path " << static_cast<int>(path);
             ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+        }
+    }
+}
+
+// The demonstration's rule where its draws behave apart from the experiment's: p whose divisor
+// is 0 (the generator still moves), thresholds below 0, divisors about its 2^15 values, the
+// wrapped extremes, and blocks with no draws or more than one table of positions.
+TEST(MethodRunOnThreads, TheDemonstrationRuleAgreesAtItsEdges)
+{
+    constexpr std::int32_t kParameters[] = {-1, 0, 6, 7, 8, 99, 32767, 32768, 32774, 32775, INT32_MAX, INT32_MIN};
+    constexpr std::int32_t kLengths[] = {-10, -6, -5, 0, 5, 58, 59, 200};
+    int i = 0;
+    for (const sim::JudgePath path : reference::JudgePaths()) {
+        for (const std::int32_t p : kParameters) {
+            for (const std::int32_t k : kLengths) {
+                reference::SlotCase c;
+                c.method = sim::kMethods[i % 3];
+                c.mode = sim::Mode::Demonstration;
+                c.k = k < 0 && c.method != sim::Method::Wait ? 0 : k;
+                c.p = p;
+                c.blocks = 300;
+                c.delay = c.method == sim::Method::Wait ? 0 : 150;
+                c.seed = 1000 + i;
+                c.maxSent = 2000;
+                const reference::SlotRun expected = reference::PlainSlots(c);
+                sim::EngineOptions options;
+                options.threads = 1 + static_cast<unsigned>(i++ % 3);
+                options.path = path;
+                sim::ThreadGenerator().Seed(c.seed);
+                const sim::MethodOutcome run = sim::RunMethod(ParametersOf(c), options);
+                ASSERT_EQ(run.counts, expected.counts) << Describe(c) << " path " << static_cast<int>(path);
+                ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+            }
         }
     }
 }

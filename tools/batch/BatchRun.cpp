@@ -96,20 +96,13 @@ void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int
              sim::TraceSink& trace, const RunProgressFunction& progress)
 {
     sim::ThreadGenerator().Seed(seed);
-    if (mode == sim::Mode::Experiment) {
-        sim::EngineOptions options;
-        options.threads = engineThreads;
-        options.fewerThreadsIfRefused = true; // as the sweep goes on with the threads it gets
-        options.maxSteps = maxSteps;
-        options.progress = progress;
-        sim::RunEngine(record, trace, options);
-    } else {
-        while (record.Nrec.load() < record.N && record.StepNo < maxSteps && !record.StopRequest.load()) {
-            sim::ExchangeStep(record, mode, trace);
-            if (progress && (record.StepNo & 0xFFFF) == 0)
-                progress(record.Nrec.load());
-        }
-    }
+    sim::EngineOptions options;
+    options.mode = mode;
+    options.threads = engineThreads;
+    options.fewerThreadsIfRefused = true; // as the sweep goes on with the threads it gets
+    options.maxSteps = maxSteps;
+    options.progress = progress;
+    sim::RunEngine(record, trace, options);
 }
 
 void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log,

@@ -51,11 +51,10 @@ std::int32_t ReadParameter(std::string_view text);
 std::int32_t ReadDataLength(std::string_view text);
 
 // Seeds the calling thread's generator with `seed` and continues `record` (N, k and p set) in
-// `mode` until N blocks are delivered or `maxSteps` steps were made: in experiment mode on the
-// engine with `engineThreads` threads (0: one per core), in demonstration mode step by step.
-// Either way the exchanges go to `trace`: each one of the step, the engine's last ones. The
-// engine goes on with fewer threads when the system refuses some, and a stop request on
-// `record` ends the run within a step or a chunk.
+// `mode` until N blocks are delivered or `maxSteps` steps were made, on the engine with
+// `engineThreads` threads (0: one per core); its last exchanges go to `trace`. The engine goes
+// on with fewer threads when the system refuses some, and a stop request on `record` ends the
+// run within a chunk.
 // `progress`, when given, is told the blocks delivered every so often (EngineOptions::progress).
 using RunProgressFunction = std::function<void(std::int64_t delivered)>;
 void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, unsigned engineThreads,

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"run", "--mode", "experiment", "--k", "1000000", "--p", "2147483646", "--blocks", "2147483647"},
                  "--k 1000000, --p 2147483646: delivering 2147483647 blocks of 1000000 characters is expected to take "
                  "2.16e+09 exchange steps, some "},
-        BadInput{{"run", "--mode", "demo", "--k", "1000000", "--p", "99999", "--blocks", "2147483647"}, " days"},
+        // One demonstration value in 32768 corrupts: some 21 steps a block, 31000 characters each.
+        BadInput{{"run", "--mode", "demo", "--k", "100000", "--p", "32774", "--blocks", "2147483647"}, " days"},
         BadInput{{}, "subcommand"}));
 
 batch::RunOptions Options(sim::Mode mode, std::int32_t k, std::int32_t blocks, std::int32_t p, std::int64_t seed,

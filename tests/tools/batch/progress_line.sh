@@ -8,10 +8,10 @@ batch=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-script -qec "$batch run --mode demo --k 50 --blocks 150000 --p 99 --seed 1" /dev/null >"$out"
-grep -q 'run: [0-9]*% of 150000 blocks delivered' "$out" || { echo "no progress line:"; cat -v "$out"; exit 1; }
+script -qec "$batch run --mode demo --k 5 --blocks 240000000 --p 99 --seed 1" /dev/null >"$out"
+grep -q 'run: [0-9]*% of 240000000 blocks delivered' "$out" || { echo "no progress line:"; cat -v "$out"; exit 1; }
 # The counts come last, on a cleared line.
-tr '\r' '\n' <"$out" | grep -v '^$' | tail -n 1 | grep -q '^.\[Kdelivered=150000 ' ||
+tr '\r' '\n' <"$out" | grep -v '^$' | tail -n 1 | grep -q '^.\[Kdelivered=240000000 ' ||
     { echo "the counts are not alone at the end:"; cat -v "$out"; exit 1; }
 
 script -qec "$batch run --mode experiment --k 5 --blocks 1000 --p 99 --seed 1" /dev/null >"$out"
