@@ -27,12 +27,14 @@ using reference::PlainExperiment;
 using reference::RunOutcome;
 
 RunOutcome Engine(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed, std::int64_t maxSteps,
-                  unsigned threads, bool wanted, sim::JudgePath path = sim::JudgePath::Best)
+                  unsigned threads, bool wanted, sim::JudgePath path = sim::JudgePath::Best,
+                  sim::Mode mode = sim::Mode::Experiment)
 {
     sim::RunRecord r;
     reference::Prepare(r, n, k, p, seed);
     sim::LastExchanges trace;
     sim::EngineOptions options;
+    options.mode = mode;
     options.threads = threads;
     options.maxSteps = maxSteps;
     options.wanted = [wanted] { return wanted; };
@@ -100,10 +102,12 @@ std::int32_t PickK(std::mt19937_64& random)
     }
 }
 
+// Every third case follows the demonstration's rule, as a runner's run may.
 TEST(EngineOnThreads, AgreesWithThePlainLoopAcrossTheRange)
 {
     std::mt19937_64 random(20261216);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1800; ++i) {
+        const sim::Mode mode = i % 3 == 2 ? sim::Mode::Demonstration : sim::Mode::Experiment;
         const std::int32_t k = PickK(random);
         const std::int32_t p = PickP(random);
         const std::int32_t n = random() % 5 == 0 ? static_cast<std::int32_t>(random() % 100001)
@@ -113,12 +117,13 @@ TEST(EngineOnThreads, AgreesWithThePlainLoopAcrossTheRange)
         const std::int64_t budget = 200000 / (std::max(k, 0) + 6);
         const std::int64_t maxSteps =
             std::max<std::int64_t>(1, static_cast<std::int64_t>(random() % 3 == 0 ? random() % 50 : budget));
-        const RunOutcome plain = PlainExperiment(n, k, p, seed, maxSteps);
+        const RunOutcome plain = PlainExperiment(n, k, p, seed, maxSteps, mode);
         for (const sim::JudgePath path : reference::JudgePaths()) {
             const unsigned threads = 1 + static_cast<unsigned>(random() % 3);
-            SCOPED_TRACE(testing::Message() << "k " << k << " p " << p << " N " << n << " seed " << seed << " max "
-                                            << maxSteps << " threads " << threads << " path " << int(path));
-            const RunOutcome engine = Engine(n, k, p, seed, maxSteps, threads, random() % 2 == 0, path);
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " k " << k << " p " << p << " N " << n
+                                            << " seed " << seed << " max " << maxSteps << " threads " << threads
+                                            << " path " << int(path));
+            const RunOutcome engine = Engine(n, k, p, seed, maxSteps, threads, random() % 2 == 0, path, mode);
             ASSERT_EQ(engine.delivered, plain.delivered);
             ASSERT_EQ(engine.rerequests, plain.rerequests);
             ASSERT_EQ(engine.steps, plain.steps);

@@ -40,16 +40,17 @@ inline void Prepare(sim::RunRecord& record, std::int32_t n, std::int32_t k, std:
     sim::ThreadGenerator().Seed(seed);
 }
 
-// From the start that Prepare makes, experiment steps until N blocks are delivered or
+// From the start that Prepare makes, steps of `mode`'s rule until N blocks are delivered or
 // `maxSteps` steps were made.
 inline RunOutcome PlainExperiment(std::int32_t n, std::int32_t k, std::int32_t p, std::int64_t seed,
-                                  std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max())
+                                  std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max(),
+                                  sim::Mode mode = sim::Mode::Experiment)
 {
     sim::RunRecord record;
     Prepare(record, n, k, p, seed);
     sim::LastExchanges trace;
     while (record.Nrec.load() < record.N && record.StepNo < maxSteps)
-        sim::ExchangeStep(record, sim::Mode::Experiment, trace);
+        sim::ExchangeStep(record, mode, trace);
     return OutcomeOf(record, trace);
 }
 
