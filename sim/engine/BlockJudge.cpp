@@ -94,7 +94,7 @@ WordJudge WordJudgeFor(JudgePath path, const JudgeTables& tables)
         return &JudgeWordScalar;
 #if defined(__x86_64__)
     case JudgePath::Avx2:
-        return &JudgeWordAvx2;
+        return Avx2Judge(tables);
     case JudgePath::Avx512:
         return Avx512Judge(tables);
     case JudgePath::Avx512Ifma:
@@ -132,7 +132,7 @@ bool Supported(JudgePath path) noexcept
 JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(DrawCount(k))
 {
     const CorruptionRule rule = CorruptionRule::For(mode, p);
-    const bool rand15 = mode == Mode::Demonstration;
+    rand15 = mode == Mode::Demonstration;
     const Leap step = rule.Step();
     block = Power(step, static_cast<std::uint64_t>(positions));
     table = Power(step.map, kTable);
@@ -143,6 +143,8 @@ JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(
         const Affine toPosition = Power(step.map, j + 1);
         multiplier[j] = toPosition.a << raise;
         addend[j] = toPosition.c << raise;
+        multiplier32[j] = static_cast<std::uint32_t>(toPosition.a);
+        addend32[j] = static_cast<std::uint32_t>(toPosition.c);
     }
     if (rule.divisor == 0) {
         // Every draw is 0; RandomN(0) does not even move the generator.
@@ -167,6 +169,15 @@ JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(
     reciprocal = ~std::uint64_t{0} / d + 1;
     low = ScaledBound(lo, d, 64);
     width = (hi + 1 == divisor ? 0 : ScaledBound(hi + 1, d, 64)) - low; // F(d) = 2^64 wraps to 0
+
+    if (rand15) {
+        constexpr std::uint64_t kOne32 = std::uint64_t{1} << 32;
+        const bool own = d > 32768; // every value is its own remainder
+        const auto scaled = [&](std::int64_t r) { return own ? static_cast<std::uint64_t>(r) << 17 : ScaledBound(r, d, 32); };
+        reciprocal32 = static_cast<std::uint32_t>(own ? 1u << 17 : (kOne32 + d - 1) / d);
+        low32 = static_cast<std::uint32_t>(scaled(lo));
+        width32 = static_cast<std::uint32_t>((hi + 1 == divisor ? kOne32 : scaled(hi + 1)) - scaled(lo));
+    }
 
     const int valueBits = 64 - static_cast<int>(valueShift);
     narrow = d < (std::uint64_t{1} << (52 - valueBits));

@@ -69,6 +69,19 @@ struct JudgeTables {
     alignas(64) std::array<std::uint64_t, kTable> multiplier{};
     alignas(64) std::array<std::uint64_t, kTable> addend{};
 
+    // Rand15's state and values fit 32-bit lanes, twice as many to a register: position j + 1's
+    // low word is multiplier32[j] * s + addend32[j] (modulo 2^32) for the low word s before the
+    // group, and its draw corrupts when reciprocal32 * value - low32 < width32 (modulo 2^32). For
+    // divisors up to 2^15 that is the remainder's test with 32 fraction bits, exact for 15-bit
+    // values; a larger divisor leaves every value its own remainder, and the test compares the
+    // value, scaled by 2^17.
+    bool rand15 = false;
+    std::uint32_t reciprocal32 = 0;
+    std::uint32_t low32 = 0;
+    std::uint32_t width32 = 0;
+    alignas(32) std::array<std::uint32_t, kTable> multiplier32{};
+    alignas(32) std::array<std::uint32_t, kTable> addend32{};
+
     JudgeTables(Mode mode, std::int32_t k, std::int32_t p);
 };
 
@@ -101,8 +114,8 @@ private:
 };
 
 // The vector paths, each in its own file (built for x86-64 only); each may run only where
-// Supported says so. The AVX-512 ones pick a judge made for the block's length.
-std::uint64_t JudgeWordAvx2(const JudgeTables& tables, std::uint64_t& state, int count);
+// Supported says so. Each picks a judge made for the rule (AVX2) or the block's length (AVX-512).
+WordJudge Avx2Judge(const JudgeTables& tables);
 WordJudge Avx512Judge(const JudgeTables& tables);
 WordJudge Avx512IfmaJudge(const JudgeTables& tables);
 

@@ -65,11 +65,92 @@ struct Avx2Block {
     }
 };
 
-} // namespace
-
 std::uint64_t JudgeWordAvx2(const JudgeTables& tables, std::uint64_t& state, int count)
 {
     return JudgeBlocks(tables, state, count, Avx2Block{});
+}
+
+// The demonstration's draws in 32-bit lanes: Rand15 steps a 32-bit state, and its 15-bit values
+// have their remainders' test in 32 bits (JudgeTables), so no 64-bit product is needed. Each
+// lane is a block of its own, eight side by side, and the positions go one by one for all eight:
+// short blocks fill every lane, and where blocks fail early the eight stop together once each has
+// a corrupted character.
+class Rand15Lanes {
+public:
+    static constexpr int kLanes = 8;
+
+    explicit Rand15Lanes(const JudgeTables& tables)
+        : tables_(tables), reciprocal_(Broadcast(tables.reciprocal32)), low_(Broadcast(tables.low32)),
+          sign_(Broadcast(0x80000000u)), width_(_mm256_xor_si256(Broadcast(tables.width32), sign_)),
+          valueMask_(Broadcast(0x7FFFu)), tableA_(Broadcast(static_cast<std::uint32_t>(tables.table.a))),
+          tableC_(Broadcast(static_cast<std::uint32_t>(tables.table.c)))
+    {
+    }
+
+    // The lanes whose block, from low word `s`, has a corrupted character: all ones in each.
+    __m256i Corrupted(__m256i s) const noexcept
+    {
+        __m256i hits = _mm256_setzero_si256();
+        for (std::int64_t first = 0; first < tables_.positions; first += JudgeTables::kTable) {
+            const int inTable = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables_.positions - first));
+            for (int j = 0; j < inTable; j += kLanes) {
+                const int end = std::min(j + kLanes, inTable);
+                for (int i = j; i < end; ++i)
+                    hits = _mm256_or_si256(hits, Hits(s, static_cast<std::size_t>(i)));
+                if (_mm256_movemask_ps(_mm256_castsi256_ps(hits)) == 0xFF)
+                    return hits;
+            }
+            s = _mm256_add_epi32(_mm256_mullo_epi32(tableA_, s), tableC_);
+        }
+        return hits;
+    }
+
+private:
+    static __m256i Broadcast(std::uint32_t value) noexcept { return _mm256_set1_epi32(static_cast<int>(value)); }
+
+    __m256i Hits(__m256i s, std::size_t position) const noexcept
+    {
+        const __m256i state = _mm256_add_epi32(_mm256_mullo_epi32(Broadcast(tables_.multiplier32[position]), s),
+                                               Broadcast(tables_.addend32[position]));
+        const __m256i value = _mm256_and_si256(_mm256_srli_epi32(state, 16), valueMask_);
+        const __m256i offset = _mm256_xor_si256(_mm256_sub_epi32(_mm256_mullo_epi32(value, reciprocal_), low_), sign_);
+        return _mm256_cmpgt_epi32(width_, offset);
+    }
+
+    const JudgeTables& tables_;
+    __m256i reciprocal_;
+    __m256i low_;
+    __m256i sign_;
+    __m256i width_;
+    __m256i valueMask_;
+    __m256i tableA_;
+    __m256i tableC_;
+};
+
+std::uint64_t JudgeWordAvx2Rand15(const JudgeTables& tables, std::uint64_t& state, int count)
+{
+    alignas(32) std::uint32_t starts[64] = {};
+    std::uint64_t start = state;
+    for (int i = 0; i < count; ++i) {
+        starts[i] = static_cast<std::uint32_t>(start);
+        start = tables.block.map(start); // JudgeWord puts back the bits it must not move
+    }
+    state = start;
+    const Rand15Lanes lanes(tables);
+    std::uint64_t delivered = 0;
+    for (int i = 0; i < count; i += Rand15Lanes::kLanes) {
+        const __m256i s = _mm256_load_si256(reinterpret_cast<const __m256i*>(&starts[i]));
+        const auto corrupted = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes.Corrupted(s))));
+        delivered |= std::uint64_t{~corrupted & 0xFFu} << i;
+    }
+    return count == 64 ? delivered : delivered & ((std::uint64_t{1} << count) - 1);
+}
+
+} // namespace
+
+WordJudge Avx2Judge(const JudgeTables& tables)
+{
+    return tables.rand15 ? &JudgeWordAvx2Rand15 : &JudgeWordAvx2;
 }
 
 } // namespace sim
