@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The judging path for AVX2: four draws to a register. AVX2 has no 64-bit multiplication or
-// unsigned comparison, so the state's product is put together from three 32 x 32-bit products
-// and the comparison is made signed after flipping the sign bits.
+// The judging path for AVX2. Each lane of a register is a block of its own and the positions go
+// one by one for all the register's blocks, which stop together once each has a corrupted
+// character: short blocks fill every lane, no block pays for a start of its own, and where blocks
+// fail early little is drawn past their first corrupted characters.
+//
+// The experiment's Rand31 draws take 64-bit lanes, four to a register. AVX2 has no 64-bit
+// multiplication or unsigned comparison, so a product is put together from 32 x 32-bit products
+// and the comparison is made signed after flipping the sign bits. The demonstration's Rand15
+// draws take 32-bit lanes, eight to a register: its state and its remainders' test fit 32 bits
+// (JudgeTables).
 
 #include "sim/engine/BlockJudge.h"
 
@@ -13,110 +20,127 @@
 
 #pragma GCC target("avx2")
 
-#include "sim/engine/JudgeLoop.h"
-
 namespace sim {
 namespace {
 
-struct Avx2Block {
-    bool operator()(const JudgeTables& tables, std::uint64_t start) const noexcept
-    {
-        constexpr int kLanes = 4;
-        const __m256i reciprocal = _mm256_set1_epi64x(static_cast<long long>(tables.reciprocal));
-        const __m256i reciprocalHigh = _mm256_set1_epi64x(static_cast<long long>(tables.reciprocal >> 32));
-        const __m256i low = _mm256_set1_epi64x(static_cast<long long>(tables.low));
-        const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << 63));
-        const __m256i width = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<long long>(tables.width)), sign);
-        const __m256i shift = _mm256_set1_epi64x(static_cast<long long>(tables.valueShift));
-
-        std::uint64_t base = start;
-        bool corrupted = false;
-        // The loop tests the position count first: a block of up to kTable positions leaves it
-        // without a branch on its verdict.
-        for (std::int64_t first = 0; first < tables.positions && !corrupted; first += JudgeTables::kTable) {
-            const __m256i baseLow = _mm256_set1_epi64x(static_cast<long long>(base));
-            const __m256i baseHigh = _mm256_set1_epi64x(static_cast<long long>(base >> 32));
-            const int inTable = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
-            // One test for a table's group of positions, as on the AVX-512 path (JudgeAvx512.h).
-            int hits = 0;
-            for (int lane = 0; lane < inTable; lane += kLanes) {
-                const __m256i a = _mm256_load_si256(
-                    reinterpret_cast<const __m256i*>(&tables.multiplier[static_cast<std::size_t>(lane)]));
-                const __m256i c =
-                    _mm256_load_si256(reinterpret_cast<const __m256i*>(&tables.addend[static_cast<std::size_t>(lane)]));
-                const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), baseLow),
-                                                       _mm256_mul_epu32(a, baseHigh));
-                const __m256i raised =
-                    _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(a, baseLow), _mm256_slli_epi64(cross, 32)), c);
-                const __m256i value = _mm256_srlv_epi64(raised, shift);
-                const __m256i fraction =
-                    _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal),
-                                     _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh), 32));
-                const __m256i offset = _mm256_xor_si256(_mm256_sub_epi64(fraction, low), sign);
-                int laneHits = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(width, offset)));
-                if (inTable - lane < kLanes)
-                    laneHits &= (1 << (inTable - lane)) - 1; // the lanes past the block's end
-                hits |= laneHits;
-            }
-            corrupted = hits != 0;
-            base = tables.table(base);
-        }
-        return corrupted;
-    }
-};
-
-std::uint64_t JudgeWordAvx2(const JudgeTables& tables, std::uint64_t& state, int count)
+__m256i Broadcast64(std::uint64_t value) noexcept
 {
-    return JudgeBlocks(tables, state, count, Avx2Block{});
+    return _mm256_set1_epi64x(static_cast<long long>(value));
 }
 
-// The demonstration's draws in 32-bit lanes: Rand15 steps a 32-bit state, and its 15-bit values
-// have their remainders' test in 32 bits (JudgeTables), so no 64-bit product is needed. Each
-// lane is a block of its own, eight side by side, and the positions go one by one for all eight:
-// short blocks fill every lane, and where blocks fail early the eight stop together once each has
-// a corrupted character.
+__m256i Broadcast32(std::uint32_t value) noexcept
+{
+    return _mm256_set1_epi32(static_cast<int>(value));
+}
+
+// The low 64 bits of a * b in each 64-bit lane, with `aHigh` the high words of `a` and `bHigh`
+// those of `b`, each in the low half of its lane.
+__m256i Multiply64(__m256i a, __m256i aHigh, __m256i b, __m256i bHigh) noexcept
+{
+    const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(aHigh, b), _mm256_mul_epu32(a, bHigh));
+    return _mm256_add_epi64(_mm256_mul_epu32(a, b), _mm256_slli_epi64(cross, 32));
+}
+
+// Rand31's blocks, four to a register: a group's start states and their high words.
+class Rand31Lanes {
+public:
+    static constexpr int kLanes = 4;
+
+    struct Group {
+        __m256i state;
+        __m256i high;
+    };
+
+    explicit Rand31Lanes(const JudgeTables& tables)
+        : tables_(tables), reciprocal_(Broadcast64(tables.reciprocal)),
+          reciprocalHigh_(Broadcast64(tables.reciprocal >> 32)), low_(Broadcast64(tables.low)),
+          sign_(Broadcast64(std::uint64_t{1} << 63)), width_(_mm256_xor_si256(Broadcast64(tables.width), sign_)),
+          tableA_(Broadcast64(tables.table.a)), tableAHigh_(Broadcast64(tables.table.a >> 32)),
+          tableC_(Broadcast64(tables.table.c))
+    {
+    }
+
+    static Group Start(const std::uint64_t* starts) noexcept
+    {
+        const __m256i state = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts));
+        return {state, _mm256_srli_epi64(state, 32)};
+    }
+
+    // All ones in the lanes whose draw at `position` of the group corrupts its character.
+    __m256i Hits(const Group& group, std::size_t position) const noexcept
+    {
+        const std::uint64_t a = tables_.multiplier[position];
+        const __m256i raised =
+            _mm256_add_epi64(Multiply64(Broadcast64(a), Broadcast32(static_cast<std::uint32_t>(a >> 32)), group.state,
+                                        group.high),
+                             Broadcast64(tables_.addend[position]));
+        const __m256i value = _mm256_srli_epi64(raised, 33);
+        const __m256i fraction = _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal_),
+                                                  _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh_), 32));
+        const __m256i offset = _mm256_xor_si256(_mm256_sub_epi64(fraction, low_), sign_);
+        return _mm256_cmpgt_epi64(width_, offset);
+    }
+
+    Group Next(const Group& group) const noexcept
+    {
+        const __m256i state =
+            _mm256_add_epi64(Multiply64(tableA_, tableAHigh_, group.state, group.high), tableC_);
+        return {state, _mm256_srli_epi64(state, 32)};
+    }
+
+    static int Mask(__m256i hits) noexcept { return _mm256_movemask_pd(_mm256_castsi256_pd(hits)); }
+
+private:
+    const JudgeTables& tables_;
+    __m256i reciprocal_;
+    __m256i reciprocalHigh_;
+    __m256i low_;
+    __m256i sign_;
+    __m256i width_;
+    __m256i tableA_;
+    __m256i tableAHigh_;
+    __m256i tableC_;
+};
+
+// Rand15's blocks, eight to a register: a group's start low words.
 class Rand15Lanes {
 public:
     static constexpr int kLanes = 8;
 
+    using Group = __m256i;
+
     explicit Rand15Lanes(const JudgeTables& tables)
-        : tables_(tables), reciprocal_(Broadcast(tables.reciprocal32)), low_(Broadcast(tables.low32)),
-          sign_(Broadcast(0x80000000u)), width_(_mm256_xor_si256(Broadcast(tables.width32), sign_)),
-          valueMask_(Broadcast(0x7FFFu)), tableA_(Broadcast(static_cast<std::uint32_t>(tables.table.a))),
-          tableC_(Broadcast(static_cast<std::uint32_t>(tables.table.c)))
+        : tables_(tables), reciprocal_(Broadcast32(tables.reciprocal32)), low_(Broadcast32(tables.low32)),
+          sign_(Broadcast32(0x80000000u)), width_(_mm256_xor_si256(Broadcast32(tables.width32), sign_)),
+          valueMask_(Broadcast32(0x7FFFu)), tableA_(Broadcast32(static_cast<std::uint32_t>(tables.table.a))),
+          tableC_(Broadcast32(static_cast<std::uint32_t>(tables.table.c)))
     {
     }
 
-    // The lanes whose block, from low word `s`, has a corrupted character: all ones in each.
-    __m256i Corrupted(__m256i s) const noexcept
+    static Group Start(const std::uint64_t* starts) noexcept
     {
-        __m256i hits = _mm256_setzero_si256();
-        for (std::int64_t first = 0; first < tables_.positions; first += JudgeTables::kTable) {
-            const int inTable = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables_.positions - first));
-            for (int j = 0; j < inTable; j += kLanes) {
-                const int end = std::min(j + kLanes, inTable);
-                for (int i = j; i < end; ++i)
-                    hits = _mm256_or_si256(hits, Hits(s, static_cast<std::size_t>(i)));
-                if (_mm256_movemask_ps(_mm256_castsi256_ps(hits)) == 0xFF)
-                    return hits;
-            }
-            s = _mm256_add_epi32(_mm256_mullo_epi32(tableA_, s), tableC_);
-        }
-        return hits;
+        // The low words of the eight states, in order.
+        const __m256i index = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+        const __m256i first = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts));
+        const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts + 4));
+        return _mm256_blend_epi32(_mm256_permutevar8x32_epi32(first, index),
+                                  _mm256_permutevar8x32_epi32(second, index), 0xF0);
     }
 
-private:
-    static __m256i Broadcast(std::uint32_t value) noexcept { return _mm256_set1_epi32(static_cast<int>(value)); }
-
-    __m256i Hits(__m256i s, std::size_t position) const noexcept
+    __m256i Hits(Group s, std::size_t position) const noexcept
     {
-        const __m256i state = _mm256_add_epi32(_mm256_mullo_epi32(Broadcast(tables_.multiplier32[position]), s),
-                                               Broadcast(tables_.addend32[position]));
+        const __m256i state = _mm256_add_epi32(_mm256_mullo_epi32(Broadcast32(tables_.multiplier32[position]), s),
+                                               Broadcast32(tables_.addend32[position]));
         const __m256i value = _mm256_and_si256(_mm256_srli_epi32(state, 16), valueMask_);
         const __m256i offset = _mm256_xor_si256(_mm256_sub_epi32(_mm256_mullo_epi32(value, reciprocal_), low_), sign_);
         return _mm256_cmpgt_epi32(width_, offset);
     }
 
+    Group Next(Group s) const noexcept { return _mm256_add_epi32(_mm256_mullo_epi32(tableA_, s), tableC_); }
+
+    static int Mask(__m256i hits) noexcept { return _mm256_movemask_ps(_mm256_castsi256_ps(hits)); }
+
+private:
     const JudgeTables& tables_;
     __m256i reciprocal_;
     __m256i low_;
@@ -127,21 +151,46 @@ private:
     __m256i tableC_;
 };
 
-std::uint64_t JudgeWordAvx2Rand15(const JudgeTables& tables, std::uint64_t& state, int count)
+// The lanes of one register whose block has a corrupted character, as bits.
+template <class Lanes>
+int CorruptedLanes(const Lanes& lanes, const JudgeTables& tables, typename Lanes::Group group) noexcept
 {
-    alignas(32) std::uint32_t starts[64] = {};
+    constexpr int kAll = (1 << Lanes::kLanes) - 1;
+    // Positions between two looks at whether every lane is corrupted already: a look costs about
+    // what a position does.
+    constexpr int kBetweenLooks = 8;
+    __m256i hits = _mm256_setzero_si256();
+    for (std::int64_t first = 0; first < tables.positions; first += JudgeTables::kTable) {
+        const int inTable = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions - first));
+        for (int j = 0; j < inTable; j += kBetweenLooks) {
+            const int end = std::min(j + kBetweenLooks, inTable);
+            for (int i = j; i < end; ++i)
+                hits = _mm256_or_si256(hits, lanes.Hits(group, static_cast<std::size_t>(i)));
+            if (Lanes::Mask(hits) == kAll)
+                return kAll;
+        }
+        group = lanes.Next(group);
+    }
+    return Lanes::Mask(hits);
+}
+
+template <class Lanes>
+std::uint64_t JudgeAcross(const JudgeTables& tables, std::uint64_t& state, int count)
+{
+    // Lanes past the word's last block judge state 0; their bits are cut off.
+    alignas(32) std::uint64_t starts[64] = {};
     std::uint64_t start = state;
     for (int i = 0; i < count; ++i) {
-        starts[i] = static_cast<std::uint32_t>(start);
+        starts[i] = start;
         start = tables.block.map(start); // JudgeWord puts back the bits it must not move
     }
     state = start;
-    const Rand15Lanes lanes(tables);
+    const Lanes lanes(tables);
+    constexpr unsigned kAll = (1u << Lanes::kLanes) - 1;
     std::uint64_t delivered = 0;
-    for (int i = 0; i < count; i += Rand15Lanes::kLanes) {
-        const __m256i s = _mm256_load_si256(reinterpret_cast<const __m256i*>(&starts[i]));
-        const auto corrupted = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes.Corrupted(s))));
-        delivered |= std::uint64_t{~corrupted & 0xFFu} << i;
+    for (int i = 0; i < count; i += Lanes::kLanes) {
+        const auto corrupted = static_cast<unsigned>(CorruptedLanes(lanes, tables, Lanes::Start(&starts[i])));
+        delivered |= std::uint64_t{~corrupted & kAll} << i;
     }
     return count == 64 ? delivered : delivered & ((std::uint64_t{1} << count) - 1);
 }
@@ -150,7 +199,7 @@ std::uint64_t JudgeWordAvx2Rand15(const JudgeTables& tables, std::uint64_t& stat
 
 WordJudge Avx2Judge(const JudgeTables& tables)
 {
-    return tables.rand15 ? &JudgeWordAvx2Rand15 : &JudgeWordAvx2;
+    return tables.rand15 ? &JudgeAcross<Rand15Lanes> : &JudgeAcross<Rand31Lanes>;
 }
 
 } // namespace sim
