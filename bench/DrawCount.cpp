@@ -4,6 +4,7 @@
 // a shared machine is not:
 //   rosoj-draw-count bare K P BLOCKS          the bare loop of BM_BareDraws, BLOCKS x (K + 6) draws
 //   rosoj-draw-count engine K P N [PATH]      the engine on one thread until N blocks are delivered
+//   rosoj-draw-count bare-demo ..., engine-demo ...   the same with the demonstration's rule
 // PATH is scalar, avx2, avx512 or avx512ifma (default: the widest the processor offers). Prints
 // the characters drawn, counted as the plain loop draws them.
 
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -39,20 +39,25 @@ sim::JudgePath PathNamed(std::string_view name)
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s bare|engine K P COUNT [PATH]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s bare|engine|bare-demo|engine-demo K P COUNT [PATH]\n", argv[0]);
         return 2;
     }
+    const std::string_view what = argv[1];
+    const sim::Mode mode = what.ends_with("-demo") ? sim::Mode::Demonstration : sim::Mode::Experiment;
     const auto k = static_cast<std::int32_t>(std::atoi(argv[2]));
     const auto p = static_cast<std::int32_t>(std::atoi(argv[3]));
     const long long count = std::atoll(argv[4]);
     sim::Generator generator;
     generator.Seed(1);
-    if (std::strcmp(argv[1], "bare") == 0) {
+    if (what.starts_with("bare")) {
         int corruptedBlocks = 0;
         for (long long block = 0; block < count; ++block) {
             bool corrupted = false;
-            for (std::int64_t j = 0; j < sim::DrawCount(k); ++j)
-                corrupted |= generator.RandomN(p + 1) >= p - 8;
+            for (std::int64_t j = 0; j < sim::DrawCount(k); ++j) {
+                const std::int32_t value =
+                    mode == sim::Mode::Demonstration ? generator.Rand15() % (p + 1) : generator.RandomN(p + 1);
+                corrupted |= value >= p - (mode == sim::Mode::Demonstration ? 7 : 8);
+            }
             corruptedBlocks += corrupted;
         }
         std::printf("chars=%lld corrupted=%d\n", count * sim::DrawCount(k), corruptedBlocks);
@@ -65,6 +70,7 @@ int main(int argc, char** argv)
     sim::ThreadGenerator() = generator;
     sim::LastExchanges trace;
     sim::EngineOptions options;
+    options.mode = mode;
     options.threads = 1;
     options.path = PathNamed(argc > 5 ? argv[5] : "");
     sim::RunEngine(record, trace, options);

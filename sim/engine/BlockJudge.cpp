@@ -135,6 +135,8 @@ JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(
     rand15 = mode == Mode::Demonstration;
     const Leap step = rule.Step();
     block = Power(step, static_cast<std::uint64_t>(positions));
+    for (std::size_t n = 0; n < blocksAhead.size(); ++n)
+        blocksAhead[n] = Power(block.map, n);
     table = Power(step.map, kTable);
     // Rand31's value is bits 32 to 62 of the state; Rand15's bits 16 to 30 of the low word.
     const int raise = rand15 ? 33 : 1;

@@ -76,6 +76,9 @@ struct JudgeTables {
     // values; a larger divisor leaves every value its own remainder, and the test compares the
     // value, scaled by 2^17.
     bool rand15 = false;
+    // The generator over 0 to 8 whole blocks: where a block goes to a lane, the lanes' start
+    // states come from their first one's at once, with no chain of one block after another.
+    std::array<Affine, 9> blocksAhead{};
     std::uint32_t reciprocal32 = 0;
     std::uint32_t low32 = 0;
     std::uint32_t width32 = 0;

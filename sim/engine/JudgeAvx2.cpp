@@ -23,9 +23,14 @@
 namespace sim {
 namespace {
 
+long long Signed(std::uint64_t value) noexcept
+{
+    return static_cast<long long>(value);
+}
+
 __m256i Broadcast64(std::uint64_t value) noexcept
 {
-    return _mm256_set1_epi64x(static_cast<long long>(value));
+    return _mm256_set1_epi64x(Signed(value));
 }
 
 __m256i Broadcast32(std::uint32_t value) noexcept
@@ -58,11 +63,17 @@ public:
           tableA_(Broadcast64(tables.table.a)), tableAHigh_(Broadcast64(tables.table.a >> 32)),
           tableC_(Broadcast64(tables.table.c))
     {
+        const auto& ahead = tables.blocksAhead;
+        aheadA_ = _mm256_setr_epi64x(Signed(ahead[0].a), Signed(ahead[1].a), Signed(ahead[2].a), Signed(ahead[3].a));
+        aheadAHigh_ = _mm256_srli_epi64(aheadA_, 32);
+        aheadC_ = _mm256_setr_epi64x(Signed(ahead[0].c), Signed(ahead[1].c), Signed(ahead[2].c), Signed(ahead[3].c));
     }
 
-    static Group Start(const std::uint64_t* starts) noexcept
+    // The lanes' blocks from the state before the first one: lane i starts i blocks further on.
+    Group StartsFrom(std::uint64_t first) const noexcept
     {
-        const __m256i state = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts));
+        const __m256i state = _mm256_add_epi64(
+            Multiply64(aheadA_, aheadAHigh_, Broadcast64(first), Broadcast64(first >> 32)), aheadC_);
         return {state, _mm256_srli_epi64(state, 32)};
     }
 
@@ -100,6 +111,9 @@ private:
     __m256i tableA_;
     __m256i tableAHigh_;
     __m256i tableC_;
+    __m256i aheadA_;
+    __m256i aheadAHigh_;
+    __m256i aheadC_;
 };
 
 // Rand15's blocks, eight to a register: a group's start low words.
@@ -115,16 +129,19 @@ public:
           valueMask_(Broadcast32(0x7FFFu)), tableA_(Broadcast32(static_cast<std::uint32_t>(tables.table.a))),
           tableC_(Broadcast32(static_cast<std::uint32_t>(tables.table.c)))
     {
+        alignas(32) std::uint32_t a[kLanes];
+        alignas(32) std::uint32_t c[kLanes];
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            a[i] = static_cast<std::uint32_t>(tables.blocksAhead[i].a);
+            c[i] = static_cast<std::uint32_t>(tables.blocksAhead[i].c);
+        }
+        aheadA_ = _mm256_load_si256(reinterpret_cast<const __m256i*>(a));
+        aheadC_ = _mm256_load_si256(reinterpret_cast<const __m256i*>(c));
     }
 
-    static Group Start(const std::uint64_t* starts) noexcept
+    Group StartsFrom(std::uint64_t first) const noexcept
     {
-        // The low words of the eight states, in order.
-        const __m256i index = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-        const __m256i first = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts));
-        const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts + 4));
-        return _mm256_blend_epi32(_mm256_permutevar8x32_epi32(first, index),
-                                  _mm256_permutevar8x32_epi32(second, index), 0xF0);
+        return _mm256_add_epi32(_mm256_mullo_epi32(aheadA_, Broadcast32(static_cast<std::uint32_t>(first))), aheadC_);
     }
 
     __m256i Hits(Group s, std::size_t position) const noexcept
@@ -149,6 +166,8 @@ private:
     __m256i valueMask_;
     __m256i tableA_;
     __m256i tableC_;
+    __m256i aheadA_;
+    __m256i aheadC_;
 };
 
 // The lanes of one register whose block has a corrupted character, as bits.
@@ -177,21 +196,19 @@ int CorruptedLanes(const Lanes& lanes, const JudgeTables& tables, typename Lanes
 template <class Lanes>
 std::uint64_t JudgeAcross(const JudgeTables& tables, std::uint64_t& state, int count)
 {
-    // Lanes past the word's last block judge state 0; their bits are cut off.
-    alignas(32) std::uint64_t starts[64] = {};
-    std::uint64_t start = state;
-    for (int i = 0; i < count; ++i) {
-        starts[i] = start;
-        start = tables.block.map(start); // JudgeWord puts back the bits it must not move
-    }
-    state = start;
     const Lanes lanes(tables);
+    const Affine nextGroup = tables.blocksAhead[Lanes::kLanes];
     constexpr unsigned kAll = (1u << Lanes::kLanes) - 1;
+    std::uint64_t first = state;
     std::uint64_t delivered = 0;
+    // Lanes past the word's last block judge blocks that are not its; their bits are cut off.
     for (int i = 0; i < count; i += Lanes::kLanes) {
-        const auto corrupted = static_cast<unsigned>(CorruptedLanes(lanes, tables, Lanes::Start(&starts[i])));
+        const auto corrupted = static_cast<unsigned>(CorruptedLanes(lanes, tables, lanes.StartsFrom(first)));
         delivered |= std::uint64_t{~corrupted & kAll} << i;
+        first = nextGroup(first);
     }
+    // JudgeWord puts back the bits that the maps must not move.
+    state = count % Lanes::kLanes == 0 ? first : Power(tables.block.map, static_cast<std::uint64_t>(count))(state);
     return count == 64 ? delivered : delivered & ((std::uint64_t{1} << count) - 1);
 }
 
