@@ -273,22 +273,13 @@ val Correspondence()
     return rows;
 }
 
-// What page.js checks its window object against.
-val PageCalls()
-{
-    val names = val::array();
-    for (const std::string_view name : web::kPageCalls)
-        names.call<void>("push", std::string(name));
-    return names;
-}
-
 } // namespace
 
 EMSCRIPTEN_BINDINGS(rosoj_page)
 {
     emscripten::function("roleLabel", &RoleLabel);
     emscripten::function("correspondence", &Correspondence);
-    emscripten::function("pageCalls", &PageCalls);
+    emscripten::function("pageCalls", &web::CallNames<web::kPageCalls>);
     emscripten::constant("traceRows", sim::kTraceRows);
     emscripten::class_<web::Page>("Page")
         .constructor<emscripten::val>()

@@ -4,12 +4,13 @@
 // object given at construction, see page.js), which owns the controls, the timer, the dialogs
 // and the experiment's Web Worker. Texts cross as UTF-8.
 
+#include "PageCalls.h"
+
 #include "sim/run/ExperimentHost.h"
 #include "sim/run/RunViews.h"
 
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -20,9 +21,8 @@
 
 namespace web {
 
-// The page object's methods that the core calls, by name: the one list that both sides go by.
-// Each call names its method through PageCallName, which the compiler checks against this list;
-// page.js checks at start-up that its object has exactly these methods (the module's pageCalls).
+// The page object's methods that the core calls (PageCalls.h); page.js checks its window object
+// against them at start-up.
 inline constexpr std::array<std::string_view, 20> kPageCalls = {
     // sim::RunControls
     "inputText", "demonstrationSelected", "setTimerEnabled", "setTimerInterval", "setPauseEnabled", "pauseCaption",
@@ -35,20 +35,6 @@ inline constexpr std::array<std::string_view, 20> kPageCalls = {
     "postToUi", "postToUiAfter",
     // WorkerHost
     "launchWorker", "stopWorker", "terminateWorker"};
-
-class PageCallName {
-public:
-    // Evaluated by the compiler: a name missing from kPageCalls does not compile.
-    consteval PageCallName(const char* name) : name_(name)
-    {
-        if (std::find(kPageCalls.begin(), kPageCalls.end(), std::string_view(name)) == kPageCalls.end())
-            throw "not one of kPageCalls";
-    }
-    const char* Name() const noexcept { return name_; }
-
-private:
-    const char* name_;
-};
 
 class PageWindow final : public sim::RunControls, public sim::TraceView, public sim::ReportView, public sim::UiThread {
 public:
@@ -82,13 +68,13 @@ public:
     void Guard(const std::function<void()>& work);
 
     template <class Result = void, class... Args>
-    Result Call(PageCallName method, Args&&... args) const
+    Result Call(CallName<kPageCalls> method, Args&&... args) const
     {
-        return page_.call<Result>(method.Name(), std::forward<Args>(args)...);
+        return page_.Call<Result>(method, std::forward<Args>(args)...);
     }
 
 private:
-    emscripten::val page_;
+    PageObject<kPageCalls> page_;
     int traceRoom_; // CSS pixels
     std::deque<std::function<void()>> posted_;
     std::map<int, std::function<void()>> delayed_;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Two controls of the main window that a page has no element for, as page.js uses them: the
-// timer and the p list; and the fetch of a page's own files, which both pages load with this.
+// timer and the p list; and what both pages use: the fetch of a page's own files, and the check
+// of the object that the core calls.
 
 // A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
 // either property starts the period again; assigning the value it already has changes nothing.
@@ -133,4 +134,16 @@ async function fetchOk(name) {
   const response = await fetch(name);
   if (!response.ok) throw new Error(`${name}: ${response.status}`);
   return response;
+}
+
+// A page stops here, before anything runs, unless the object that the core calls has exactly the
+// methods of the core's list (web/PageCalls.h): a name that drifts on either side fails every
+// page load, not only the one run that would have made that call.
+function checkCalls(calls, object) {
+  const methods = Object.getOwnPropertyNames(Object.getPrototypeOf(object)).filter((name) => name !== 'constructor');
+  const missing = calls.filter((name) => typeof object[name] !== 'function');
+  const uncalled = methods.filter((name) => !calls.includes(name));
+  if (missing.length > 0 || uncalled.length > 0) {
+    throw new Error(`The page's object does not implement the core's calls: missing [${missing}], not called [${uncalled}]`);
+  }
 }

@@ -167,18 +167,6 @@ class MainWindow {
   terminateWorker() { this.workers.terminate(); }
 }
 
-// The page stops here, before anything runs, unless the window's methods are exactly the calls
-// that the core makes: a name that drifts on either side fails every page load, not only the
-// one run that would have made that call.
-function checkPageCalls(calls, form) {
-  const methods = Object.getOwnPropertyNames(Object.getPrototypeOf(form)).filter((name) => name !== 'constructor');
-  const missing = calls.filter((name) => typeof form[name] !== 'function');
-  const uncalled = methods.filter((name) => !calls.includes(name));
-  if (missing.length > 0 || uncalled.length > 0) {
-    throw new Error(`The page's window does not implement the core's calls: missing [${missing}], not called [${uncalled}]`);
-  }
-}
-
 function wireDialogs(form) {
   const stopForm = $('StopForm');
   const close = () => stopForm.close();
@@ -257,7 +245,7 @@ async function main() {
     else if (message.ended) form.page?.workerEnded(message.ended.run, message.ended.end, message.ended.failure);
   });
   form = new MainWindow(workers, scale);
-  checkPageCalls(rosoj.pageCalls(), form);
+  checkCalls(rosoj.pageCalls(), form);
   const page = new rosoj.Page(form);
   form.page = page;
   wireDialogs(form);

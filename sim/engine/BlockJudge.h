@@ -4,9 +4,10 @@
 // the draws one after another.
 //
 // Every draw of a block is one affine map of the block's start state (Jump.h), so the draws do
-// not wait for each other: they are computed side by side, eight or four to a vector register
-// where the processor has the instructions, and the block's verdict is known at its first
-// corrupted character. The way of computing them is a path; the best one the processor offers
+// not wait for each other: they are computed side by side in vector registers where the
+// processor has the instructions (eight positions of a block to an AVX-512 register, or one
+// position of four or eight blocks to an AVX2 register), and a block's verdict is known at its
+// first corrupted character. The way of computing them is a path; the best one the processor offers
 // is chosen at run time, and tests can force each one. Both rules are judged so: the
 // experiment's Rand31 draws and the demonstration's Rand15 draws.
 
@@ -21,7 +22,7 @@ namespace sim {
 enum class JudgePath : std::uint8_t {
     Best,       // the widest of the others that the processor offers
     Scalar,     // 64-bit multiplications, any processor (the page's WebAssembly too)
-    Avx2,       // four draws to a 256-bit register
+    Avx2,       // four (Rand31) or eight (Rand15) draws to a 256-bit register, a block to a lane
     Avx512,     // eight draws to a 512-bit register (F, DQ, VL)
     Avx512Ifma, // as Avx512, with 52-bit fused multiplications for the remainders of small divisors
 };

@@ -225,6 +225,7 @@ EMSCRIPTEN_BINDINGS(rosoj_lab_page)
     emscripten::function("texts", &web::lab::Texts);
     emscripten::function("correspondence", &web::lab::Correspondence);
     emscripten::function("methods", &web::lab::Methods);
+    emscripten::function("labCalls", &web::CallNames<web::lab::kLabCalls>);
     emscripten::class_<Lab>("Lab")
         .constructor<emscripten::val>()
         .function("start", &Lab::Forward<&Control::Start>)

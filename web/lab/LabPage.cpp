@@ -54,7 +54,7 @@ const char* StateName(::lab::RunState state) noexcept
 
 ::lab::Inputs PageView::ReadInputs() const
 {
-    const val inputs = page_.call<val>("readInputs");
+    const val inputs = page_.Call<val>("readInputs");
     const auto text = [&inputs](const char* name) { return sim::FromUtf8(inputs[name].as<std::string>()); };
     ::lab::Inputs read;
     read.method = sim::MethodNamed(inputs["method"].as<std::string>()).value_or(sim::Method::Wait);
@@ -69,17 +69,17 @@ const char* StateName(::lab::RunState state) noexcept
 
 void PageView::SetTicking(bool on, int milliseconds)
 {
-    page_.call<void>("setTicking", on, milliseconds);
+    page_.Call("setTicking", on, milliseconds);
 }
 
 void PageView::ShowState(::lab::RunState state)
 {
-    page_.call<void>("showState", std::string(StateName(state)));
+    page_.Call("showState", std::string(StateName(state)));
 }
 
 void PageView::ShowSeed(std::int64_t seed)
 {
-    page_.call<void>("showSeed", std::to_string(seed));
+    page_.Call("showSeed", std::to_string(seed));
 }
 
 void PageView::ShowInputError(const ::lab::InputError& error)
@@ -91,17 +91,17 @@ void PageView::ShowInputError(const ::lab::InputError& error)
     shown.set("key", error.key ? val(std::string(error.key)) : val::null());
     shown.set("argument", sim::ToUtf8(error.argument));
     shown.set("message", sim::ToUtf8(error.key ? std::u16string() : sim::WithFullStop(error.message)));
-    page_.call<void>("showInputError", shown);
+    page_.Call("showInputError", shown);
 }
 
 void PageView::ShowError(std::u16string_view message)
 {
-    page_.call<void>("showError", sim::ToUtf8(sim::WithFullStop(message)));
+    page_.Call("showError", sim::ToUtf8(sim::WithFullStop(message)));
 }
 
 void PageView::RunChanged()
 {
-    page_.call<void>("runChanged");
+    page_.Call("runChanged");
 }
 
 void WorkerRunHost::Launch(const ::lab::Setup& setup, ::lab::FullRunCallbacks callbacks)
@@ -111,13 +111,13 @@ void WorkerRunHost::Launch(const ::lab::Setup& setup, ::lab::FullRunCallbacks ca
     launched_ = true;
     counts_ = {};
     recent_ = val::array();
-    page_.call<void>("launchFullRun", static_cast<double>(run_), EncodeSetup(setup));
+    page_.Call("launchFullRun", static_cast<double>(run_), EncodeSetup(setup));
 }
 
 ::lab::Snapshot WorkerRunHost::Stop()
 {
     if (launched_)
-        page_.call<void>("terminateFullRun");
+        page_.Call("terminateFullRun");
     launched_ = false;
     return {counts_, DecodeMarks(recent_), false};
 }

@@ -3,15 +3,28 @@
 // The lab's page as its run control sees it. Every call goes to the page's script (the object
 // given at construction, see lab.js), which owns the controls, the timer, the error box and the
 // Web Worker where full runs go. Texts cross as UTF-8.
-#include "lab/core/LabControl.h"
+#include "PageCalls.h"
 
+#include "lab/core/LabControl.h"
 #include "sim/base/Exception.h"
 
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace web::lab {
+
+// The page object's methods that the core calls (PageCalls.h); lab.js checks its object against
+// them at start-up.
+inline constexpr std::array<std::string_view, 9> kLabCalls = {
+    // ::lab::LabView
+    "readInputs", "setTicking", "showState", "showSeed", "showInputError", "showError", "runChanged",
+    // WorkerRunHost
+    "launchFullRun", "terminateFullRun"};
+
+using LabObject = PageObject<kLabCalls>;
 
 class PageView final : public ::lab::LabView {
 public:
@@ -26,7 +39,7 @@ public:
     void RunChanged() override;
 
 private:
-    emscripten::val page_;
+    LabObject page_;
 };
 
 // Full runs in a Web Worker, one worker a run. The worker cannot hear a stop while it runs, so
@@ -45,7 +58,7 @@ public:
 private:
     bool Current(double run) const noexcept { return launched_ && run == static_cast<double>(run_); }
 
-    emscripten::val page_;
+    LabObject page_;
     ::lab::FullRunCallbacks callbacks_;
     std::uint64_t run_ = 0;
     bool launched_ = false;

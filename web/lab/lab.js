@@ -58,7 +58,7 @@ function download(name, blob) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// What the lab's run control calls (web/lab/LabPage.h).
+// What the lab's run control calls: the methods of its list kLabCalls (web/lab/LabPage.h), exactly.
 class LabWindow {
   constructor(texts, workers, painter) {
     this.texts = texts;
@@ -122,14 +122,13 @@ class LabWindow {
     this.fullRun?.terminate();
     this.fullRun = null;
   }
-  // The error box closed: an input's error leaves the focus in its field.
-  errorClosed() {
-    if (this.errorField) {
-      this.errorField.focus();
-      this.errorField.select?.();
-    }
-    this.errorField = null;
-  }
+}
+
+// The error box closed: an input's error leaves the focus in its field.
+function errorClosed(face) {
+  face.errorField?.focus();
+  face.errorField?.select?.();
+  face.errorField = null;
 }
 
 // The shown run's transmissions as the runner's CSV, written in a worker so that the page
@@ -229,7 +228,7 @@ function wireControls(lab, face, painter) {
     if (!view.hidden) showTheory(texts);
   });
   $('ErrorBoxOK').addEventListener('click', () => $('ErrorBox').close());
-  $('ErrorBox').addEventListener('close', () => face.errorClosed());
+  $('ErrorBox').addEventListener('close', () => errorClosed(face));
   const keys = { p: 'Pause', n: 'Step', f: 'Full' };
   document.addEventListener('keydown', (event) => {
     if ($('ErrorBox').open || event.defaultPrevented) return;
@@ -267,6 +266,7 @@ async function main() {
   applyTexts(texts);
   const painter = new Painter(texts, methods);
   const face = new LabWindow(texts, new Workers([glue, loader, script], module), painter);
+  checkCalls(rosoj.labCalls(), face);
   const lab = new rosoj.Lab(face);
   face.lab = lab;
   painter.lab = lab;
