@@ -175,7 +175,9 @@ JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(
     if (rand15) {
         constexpr std::uint64_t kOne32 = std::uint64_t{1} << 32;
         const bool own = d > 32768; // every value is its own remainder
-        const auto scaled = [&](std::int64_t r) { return own ? static_cast<std::uint64_t>(r) << 17 : ScaledBound(r, d, 32); };
+        const auto scaled = [&](std::int64_t r) {
+            return own ? static_cast<std::uint64_t>(r) << 17 : ScaledBound(r, d, 32);
+        };
         reciprocal32 = static_cast<std::uint32_t>(own ? 1u << 17 : (kOne32 + d - 1) / d);
         low32 = static_cast<std::uint32_t>(scaled(lo));
         width32 = static_cast<std::uint32_t>((hi + 1 == divisor ? kOne32 : scaled(hi + 1)) - scaled(lo));

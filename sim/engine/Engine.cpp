@@ -41,8 +41,7 @@ void RememberLastBlocks(RecentExchanges& recent, std::int64_t count, const Crew&
     std::uint64_t draws = Power(judge.BlockJump(), static_cast<std::uint64_t>(first))(chunkStart);
     for (std::int64_t b = first; b < taken.blocks; ++b) {
         const bool corrupted = !crew.Delivered(b);
-        recent.Show(record.StepNo + b,
-                    MakeBlockTrace(mode, record, deliveredBefore, repeat, Unpack(draws), corrupted));
+        recent.Show(record.StepNo + b, MakeBlockTrace(mode, record, deliveredBefore, repeat, Unpack(draws), corrupted));
         deliveredBefore += !corrupted;
         repeat = corrupted;
         draws = judge.BlockJump()(draws);

@@ -57,10 +57,14 @@ public:
     };
 
     explicit Rand31Lanes(const JudgeTables& tables)
-        : tables_(tables), reciprocal_(Broadcast64(tables.reciprocal)),
-          reciprocalHigh_(Broadcast64(tables.reciprocal >> 32)), low_(Broadcast64(tables.low)),
-          sign_(Broadcast64(std::uint64_t{1} << 63)), width_(_mm256_xor_si256(Broadcast64(tables.width), sign_)),
-          tableA_(Broadcast64(tables.table.a)), tableAHigh_(Broadcast64(tables.table.a >> 32)),
+        : tables_(tables),
+          reciprocal_(Broadcast64(tables.reciprocal)),
+          reciprocalHigh_(Broadcast64(tables.reciprocal >> 32)),
+          low_(Broadcast64(tables.low)),
+          sign_(Broadcast64(std::uint64_t{1} << 63)),
+          width_(_mm256_xor_si256(Broadcast64(tables.width), sign_)),
+          tableA_(Broadcast64(tables.table.a)),
+          tableAHigh_(Broadcast64(tables.table.a >> 32)),
           tableC_(Broadcast64(tables.table.c))
     {
         const auto& ahead = tables.blocksAhead;
@@ -72,8 +76,8 @@ public:
     // The lanes' blocks from the state before the first one: lane i starts i blocks further on.
     Group StartsFrom(std::uint64_t first) const noexcept
     {
-        const __m256i state = _mm256_add_epi64(
-            Multiply64(aheadA_, aheadAHigh_, Broadcast64(first), Broadcast64(first >> 32)), aheadC_);
+        const __m256i state =
+            _mm256_add_epi64(Multiply64(aheadA_, aheadAHigh_, Broadcast64(first), Broadcast64(first >> 32)), aheadC_);
         return {state, _mm256_srli_epi64(state, 32)};
     }
 
@@ -81,10 +85,9 @@ public:
     __m256i Hits(const Group& group, std::size_t position) const noexcept
     {
         const std::uint64_t a = tables_.multiplier[position];
-        const __m256i raised =
-            _mm256_add_epi64(Multiply64(Broadcast64(a), Broadcast32(static_cast<std::uint32_t>(a >> 32)), group.state,
-                                        group.high),
-                             Broadcast64(tables_.addend[position]));
+        const __m256i raised = _mm256_add_epi64(
+            Multiply64(Broadcast64(a), Broadcast32(static_cast<std::uint32_t>(a >> 32)), group.state, group.high),
+            Broadcast64(tables_.addend[position]));
         const __m256i value = _mm256_srli_epi64(raised, 33);
         const __m256i fraction = _mm256_add_epi64(_mm256_mul_epu32(value, reciprocal_),
                                                   _mm256_slli_epi64(_mm256_mul_epu32(value, reciprocalHigh_), 32));
@@ -94,8 +97,7 @@ public:
 
     Group Next(const Group& group) const noexcept
     {
-        const __m256i state =
-            _mm256_add_epi64(Multiply64(tableA_, tableAHigh_, group.state, group.high), tableC_);
+        const __m256i state = _mm256_add_epi64(Multiply64(tableA_, tableAHigh_, group.state, group.high), tableC_);
         return {state, _mm256_srli_epi64(state, 32)};
     }
 
@@ -124,9 +126,13 @@ public:
     using Group = __m256i;
 
     explicit Rand15Lanes(const JudgeTables& tables)
-        : tables_(tables), reciprocal_(Broadcast32(tables.reciprocal32)), low_(Broadcast32(tables.low32)),
-          sign_(Broadcast32(0x80000000u)), width_(_mm256_xor_si256(Broadcast32(tables.width32), sign_)),
-          valueMask_(Broadcast32(0x7FFFu)), tableA_(Broadcast32(static_cast<std::uint32_t>(tables.table.a))),
+        : tables_(tables),
+          reciprocal_(Broadcast32(tables.reciprocal32)),
+          low_(Broadcast32(tables.low32)),
+          sign_(Broadcast32(0x80000000u)),
+          width_(_mm256_xor_si256(Broadcast32(tables.width32), sign_)),
+          valueMask_(Broadcast32(0x7FFFu)),
+          tableA_(Broadcast32(static_cast<std::uint32_t>(tables.table.a))),
           tableC_(Broadcast32(static_cast<std::uint32_t>(tables.table.c)))
     {
         alignas(32) std::uint32_t a[kLanes];

@@ -22,7 +22,8 @@ public:
           // IFMA's multiplication adds to an accumulator: starting it at -F(lo) saves the
           // subtraction, and the 64-bit sum is the same as that of the 52-bit product minus F(lo).
           low_(Broadcast(Ifma ? 0 - tables.low52 : tables.low)),
-          width_(Broadcast(Ifma ? tables.width52 : tables.width)), shift_(Broadcast(tables.valueShift))
+          width_(Broadcast(Ifma ? tables.width52 : tables.width)),
+          shift_(Broadcast(tables.valueShift))
     {
     }
 

@@ -76,8 +76,8 @@ std::int32_t PickP(std::mt19937_64& random)
     // 32775 its threshold on either side of the largest one; the last three put |p + 1| on either
     // side of 2^21, where the experiment's 52-bit remainders stop.
     static constexpr std::int32_t kExtremes[] = {
-        INT32_MAX, INT32_MIN, INT32_MIN + 1, INT32_MAX - 8, -2,           -9,           32767,
-        32768,     32774,     32775,         (1 << 21) - 2, (1 << 21) - 1, -(1 << 21) - 2};
+        INT32_MAX, INT32_MIN,     INT32_MIN + 1, INT32_MAX - 8, -2, -9, 32767, 32768, 32774,
+        32775,     (1 << 21) - 2, (1 << 21) - 1, -(1 << 21) - 2};
     switch (random() % 4) {
     case 0:
         return static_cast<std::int32_t>(random() % 11) - 1; // -1 .. 9
@@ -120,9 +120,9 @@ TEST(EngineOnThreads, AgreesWithThePlainLoopAcrossTheRange)
         const RunOutcome plain = PlainExperiment(n, k, p, seed, maxSteps, mode);
         for (const sim::JudgePath path : reference::JudgePaths()) {
             const unsigned threads = 1 + static_cast<unsigned>(random() % 3);
-            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " k " << k << " p " << p << " N " << n
-                                            << " seed " << seed << " max " << maxSteps << " threads " << threads
-                                            << " path " << int(path));
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << int(mode) << " k " << k << " p " << p << " N " << n << " seed " << seed
+                         << " max " << maxSteps << " threads " << threads << " path " << int(path));
             const RunOutcome engine = Engine(n, k, p, seed, maxSteps, threads, random() % 2 == 0, path, mode);
             ASSERT_EQ(engine.delivered, plain.delivered);
             ASSERT_EQ(engine.rerequests, plain.rerequests);
