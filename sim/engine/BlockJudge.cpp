@@ -75,7 +75,7 @@ std::uint64_t JudgeWordFixed(const JudgeTables& tables, std::uint64_t& state, in
 #if defined(__x86_64__)
 bool CpuHasAvx512() noexcept
 {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
         __builtin_cpu_supports("avx512vl");
 }
 #endif
@@ -96,8 +96,12 @@ WordJudge WordJudgeFor(JudgePath path, const JudgeTables& tables)
     case JudgePath::Avx2:
         return Avx2Judge(tables);
     case JudgePath::Avx512:
-        return Avx512Judge(tables);
     case JudgePath::Avx512Ifma:
+        // Rand15's draws fit the 32-bit lanes of the AVX2 path, which every AVX-512 processor has.
+        if (tables.rand15)
+            return Avx2Judge(tables);
+        if (path == JudgePath::Avx512)
+            return Avx512Judge(tables);
         // Divisors from 2^21 on need all 64 fraction bits, which IFMA does not multiply.
         return tables.narrow ? Avx512IfmaJudge(tables) : Avx512Judge(tables);
 #else
@@ -183,8 +187,7 @@ JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(
         width32 = static_cast<std::uint32_t>((hi + 1 == divisor ? kOne32 : scaled(hi + 1)) - scaled(lo));
     }
 
-    const int valueBits = 64 - static_cast<int>(valueShift);
-    narrow = d < (std::uint64_t{1} << (52 - valueBits));
+    narrow = d < (std::uint64_t{1} << 21);
     if (narrow) {
         constexpr std::uint64_t kOne52 = std::uint64_t{1} << 52;
         reciprocal52 = (kOne52 + d - 1) / d;

@@ -44,9 +44,8 @@ bool Supported(JudgePath path) noexcept;
 // 2019): for a value v of b bits, f = ceil(2^64 / d) * v mod 2^64 is the fraction v / d scaled to
 // 2^64, and v mod d = floor(f * d / 2^64). So "remainder in [lo, hi]" is "f in [F(lo), F(hi + 1))"
 // with F(r) = ceil(r * 2^64 / d): one multiplication, one subtraction and one unsigned
-// comparison per draw. With 52 fraction bits instead of 64 it stays exact for divisors below
-// 2^(52 - b) (2^21 for Rand31's values, every divisor for Rand15's), which fits the 52-bit
-// multiplications of IFMA.
+// comparison per draw. With 52 fraction bits instead of 64 it stays exact for Rand31's values
+// and divisors below 2^21, which fits the 52-bit multiplications of IFMA.
 struct JudgeTables {
     static constexpr int kTable = 64; // positions reached straight from a block's start state
 
@@ -60,7 +59,7 @@ struct JudgeTables {
     std::uint64_t reciprocal = 0;     // ceil(2^64 / d)
     std::uint64_t low = 0;            // F(lo)
     std::uint64_t width = 0;          // F(hi + 1) - F(lo), modulo 2^64
-    bool narrow = false;              // the 52-bit fraction is exact too
+    bool narrow = false;              // the 52-bit fraction is exact too (Rand31)
     std::uint64_t reciprocal52 = 0;
     std::uint64_t low52 = 0;
     std::uint64_t width52 = 0;
@@ -118,7 +117,8 @@ private:
 };
 
 // The vector paths, each in its own file (built for x86-64 only); each may run only where
-// Supported says so. Each picks a judge made for the rule (AVX2) or the block's length (AVX-512).
+// Supported says so. Each picks a judge made for the rule (AVX2) or the block's length (AVX-512,
+// Rand31's draws only: Rand15's go to the AVX2 path there too).
 WordJudge Avx2Judge(const JudgeTables& tables);
 WordJudge Avx512Judge(const JudgeTables& tables);
 WordJudge Avx512IfmaJudge(const JudgeTables& tables);

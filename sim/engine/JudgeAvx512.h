@@ -22,18 +22,17 @@ public:
           // IFMA's multiplication adds to an accumulator: starting it at -F(lo) saves the
           // subtraction, and the 64-bit sum is the same as that of the 52-bit product minus F(lo).
           low_(Broadcast(Ifma ? 0 - tables.low52 : tables.low)),
-          width_(Broadcast(Ifma ? tables.width52 : tables.width)),
-          shift_(Broadcast(tables.valueShift))
+          width_(Broadcast(Ifma ? tables.width52 : tables.width))
     {
     }
 
     // The lanes among `lanes` whose draw corrupts its character, from the raised generator
-    // states (JudgeTables).
+    // states of Rand31's draws (bits 33 to 63 are the draws' values).
     __mmask8 Hits(__m512i raised, __mmask8 lanes) const noexcept
     {
-        // A shift by a register costs what one by a constant does. Zero-masked: GCC 12 warns that
-        // the plain one's undefined filler "may be used uninitialized".
-        const __m512i value = _mm512_maskz_srlv_epi64(0xFF, raised, shift_);
+        // The zero-masked shift: GCC 12 warns that the plain one's undefined filler "may be used
+        // uninitialized".
+        const __m512i value = _mm512_maskz_srli_epi64(0xFF, raised, 33);
         __m512i offset;
         if constexpr (Ifma)
             offset = _mm512_madd52lo_epu64(low_, value, reciprocal_);
@@ -48,7 +47,6 @@ private:
     __m512i reciprocal_;
     __m512i low_;
     __m512i width_;
-    __m512i shift_;
 };
 
 // The lanes of register `v` of a group of `inGroup` positions that lie inside it.
