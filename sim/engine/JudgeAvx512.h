@@ -139,6 +139,25 @@ private:
     LaneTest<Ifma> test_;
 };
 
+// The start states of a word's `count` blocks, and `state` moved past the last one. Four chains
+// go side by side, each a jump of four blocks: where most blocks fail early, one chain of a
+// multiplication and an addition a block would take longer than judging them.
+inline void BlockStarts(const JudgeTables& tables, std::uint64_t& state, int count, std::uint64_t (&starts)[64])
+{
+    constexpr int kChains = 4;
+    const Affine jump = tables.blocksAhead[kChains];
+    std::uint64_t chain[kChains];
+    for (int c = 0; c < kChains; ++c)
+        chain[c] = tables.blocksAhead[static_cast<std::size_t>(c)](state);
+    for (int i = 0; i < count; i += kChains)
+        for (int c = 0; c < kChains; ++c) {
+            starts[i + c] = chain[c];
+            chain[c] = jump(chain[c]);
+        }
+    // The chains end at the next whole four blocks: past the last one but for a chunk's last word.
+    state = count % kChains == 0 ? chain[0] : Power(tables.block.map, static_cast<std::uint64_t>(count))(state);
+}
+
 // Where most blocks fail in their first register's positions, a block's branch on its verdict
 // would be guessed wrong often: then a word's blocks are judged register by register across the
 // blocks still standing. Each pass tests one register of the first group of every block that
@@ -150,12 +169,7 @@ std::uint64_t JudgeFailingEarly(const JudgeTables& tables, std::uint64_t& state,
 {
     const LaneTest<Ifma> test(tables);
     std::uint64_t starts[64];
-    std::uint64_t start = state;
-    for (int i = 0; i < count; ++i) {
-        starts[i] = start;
-        start = tables.block.map(start); // JudgeWord puts back the bits it must not move
-    }
-    state = start;
+    BlockStarts(tables, state, count, starts);
     const int inGroup = static_cast<int>(std::min<std::int64_t>(JudgeTables::kTable, tables.positions));
     std::uint64_t standing = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
     for (int v = 0; v * kLanes < inGroup && standing != 0; ++v) {
