@@ -9,9 +9,9 @@
 //          from 32-bit pieces (the top 32 bits of Lemire's fraction tell the remainders apart
 //          for every divisor up to 2^31, whose classes lie at least 2^33 apart).
 // x86-64 has no vector multiplication of 64-bit lanes below AVX-512 and WebAssembly none for the
-// high half of a 32-bit product, so browsers build each of these from several 32-bit
-// multiplications and shuffles, where the scalar path spends one 64-bit multiplication. Each
-// probe prints its speed beside the scalar path's and fails if a word's verdicts differ.
+// high half of a 32-bit product, so V8 builds each of these from several 32-bit
+// multiplications and shuffles, where the scalar path spends one 64-bit multiplication. The
+// probe prints each layout's speed beside the scalar path's and fails if a word's verdicts differ.
 
 #include "sim/engine/BlockJudge.h"
 #include "sim/method/Exchange.h"
