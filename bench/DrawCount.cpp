@@ -8,6 +8,7 @@
 // PATH is scalar, avx2, avx512 or avx512ifma (default: the widest the processor offers). Prints
 // the characters drawn, counted as the plain loop draws them.
 
+#include "BareDraws.h"
 #include "sim/base/Random.h"
 #include "sim/engine/BlockJudge.h"
 #include "sim/engine/Engine.h"
@@ -52,13 +53,9 @@ int main(int argc, char** argv)
     if (what.starts_with("bare")) {
         int corruptedBlocks = 0;
         for (long long block = 0; block < count; ++block) {
-            bool corrupted = false;
-            for (std::int64_t j = 0; j < sim::DrawCount(k); ++j) {
-                const std::int32_t value =
-                    mode == sim::Mode::Demonstration ? generator.Rand15() % (p + 1) : generator.RandomN(p + 1);
-                corrupted |= value >= p - (mode == sim::Mode::Demonstration ? 7 : 8);
-            }
-            corruptedBlocks += corrupted;
+            corruptedBlocks += mode == sim::Mode::Demonstration
+                ? bench::BareBlockCorrupted<sim::Mode::Demonstration>(generator, p, sim::DrawCount(k))
+                : bench::BareBlockCorrupted<sim::Mode::Experiment>(generator, p, sim::DrawCount(k));
         }
         std::printf("chars=%lld corrupted=%d\n", count * sim::DrawCount(k), corruptedBlocks);
         return 0;

@@ -7,6 +7,7 @@
 // one busy thread, as on a laptop with a browser open. Characters count as drawn when the plain loop would draw them,
 // StepNo x (k + 6), whether or not the engine needed to compute them.
 
+#include "BareDraws.h"
 #include "sim/base/Random.h"
 #include "sim/engine/Engine.h"
 #include "sim/method/Exchange.h"
@@ -39,25 +40,15 @@ std::int32_t P(const benchmark::State& state)
     return static_cast<std::int32_t>(state.range(1));
 }
 
-// The plain loop of one rule's draws: Rand31 remainders against p - 8, or the demonstration's
-// Rand15 remainders against p - 7.
 template <sim::Mode M>
 void BareDraws(benchmark::State& state)
 {
-    const std::int32_t divisor = P(state) + 1;
-    const std::int32_t threshold = P(state) - (M == sim::Mode::Demonstration ? 7 : 8);
-    const auto blockLength = static_cast<std::int32_t>(sim::DrawCount(K(state)));
+    const std::int32_t p = P(state);
+    const std::int64_t blockLength = sim::DrawCount(K(state));
     sim::Generator generator;
     generator.Seed(1);
-    for (auto _ : state) {
-        bool corrupted = false;
-        for (std::int32_t j = 0; j < blockLength; ++j) {
-            const std::int32_t value =
-                M == sim::Mode::Demonstration ? generator.Rand15() % divisor : generator.RandomN(divisor);
-            corrupted |= value >= threshold;
-        }
-        benchmark::DoNotOptimize(corrupted);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::BareBlockCorrupted<M>(generator, p, blockLength));
     state.SetItemsProcessed(state.iterations() * blockLength);
 }
 
