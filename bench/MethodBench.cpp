@@ -2,7 +2,7 @@
 // The three methods' whole runs through the engine, in characters put on the line per second
 // (a discarded block is on the line too): beside BM_Engine, which runs the window's method.
 
-#include "sim/base/Random.h"
+#include "sim/channel/Framing.h"
 #include "sim/engine/MethodRun.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +14,6 @@ namespace {
 
 std::int64_t Characters(const sim::MethodRunParameters& parameters)
 {
-    sim::ThreadGenerator().Seed(1); // every run draws the same characters
     const sim::MethodOutcome outcome = sim::RunMethod(parameters);
     benchmark::DoNotOptimize(outcome);
     return outcome.counts.sent * sim::DrawCount(parameters.k);
@@ -34,6 +33,7 @@ void RunMethod(benchmark::State& state, sim::Method method)
 {
     sim::MethodRunParameters parameters;
     parameters.method = method;
+    parameters.seed = 1; // every run draws the same characters
     parameters.k = static_cast<std::int32_t>(state.range(0));
     parameters.p = static_cast<std::int32_t>(state.range(1));
     parameters.delay = state.range(2);

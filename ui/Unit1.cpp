@@ -9,7 +9,7 @@
 #include "ui/StopUnit.h"
 #include "ui/WindowPlace.h"
 
-#include "sim/method/Correspondence.h"
+#include "sim/channel/Correspondence.h"
 
 #include "ui_Unit1.h"
 

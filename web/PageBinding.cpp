@@ -9,7 +9,7 @@
 #include "sim/base/Exception.h"
 #include "sim/base/Random.h"
 #include "sim/base/Text.h"
-#include "sim/method/Correspondence.h"
+#include "sim/channel/Correspondence.h"
 #include "sim/method/Trace.h"
 #include "sim/run/RunControl.h"
 

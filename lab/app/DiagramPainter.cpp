@@ -7,6 +7,8 @@
 
 #include "ui/QtText.h"
 
+#include "sim/channel/Framing.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>

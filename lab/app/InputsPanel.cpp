@@ -7,7 +7,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/QtText.h"
 
-#include "sim/method/Correspondence.h"
+#include "sim/channel/Correspondence.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -308,7 +308,7 @@ void LabWindow::refresh()
     pending_ = false;
     repaint_.start();
     const lab::Setup* shown = control_->Shown();
-    figures_->show(control_->CurrentFigures(), shown ? std::optional(shown->seed) : std::nullopt);
+    figures_->show(control_->CurrentFigures(), shown ? std::optional(shown->run.seed) : std::nullopt);
     model_->show(control_->Recent());
     diagram_->refresh();
     if (diagram_->following())

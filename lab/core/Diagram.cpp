@@ -2,7 +2,8 @@
 #include "lab/core/Diagram.h"
 
 #include "sim/base/Jump.h"
-#include "sim/method/Exchange.h"
+#include "sim/channel/Framing.h"
+#include "sim/channel/Rule.h"
 #include "sim/method/Trace.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ std::size_t FirstEndingFrom(const History& history, const Geometry& geometry, st
 sim::RandomState StateBefore(const Setup& setup, std::int64_t number)
 {
     sim::Generator generator;
-    generator.Seed(setup.seed);
+    generator.Seed(setup.run.seed);
     const auto draws = static_cast<std::uint64_t>(sim::DrawCount(setup.run.k)) * static_cast<std::uint64_t>(number);
     const sim::Leap step = sim::CorruptionRule::For(setup.run.mode, setup.run.p).Step();
     return sim::Unpack(sim::Power(step, draws)(sim::Pack(generator.State())));
@@ -64,8 +65,8 @@ Frame FrameOf(const History& history, const Geometry& geometry, std::int64_t top
         const std::int64_t slot = mark.transmission.slot;
         frame.bands.push_back({geometry.SentAt(slot), geometry.ArrivedAt(slot), mark});
         if (mark.transmission.fate != sim::Fate::Discarded)
-            frame.answers.push_back({geometry.ArrivedAt(slot), geometry.AnswerAt(slot), mark.transmission.intact,
-                                     mark.transmission.block});
+            frame.answers.push_back(
+                {geometry.ArrivedAt(slot), geometry.AnswerAt(slot), mark.transmission.intact, mark.transmission.block});
         if (i > from && geometry.method != sim::Method::Wait) {
             const std::int64_t previous = history[i - 1].transmission.slot;
             if (slot > previous + 1)

@@ -54,11 +54,10 @@ struct Geometry {
     sim::LineTiming timing;
 
     static Geometry Of(const Setup& setup) noexcept { return {setup.run.method, setup.Timing()}; }
-    // wait's slot is its step: a step takes L + R, the others' slots L.
-    std::int64_t SlotTime() const noexcept { return timing.length + (method == sim::Method::Wait ? timing.delay : 0); }
-    std::int64_t SentAt(std::int64_t slot) const noexcept { return slot * SlotTime(); }
+    std::int64_t SlotTime() const noexcept { return timing.SlotTime(method); }
+    std::int64_t SentAt(std::int64_t slot) const noexcept { return timing.SentAt(method, slot); }
     std::int64_t ArrivedAt(std::int64_t slot) const noexcept { return SentAt(slot) + timing.length; }
-    std::int64_t AnswerAt(std::int64_t slot) const noexcept { return ArrivedAt(slot) + timing.delay; }
+    std::int64_t AnswerAt(std::int64_t slot) const noexcept { return timing.AnswerTime(method, slot); }
     // The stretch a view shows by default: some forty transmissions and their answers.
     std::int64_t DefaultSpan() const noexcept { return 40 * SlotTime() + timing.delay; }
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/core/Export.h"
 
-#include "sim/base/Random.h"
 #include "sim/engine/MethodRun.h"
 #include "sim/method/TransmissionCsv.h"
 
@@ -14,15 +13,11 @@ bool WriteLog(const Setup& setup, std::int64_t transmissions, const std::functio
 {
     sim::MethodRunParameters run = setup.run;
     run.maxSent = std::min(run.maxSent, transmissions);
-    sim::ThreadGenerator().Seed(setup.seed);
     sim::TransmissionCsv csv(write);
-    sim::EngineOptions options;
-    options.threads = threads;
-    options.stop = stop;
-    options.fewerThreadsIfRefused = true;
-    const sim::MethodOutcome outcome =
-        sim::RunMethod(run, options, [&csv](const sim::Transmission& transmission) { csv.Add(transmission); });
-    if (outcome.counts.sent < run.maxSent && !outcome.completed)
+    sim::RunWatch watch;
+    watch.log = [&csv](const sim::Transmission& transmission, const sim::MethodCounts&) { csv.Add(transmission); };
+    watch.stop = stop;
+    if (sim::RunMethod(run, watch, {.threads = threads}).end == sim::RunEnd::Stopped)
         return false;
     csv.Finish();
     return true;

@@ -13,8 +13,8 @@
 namespace lab {
 
 // Writes the first `transmissions` transmissions of the run of `setup` through `write`, a chunk
-// at a time, on the calling thread's generator, with the engine's `threads` (0: one per core).
-// Returns false when `stop` ended it first.
+// at a time, with the engine's `threads` (0: one per core). Returns false when `stop` ended it
+// first.
 bool WriteLog(const Setup& setup, std::int64_t transmissions, const std::function<void(std::string_view)>& write,
               const std::atomic<bool>* stop = nullptr, unsigned threads = 0);
 

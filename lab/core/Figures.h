@@ -19,7 +19,7 @@ struct Figures {
     double theoryThroughput = 0; // the method's η
     double expectedRerequests = 0;
     double rerequestsSd = 0;
-    std::optional<double> z; // none before a block is delivered or when the spread is 0
+    std::optional<double> z; // none before a block is delivered
     std::optional<std::int32_t> kOpt;
 };
 
@@ -32,12 +32,8 @@ public:
 
 private:
     std::int32_t k_;
+    std::int64_t delay_;
     sim::TheoryFigures perBlock_; // the theory of a run of one block
 };
-
-// Adds one transmission to `counts` as the method's own counts take it: the time is when A
-// holds its answer (for wait, (step + 1)·(L + R)).
-void Count(sim::MethodCounts& counts, const sim::Transmission& transmission, sim::Method method,
-           sim::LineTiming timing) noexcept;
 
 } // namespace lab

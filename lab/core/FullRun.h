@@ -18,10 +18,9 @@ struct Snapshot {
     bool completed = false;   // N blocks delivered
 };
 
-// Seeds the calling thread's generator from the setup and runs it through until N blocks are
-// delivered, the most transmissions are made or `stop` is set (looked at between the crew's
-// chunks). `progress` gets the counts and history so far about every `every`. `threads` as
-// the engine takes them: 0 for one per core.
+// Runs the setup through until N blocks are delivered, the most transmissions are made or
+// `stop` is set (looked at between the crew's chunks). `progress` gets the counts and history
+// so far about every `every`. `threads` as the engine takes them: 0 for one per core.
 using Progress = std::function<void(const sim::MethodCounts&, const History&)>;
 struct FullRunOptions {
     std::chrono::milliseconds every = std::chrono::milliseconds(33);

@@ -4,7 +4,7 @@
 #include "sim/base/Convert.h"
 #include "sim/base/Exception.h"
 #include "sim/base/Random.h"
-#include "sim/method/Exchange.h"
+#include "sim/channel/Odds.h"
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ std::optional<Setup> LabControl::Begin()
     session_.reset();
     recent_.Clear();
     counts_ = {};
-    view_.ShowSeed(setup.seed);
+    view_.ShowSeed(setup.run.seed);
     InputsChanged();
     return setup;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/core/Session.h"
 
+#include "sim/channel/Framing.h"
+
 #include <variant>
 
 namespace lab {
@@ -11,13 +13,13 @@ Session::Session(const Setup& setup)
       rule_(sim::CorruptionRule::For(setup.run.mode, setup.run.p)),
       draws_(sim::DrawCount(setup.run.k))
 {
-    generator_.Seed(setup.seed);
+    generator_.Seed(setup.run.seed);
 }
 
 bool Session::Done() const noexcept
 {
     return std::visit([](const auto& method) { return method.Done(); }, method_) ||
-        Counts().sent >= setup_.run.maxSent;
+        Counts().sent >= setup_.run.SentLimit();
 }
 
 sim::MethodCounts Session::Counts() const

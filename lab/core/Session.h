@@ -7,7 +7,7 @@
 #include "lab/core/Setup.h"
 
 #include "sim/base/Random.h"
-#include "sim/method/Exchange.h"
+#include "sim/channel/Rule.h"
 #include "sim/method/Methods.h"
 
 namespace lab {
@@ -16,7 +16,7 @@ class Session {
 public:
     explicit Session(const Setup& setup);
 
-    // N blocks delivered, or the most transmissions whose time fits in 64 bits made.
+    // N blocks delivered, or the run's SentLimit reached.
     bool Done() const noexcept;
     // Precondition: !Done().
     const Mark& Step();

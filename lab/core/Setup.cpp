@@ -4,9 +4,7 @@
 #include "sim/base/Convert.h"
 #include "sim/base/Exception.h"
 #include "sim/base/Text.h"
-#include "sim/method/RunPolicy.h"
 
-#include <charconv>
 #include <string>
 
 namespace lab {
@@ -52,14 +50,8 @@ std::optional<std::int64_t> ReadInt64(std::u16string_view text)
 {
     text = Trimmed(text);
     if (text.size() > 1 && text.front() == u'+' && text[1] != u'-')
-        text.remove_prefix(1); // from_chars takes a minus sign only
-    const std::string utf8 = sim::ToUtf8(text);
-    std::int64_t value = 0;
-    const char* end = utf8.data() + utf8.size();
-    const auto [stop, error] = std::from_chars(utf8.data(), end, value);
-    if (utf8.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
+        text.remove_prefix(1);
+    return sim::ReadInt64(text);
 }
 
 std::optional<std::int64_t> ReadDelay(std::u16string_view text)
@@ -92,14 +84,13 @@ std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clo
     setup.run.delay = *delay;
 
     if (Trimmed(inputs.seed).empty()) {
-        setup.seed = clock;
+        setup.run.seed = clock;
     } else {
         const std::optional<std::int64_t> seed = ReadInt64(inputs.seed);
         if (!seed)
             return OutOfRange(Field::Seed, "error.seed", inputs.seed);
-        setup.seed = *seed;
+        setup.run.seed = *seed;
     }
-    setup.run.maxSent = sim::MostTransmissions(setup.run.k, setup.run.delay);
     return setup;
 }
 

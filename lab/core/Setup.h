@@ -3,9 +3,9 @@
 // The lab's inputs, as a face reads them off its controls, and the run they set up. Bad input
 // gives the field and its message: the simulator's own for text that is no integer, a text of
 // the lab's catalogue (Texts.h, with the text as its argument) for a value out of range.
-#include "sim/engine/MethodRun.h"
-#include "sim/method/Exchange.h"
+#include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
+#include "sim/method/RunParameters.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,16 +35,17 @@ struct InputError {
 };
 
 struct Setup {
-    sim::MethodRunParameters run; // maxSent: the most whose time fits in 64 bits
-    std::int64_t seed = 0;        // the generator is seeded as if the clock read this
+    sim::MethodRunParameters run; // no step limit: the run ends at its N-th block or at its SentLimit
 
-    sim::LineTiming Timing() const noexcept { return sim::LineTiming::For(run.k, run.delay); }
+    sim::LineTiming Timing() const noexcept { return run.Timing(); }
 };
 
 // `clock` is the seed when the inputs leave it empty.
 std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clock);
 
-// A plain decimal 64-bit integer between blanks, as the runner's --seed and --delay take it.
+// A 64-bit field of the lab as a number: read as the runner reads its options (sim::ReadInt64),
+// once the blanks a person may type around it and a leading plus are taken away. This is the one
+// place where the lab takes more than the runner does.
 std::optional<std::int64_t> ReadInt64(std::u16string_view text);
 // A round trip R: such an integer from 0 to sim::kMaxDelay.
 std::optional<std::int64_t> ReadDelay(std::u16string_view text);

@@ -3,7 +3,9 @@
 
 #include "sim/base/Exception.h"
 
+#include <charconv>
 #include <optional>
+#include <string>
 
 namespace sim {
 namespace {
@@ -83,6 +85,28 @@ std::int32_t ConvertInput(Input input, std::u16string_view text)
         throw Exception(u"'" + std::u16string(text) +
                         u"' is out of range: the data field length may be at most 1000000");
     return value;
+}
+
+std::optional<std::int64_t> ReadInt64(std::string_view text) noexcept
+{
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> ReadInt64(std::u16string_view text)
+{
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c > 0x7F)
+            return std::nullopt; // no digit, no sign
+        narrow.push_back(static_cast<char>(c));
+    }
+    return ReadInt64(narrow);
 }
 
 } // namespace sim

@@ -7,6 +7,7 @@
 // "'<text>' is not a valid integer value".
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace sim {
@@ -19,5 +20,11 @@ inline constexpr std::int32_t kMaxDataLength = 1000000;
 
 // An input's text as a value: StrToInt, and for k the upper bound of 1000000.
 std::int32_t ConvertInput(Input input, std::u16string_view text);
+
+// A plain decimal 64-bit integer: an optional minus sign and decimal digits, with nothing before,
+// between or after them ("+5", " 5", "5 " and "0x5" are not). None for any other text and for a
+// value past 64 bits. The runner reads its 64-bit options with it, and the lab its seed and R.
+std::optional<std::int64_t> ReadInt64(std::string_view text) noexcept;
+std::optional<std::int64_t> ReadInt64(std::u16string_view text);
 
 } // namespace sim

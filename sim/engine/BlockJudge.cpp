@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/engine/BlockJudge.h"
 
+#include "sim/channel/Odds.h"
 #include "sim/engine/JudgeLoop.h"
-#include "sim/method/Exchange.h"
-#include "sim/method/Theory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,12 +197,8 @@ JudgeTables::JudgeTables(Mode mode, std::int32_t k, std::int32_t p) : positions(
 
 double BlockJudge::ExpectedPositions() const noexcept
 {
-    const auto positions = static_cast<double>(tables_.positions);
-    if (tables_.verdict != JudgeTables::Verdict::Drawn)
-        return 0;
-    // 1 + (1 - q) + ... + (1 - q)^(L - 1)
-    return tables_.hitChance > 0 ? -std::expm1(positions * std::log1p(-tables_.hitChance)) / tables_.hitChance
-                                 : positions;
+    return tables_.verdict == JudgeTables::Verdict::Drawn ? ExpectedDrawsLookedAt(tables_.hitChance, tables_.positions)
+                                                          : 0;
 }
 
 BlockJudge::BlockJudge(Mode mode, std::int32_t k, std::int32_t p, JudgePath path) : tables_(mode, k, p)

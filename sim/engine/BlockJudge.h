@@ -12,7 +12,7 @@
 // experiment's Rand31 draws and the demonstration's Rand15 draws.
 
 #include "sim/base/Jump.h"
-#include "sim/method/Exchange.h"
+#include "sim/channel/Rule.h"
 
 #include <array>
 #include <cstdint>

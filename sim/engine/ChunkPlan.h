@@ -4,7 +4,7 @@
 // same for the window's run and for the methods' runs.
 
 #include "sim/engine/BlockJudge.h"
-#include "sim/engine/Engine.h"
+#include "sim/engine/Crew.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,9 +24,10 @@ inline std::int64_t BlocksPerChunk(const BlockJudge& judge) noexcept
     return std::clamp<std::int64_t>(static_cast<std::int64_t>(blocks), 1, kDrawsPerChunk);
 }
 
-inline unsigned ThreadsFor(const EngineOptions& options) noexcept
+// The threads a crew is made with: those asked for (0: one per core), at most Crew::kMaxThreads.
+inline unsigned CrewThreads(unsigned asked) noexcept
 {
-    return options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    return std::min(asked != 0 ? asked : std::max(1u, std::thread::hardware_concurrency()), Crew::kMaxThreads);
 }
 
 // About how many chunks the run still needs: by the transmissions left, and by the receipts

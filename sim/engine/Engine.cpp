@@ -67,10 +67,9 @@ std::uint64_t Commit(RunRecord& record, const Crew& crew, const Taken& taken, co
 EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options)
 {
     const BlockJudge judge(options.mode, record.k, record.p, options.path);
-    const unsigned threads = std::min(ThreadsFor(options), Crew::kMaxThreads);
     const std::int64_t perChunk = BlocksPerChunk(judge);
     std::uint64_t state = Pack(ThreadGenerator().State());
-    Crew crew(judge, threads, perChunk, state, options.fewerThreadsIfRefused);
+    Crew crew(judge, CrewThreads(options.threads), perChunk, state, options.fewerThreadsIfRefused);
 
     std::int64_t stepsLeft = options.maxSteps;
     // The steps of this call only: earlier ones were shown already.

@@ -18,12 +18,12 @@
 // offers the last blocks to the display. A chunk takes some microseconds, so a stop is honoured
 // that fast.
 
+#include "sim/channel/Rule.h"
 #include "sim/engine/BlockJudge.h"
 #include "sim/method/Exchange.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -33,7 +33,7 @@ namespace sim {
 struct EngineOptions {
     // The rule the draws follow: the window's engine runs the experiment's, a runner either.
     Mode mode = Mode::Experiment;
-    unsigned threads = 0; // 0: one per core (a sweep that runs an engine per core asks for 1)
+    unsigned threads = 0; // 0: one per core
     // When the system refuses a helper thread: go on with those that started, as a runner does,
     // rather than fail with the system's reason, as the window does to show it.
     bool fewerThreadsIfRefused = false;
@@ -47,9 +47,6 @@ struct EngineOptions {
     // How many of its last exchanges it reports then: what the station table shows unless a
     // view asks for more. Each costs the same to find, however many there are.
     std::int64_t recent = kRowGroups;
-    // A run of RunMethod, which has no record to carry a stop request, ends between chunks once
-    // this is set.
-    const std::atomic<bool>* stop = nullptr;
     // A runner's progress line: told the blocks delivered so far between chunks.
     std::function<void(std::int64_t delivered)> progress;
 };

@@ -2,7 +2,6 @@
 #include "sim/engine/MethodRun.h"
 
 #include "sim/base/Jump.h"
-#include "sim/base/Random.h"
 #include "sim/engine/ChunkPlan.h"
 #include "sim/engine/Crew.h"
 #include "sim/method/Methods.h"
@@ -16,48 +15,61 @@ namespace {
 // for a log, takes them one by one; the generator then jumps over exactly the transmissions
 // the method took.
 template <class MethodState>
-MethodOutcome JudgeChunks(const MethodRunParameters& parameters, MethodState& method, const EngineOptions& options,
-                          const TransmissionLog& log)
+MethodOutcome JudgeChunks(const MethodRunParameters& parameters, MethodState& method, const RunWatch& watch,
+                          Judging judging)
 {
-    const BlockJudge judge(parameters.mode, parameters.k, parameters.p, options.path);
+    const BlockJudge judge(parameters.mode, parameters.k, parameters.p, judging.path);
     const std::int64_t perChunk = BlocksPerChunk(judge);
-    std::uint64_t state = Pack(ThreadGenerator().State());
-    Crew crew(judge, std::min(ThreadsFor(options), Crew::kMaxThreads), perChunk, state, options.fewerThreadsIfRefused);
-    std::int64_t sentLeft = parameters.maxSent;
+    Generator seeded;
+    seeded.Seed(parameters.seed);
+    std::uint64_t state = Pack(seeded.State());
+    Crew crew(judge, CrewThreads(judging.threads), perChunk, state, true);
+    std::int64_t sentLeft = parameters.SentLimit();
+    bool stopped = false;
     for (std::int64_t chunk = 0; !method.Done() && sentLeft > 0; ++chunk) {
-        if (options.stop && options.stop->load(std::memory_order_relaxed))
+        if (watch.stop && watch.stop->load(std::memory_order_relaxed)) {
+            stopped = true;
             break;
+        }
         const MethodCounts counts = method.Counts();
         crew.Take(chunk,
                   ChunksLeft(counts.delivered, counts.sent, parameters.blocks - counts.delivered, sentLeft, perChunk));
         const Verdicts verdicts{crew.DeliveredBits(), perChunk};
         std::int64_t taken = 0;
-        if (log) {
-            for (const std::int64_t end = std::min(perChunk, sentLeft); taken < end && !method.Done(); ++taken)
-                log(method.Transmit(verdicts.Intact(taken)));
+        if (watch.log) {
+            for (const std::int64_t end = std::min(perChunk, sentLeft); taken < end && !method.Done(); ++taken) {
+                const Transmission transmission = method.Transmit(verdicts.Intact(taken));
+                watch.log(transmission, method.Counts());
+            }
         } else {
             taken = method.Fold(verdicts, sentLeft);
         }
         state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken))(state);
         sentLeft -= taken;
-        if (options.progress)
-            options.progress(method.Counts().delivered);
+        if (watch.progress)
+            watch.progress(method.Counts());
     }
-    ThreadGenerator() = Generator(Unpack(state));
-    return {method.Counts(), method.Done()};
+    MethodOutcome outcome{method.Counts(), RunEnd::Completed, Unpack(state)};
+    if (stopped)
+        outcome.end = RunEnd::Stopped;
+    else if (!method.Done())
+        outcome.end = parameters.SentLimit() == parameters.maxSent ? RunEnd::StepLimit : RunEnd::TimeLimit;
+    return outcome;
 }
 
 } // namespace
 
-MethodOutcome RunMethod(const MethodRunParameters& parameters, const EngineOptions& options, const TransmissionLog& log)
+MethodOutcome RunMethod(const MethodRunParameters& parameters, const RunWatch& watch, Judging judging)
 {
-    AnyMethod method =
-        MakeMethod(parameters.method, parameters.blocks, LineTiming::For(parameters.k, parameters.delay));
+    AnyMethod method = MakeMethod(parameters.method, parameters.blocks, parameters.Timing());
     return std::visit(
         [&](auto& m) {
-            if (m.Done()) // nothing to send: no crew to start
-                return MethodOutcome{m.Counts(), true};
-            return JudgeChunks(parameters, m, options, log);
+            if (m.Done()) { // nothing to send: no crew to start
+                Generator seeded;
+                seeded.Seed(parameters.seed);
+                return MethodOutcome{m.Counts(), RunEnd::Completed, seeded.State()};
+            }
+            return JudgeChunks(parameters, m, watch, judging);
         },
         method);
 }

@@ -1,41 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A whole run of one of the three methods (method/Method.h) from the calling thread's generator:
-// the runner's and the sweep's way in. The engine's crew judges the transmissions of either rule;
-// the method folds their verdicts a chunk at a time or, for a log, takes them one by one.
+// A whole run of one of the three methods (method/Method.h): the one way in for the runner, the
+// sweep, the lab's full run and its export. The engine's crew judges the transmissions of either
+// rule from the run's seed; the method folds their verdicts a chunk at a time or, for a log,
+// takes them one by one.
 
-#include "sim/engine/Engine.h"
-#include "sim/method/Exchange.h"
+#include "sim/base/Random.h"
+#include "sim/engine/BlockJudge.h"
 #include "sim/method/Method.h"
+#include "sim/method/RunParameters.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <limits>
 
 namespace sim {
 
-struct MethodRunParameters {
-    Method method = Method::Wait;
-    Mode mode = Mode::Experiment;
-    std::int64_t blocks = 0; // N
-    std::int32_t k = 0;
-    std::int32_t p = 0;
-    std::int64_t delay = 0; // R, 0 to kMaxDelay; with R > 0 or another method than wait, k >= 0
-    std::int64_t maxSent = std::numeric_limits<std::int64_t>::max();
+// What a run tells while it goes, all on the calling thread; each is optional.
+struct RunWatch {
+    // Every transmission, in order, with the run's counts after it. A run with a log takes its
+    // verdicts one by one, a run without folds them.
+    std::function<void(const Transmission&, const MethodCounts&)> log;
+    // The counts so far, between the crew's chunks (some microseconds apart).
+    std::function<void(const MethodCounts&)> progress;
+    // Ends the run between chunks once set.
+    const std::atomic<bool>* stop = nullptr;
 };
 
-// Receives every transmission of a run, in order.
-using TransmissionLog = std::function<void(const Transmission&)>;
+// How the engine judges: neither changes a verdict. When the system refuses some of the threads,
+// the run goes on with those it has.
+struct Judging {
+    unsigned threads = 0;             // 0: one per core
+    JudgePath path = JudgePath::Best; // tests force each path
+};
+
+enum class RunEnd : std::uint8_t {
+    Completed, // N blocks delivered
+    Stopped,   // by RunWatch::stop
+    StepLimit, // maxSent transmissions made
+    TimeLimit, // the most transmissions whose time certainly fits in 64 bits made (MostTransmissions)
+};
 
 struct MethodOutcome {
     MethodCounts counts;
-    bool completed = false; // N blocks delivered (otherwise maxSent ended it, or a stop)
+    RunEnd end = RunEnd::Completed;
+    RandomState generator; // the blocks' generator after the run's draws
+
+    bool Completed() const noexcept { return end == RunEnd::Completed; }
 };
 
-// Draws from the calling thread's generator, which the caller has seeded, and leaves it after
-// the run's draws. `options` serve the engine (threads, judge path); its mode and maxSteps are
-// not used: the parameters' mode and maxSent are the run's.
-MethodOutcome RunMethod(const MethodRunParameters& parameters, const EngineOptions& options = {},
-                        const TransmissionLog& log = {});
+MethodOutcome RunMethod(const MethodRunParameters& parameters, const RunWatch& watch = {}, Judging judging = {});
 
 } // namespace sim

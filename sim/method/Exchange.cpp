@@ -1,19 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/method/Exchange.h"
 
+#include "sim/method/Methods.h"
+
 namespace sim {
-namespace {
-
-template <Mode M>
-bool DrawBlock(Generator& generator, CorruptionRule rule, std::int64_t draws) noexcept
-{
-    bool corrupted = false;
-    for (std::int64_t j = 0; j < draws; ++j)
-        corrupted |= rule.Corrupts<M>(generator); // every position draws, whatever came before
-    return corrupted;
-}
-
-} // namespace
 
 BlockTrace MakeBlockTrace(Mode mode, const RunRecord& record, std::int64_t delivered, bool repeat, RandomState draws,
                           bool corrupted)
@@ -38,18 +28,13 @@ void ExchangeStep(RunRecord& record, Mode mode, TraceSink& sink)
     const bool repeat = record.ErrorFlag;
 
     record.ErrorFlag = false;
-    const CorruptionRule rule = CorruptionRule::For(mode, record.p);
-    const std::int64_t draws = DrawCount(record.k);
-    const bool corrupted = mode == Mode::Demonstration ? DrawBlock<Mode::Demonstration>(generator, rule, draws)
-                                                       : DrawBlock<Mode::Experiment>(generator, rule, draws);
+    const bool corrupted = CorruptionRule::For(mode, record.p).CorruptsAny(generator, DrawCount(record.k));
     threadGenerator = generator;
     record.ErrorFlag = corrupted;
     const BlockTrace block = MakeBlockTrace(mode, record, delivered, repeat, before, corrupted);
 
-    if (corrupted)
-        record.AddCounts(0, 1);
-    else
-        record.AddCounts(1, 0);
+    const Fate fate = WaitMethod::Judge(!corrupted);
+    record.AddCounts(fate == Fate::Delivered ? 1 : 0, fate == Fate::ReRequested ? 1 : 0);
     sink.Show(record.StepNo, block);
     ++record.StepNo;
 }

@@ -38,9 +38,10 @@ std::optional<Method> MethodNamed(std::string_view name) noexcept;
 // The largest round trip a run takes, in character times.
 inline constexpr std::int64_t kMaxDelay = 1'000'000'000'000;
 
-// Time on the line. The line is cut into slots of L character times; the block sent in slot t
-// leaves the line at (t + 1)·L and its answer reaches A at (t + 1)·L + R, so A can act on it
-// from slot t + 1 + h on.
+// Time on the line, and how each method spends it. The continuous methods cut the line into
+// slots of L character times: the block sent in slot t leaves the line at (t + 1)·L and its
+// answer reaches A at (t + 1)·L + R, so A can act on it from slot t + 1 + h on. Wait's slot is
+// its step: a block and the wait for its answer, L + R.
 struct LineTiming {
     std::int64_t length = 0; // L: the characters of a block, one character time each
     std::int64_t delay = 0;  // R: the round trip
@@ -50,8 +51,16 @@ struct LineTiming {
     // takes any k; then L may be 0 or less and is taken as DrawCount(k).
     static LineTiming For(std::int32_t k, std::int64_t delay) noexcept;
 
-    // When A holds the answer to the block sent in slot t.
-    constexpr std::int64_t AnswerTime(std::int64_t slot) const noexcept { return (slot + 1) * length + delay; }
+    constexpr std::int64_t SlotTime(Method method) const noexcept
+    {
+        return method == Method::Wait ? length + delay : length;
+    }
+    // When the transmission of slot t leaves A, and when A holds its answer.
+    constexpr std::int64_t SentAt(Method method, std::int64_t slot) const noexcept { return slot * SlotTime(method); }
+    constexpr std::int64_t AnswerTime(Method method, std::int64_t slot) const noexcept
+    {
+        return SentAt(method, slot) + length + delay;
+    }
 };
 
 enum class Fate : std::uint8_t { Delivered, ReRequested, Discarded };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/method/Methods.h"
 
-#include "sim/method/Exchange.h"
+#include "sim/channel/Framing.h"
 
 #include <algorithm>
 #include <array>
@@ -83,7 +83,7 @@ LineTiming LineTiming::For(std::int32_t k, std::int64_t delay) noexcept
 
 Transmission WaitMethod::Transmit(bool intact) noexcept
 {
-    const Transmission sent{sent_, delivered_ + 1, intact, intact ? Fate::Delivered : Fate::ReRequested};
+    const Transmission sent{sent_, delivered_ + 1, intact, Judge(intact)};
     ++sent_;
     delivered_ += intact;
     return sent;
@@ -111,7 +111,7 @@ std::int64_t WaitMethod::Fold(Verdicts verdicts, std::int64_t limit) noexcept
 
 MethodCounts WaitMethod::Counts() const noexcept
 {
-    return {delivered_, sent_ - delivered_, sent_, 0, sent_ * (timing_.length + timing_.delay)};
+    return {delivered_, sent_ - delivered_, sent_, 0, sent_ > 0 ? timing_.AnswerTime(Method::Wait, sent_ - 1) : 0};
 }
 
 // --- goback -------------------------------------------------------------------------------
@@ -184,7 +184,8 @@ std::int64_t GoBackMethod::Fold(Verdicts verdicts, std::int64_t limit) noexcept
 
 MethodCounts GoBackMethod::Counts() const noexcept
 {
-    return {expected_ - 1, rerequests_, sent_, discarded_, sent_ > 0 ? timing_.AnswerTime(lastSlot_) : 0};
+    return {expected_ - 1, rerequests_, sent_, discarded_,
+            sent_ > 0 ? timing_.AnswerTime(Method::GoBack, lastSlot_) : 0};
 }
 
 // --- selective ----------------------------------------------------------------------------
@@ -326,7 +327,7 @@ std::int64_t SelectiveMethod::Fold(Verdicts verdicts, std::int64_t limit)
 
 MethodCounts SelectiveMethod::Counts() const noexcept
 {
-    return {delivered_, rerequests_, sent_, 0, sent_ > 0 ? timing_.AnswerTime(lastSlot_) : 0};
+    return {delivered_, rerequests_, sent_, 0, sent_ > 0 ? timing_.AnswerTime(Method::Selective, lastSlot_) : 0};
 }
 
 } // namespace sim

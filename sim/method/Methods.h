@@ -8,7 +8,7 @@
 // carries, so a run that a view shows block by block uses Transmit throughout.
 
 #include "sim/base/Random.h"
-#include "sim/method/Exchange.h"
+#include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
 
 #include <cstdint>
@@ -21,6 +21,10 @@ namespace sim {
 class WaitMethod {
 public:
     WaitMethod(std::int64_t blocks, LineTiming timing) noexcept : blocks_(blocks), timing_(timing) {}
+
+    // Stop-and-wait's rule, which the window's step follows too: an intact block is delivered and
+    // receipted, a corrupted one re-requested.
+    static constexpr Fate Judge(bool intact) noexcept { return intact ? Fate::Delivered : Fate::ReRequested; }
 
     bool Done() const noexcept { return delivered_ >= blocks_; }
     // Precondition for both: !Done().
@@ -119,16 +123,12 @@ private:
     std::deque<Pending> pending_; // re-requested blocks not yet sent again, oldest first
 };
 
-// One transmission from `generator`: all `draws` draws of the mode's rule, whatever came
-// before, then what the method makes of the verdict.
+// One transmission from `generator`: all `draws` draws of the mode's rule, then what the method
+// makes of the verdict.
 template <Mode M, class MethodState>
-Transmission DrawAndTransmit(MethodState& method, const CorruptionRule& rule, std::int64_t draws,
-                             Generator& generator)
+Transmission DrawAndTransmit(MethodState& method, const CorruptionRule& rule, std::int64_t draws, Generator& generator)
 {
-    bool corrupted = false;
-    for (std::int64_t j = 0; j < draws; ++j)
-        corrupted |= rule.Corrupts<M>(generator);
-    return method.Transmit(!corrupted);
+    return method.Transmit(!rule.CorruptsAny<M>(generator, draws));
 }
 
 // Any of the three, for code that picks the method at run time (std::visit).

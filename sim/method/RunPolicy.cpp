@@ -39,14 +39,18 @@ std::string RoughDuration(double seconds)
 // first corrupted one, and none where no character can be corrupted.
 double SecondsPerStep(Mode mode, std::int32_t k, std::int32_t p)
 {
-    const auto characters = static_cast<double>(DrawCount(k));
-    const double q = CorruptionShare(mode, p).Value();
-    // Of n characters, 1 + (1 - q) + ... + (1 - q)^(n - 1) are drawn on average.
-    const double drawn = q > 0 && characters > 0 ? -std::expm1(characters * std::log1p(-q)) / q : 0;
-    return 4e-9 + 0.27e-9 * drawn;
+    return 4e-9 + 0.27e-9 * ExpectedDrawsLookedAt(CorruptionShare(mode, p).Value(), DrawCount(k));
 }
 
 } // namespace
+
+std::optional<std::string> WhyNotDataLength(Method method, std::int64_t delay, std::int32_t k)
+{
+    if (k >= 0 || (method == Method::Wait && delay == 0))
+        return std::nullopt;
+    return "goback, selective and any --delay above 0 need k of 0 or more, so that a block of k + 6 characters fills "
+           "a slot of the line";
+}
 
 std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay)
 {

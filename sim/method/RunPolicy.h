@@ -3,7 +3,7 @@
 // Which runs a runner without a step limit makes: none that can never end (NeverDelivers), none
 // that would take far too long, and none whose time would not fit in 64 bits.
 
-#include "sim/method/Exchange.h"
+#include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
 
 #include <cstdint>
@@ -18,6 +18,11 @@ inline constexpr double kMostExpectedSteps = 1e11;
 // Fewer steps may still take days when each draws many characters: beyond this expected time,
 // in seconds, a run is made only when a step limit bounds it.
 inline constexpr double kMostExpectedSeconds = 6 * 3600;
+
+// Why a run of `method` with round trip `delay` cannot take data length k, in the runner's words:
+// the continuous methods and any R above 0 cut the line into slots, which a block of k + 6
+// characters must fill, so they need k >= 0; the window's own run takes any k. None when it can.
+std::optional<std::string> WhyNotDataLength(Method method, std::int64_t delay, std::int32_t k);
 
 // The most transmissions of blocks of data length k >= 0 with round trip `delay` whose run's
 // time, idle slots included, certainly fits in 64 bits: a transmission and the idle slots

@@ -66,30 +66,23 @@ std::int32_t GoBackOptimum(double q, double rate, std::int64_t delay)
 
 } // namespace
 
-HitShare CorruptionShare(Mode mode, std::int32_t p)
-{
-    const auto rule = CorruptionRule::For(mode, p);
-    const std::int64_t magnitude = rule.Remainders();
-    if (mode == Mode::Experiment)
-        return {rule.HitsAmong(magnitude - 1).Count(), magnitude};
-    // The 32768 Rand15 values run through the remainders 0 to magnitude - 1 in whole cycles and
-    // then part of one more, so the low remainders may come once more often than the high ones.
-    constexpr std::int64_t kRand15Values = 32768;
-    const std::int64_t cycles = kRand15Values / magnitude;
-    const std::int64_t rest = kRand15Values % magnitude;
-    return {cycles * rule.HitsAmong(magnitude - 1).Count() + rule.HitsAmong(rest - 1).Count(), kRand15Values};
-}
-
-double IntactShare(double q, std::int32_t k)
-{
-    const std::int64_t draws = DrawCount(k);
-    return draws == 0 ? 1.0 : std::exp(static_cast<double>(draws) * std::log1p(-q));
-}
-
 double Throughput(std::int32_t k, double delivered, double rerequests)
 {
     const double data = std::max(k, 0);
     return data * delivered / ((data + kFraming) * (delivered + rerequests));
+}
+
+double MeasuredThroughput(std::int32_t k, std::int64_t delay, double delivered, double rerequests, double time)
+{
+    return delay == 0 ? Throughput(k, delivered, rerequests) : std::max(k, 0) * delivered / time;
+}
+
+std::optional<double> DeviationInSds(double measured, double expected, double sd)
+{
+    if (!std::isfinite(sd))
+        return std::nullopt;
+    const double deviation = measured - expected;
+    return sd > 0 ? deviation / sd : deviation == 0 ? 0 : std::copysign(HUGE_VAL, deviation);
 }
 
 double MethodThroughput(Method method, std::int32_t k, double intact, std::int64_t delay)

@@ -10,7 +10,8 @@
 // waits for every answer; L for selective, which keeps the line busy; and for goback L(1 + h(1 -
 // P)), since every re-request costs the h blocks sent while it travels back (h = ceil(R / L)).
 
-#include "sim/method/Exchange.h"
+#include "sim/channel/Odds.h"
+#include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
 
 #include <cstdint>
@@ -18,26 +19,20 @@
 
 namespace sim {
 
-// Of `values` equally likely draws, `hits` corrupt their character.
-struct HitShare {
-    std::int64_t hits = 0;
-    std::int64_t values = 1;
-
-    double Value() const noexcept { return static_cast<double>(hits) / static_cast<double>(values); }
-};
-
-// q as the mode's step applies it: experiment mode over the remainders 0 to |p + 1| - 1 (the
-// value 0 alone when p + 1 is 0), demonstration mode over the 32768 Rand15 values.
-HitShare CorruptionShare(Mode mode, std::int32_t p);
-
-// P, the probability that a block of data length k arrives intact.
-double IntactShare(double q, std::int32_t k);
-
 // The share of transmitted characters that are delivered data, for `delivered` blocks that took
 // `rerequests` repeats; a block of k <= 0 carries no data and is 6 characters long. With R = 0
 // every method's time is (k + 6) character times a transmission, so this is also its
 // throughput in data characters per character time.
 double Throughput(std::int32_t k, double delivered, double rerequests);
+
+// The throughput a run measured, in data characters per character time: k·delivered / time, and
+// at R = 0 Throughput of its counts, as the window's method always had it, to the last digit.
+// The counts may be means over several runs. NaN when no block was sent.
+double MeasuredThroughput(std::int32_t k, std::int64_t delay, double delivered, double rerequests, double time);
+
+// How far `measured` lies from the theory's `expected`, in its standard deviations `sd`; with no
+// spread at all any deviation is infinitely far. None when the spread is not known (infinite).
+std::optional<double> DeviationInSds(double measured, double expected, double sd);
 
 // The long-run throughput η in data characters per character time of `method` with round trip
 // `delay`, for blocks of data length k (k >= 0 when the delay is not 0) that arrive intact with

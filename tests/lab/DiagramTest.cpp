@@ -17,7 +17,7 @@ lab::Setup SetupOf(sim::Method method, std::int32_t k, std::int32_t p, std::int6
 {
     lab::Setup setup;
     setup.run = {method, mode, blocks, k, p, delay};
-    setup.seed = 17;
+    setup.run.seed = 17;
     return setup;
 }
 

@@ -2,10 +2,10 @@
 // The lab's runs, paced and full, against the plain slot-by-slot loop: the same transmissions,
 // counts and last transmissions for the same seed.
 
+#include "lab/core/Session.h"
 #include "lab/core/Export.h"
 #include "lab/core/Figures.h"
 #include "lab/core/FullRun.h"
-#include "lab/core/Session.h"
 #include "tests/support/PlainSlots.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ lab::Setup SetupOf(const RunCase& c)
 {
     lab::Setup setup;
     setup.run = {c.method, c.mode, c.blocks, c.k, c.p, c.delay};
-    setup.seed = c.seed;
+    setup.run.seed = c.seed;
     return setup;
 }
 
@@ -49,16 +49,13 @@ TEST(LabSession, StepsThroughThePlainLoopsTransmissions)
         const reference::SlotRun expected = reference::PlainSlots(c);
         lab::Session session(SetupOf(c));
         std::vector<sim::Transmission> log;
-        sim::MethodCounts counted;
         while (!session.Done()) {
             const lab::Mark& mark = session.Step();
             ASSERT_EQ(mark.number, static_cast<std::int64_t>(log.size()));
             log.push_back(mark.transmission);
-            lab::Count(counted, mark.transmission, c.method, SetupOf(c).Timing());
         }
         EXPECT_EQ(log, expected.log) << Describe(c);
         EXPECT_EQ(session.Counts(), expected.counts) << Describe(c);
-        EXPECT_EQ(counted, expected.counts) << Describe(c) << ": the counts a log gives";
     }
 }
 
@@ -67,9 +64,9 @@ TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
     for (const RunCase& c : kCases) {
         const reference::SlotRun expected = reference::PlainSlots(c);
         int progressCalls = 0;
-        const lab::Snapshot end = lab::RunFull(
-            SetupOf(c), nullptr, [&](const sim::MethodCounts&, const lab::History&) { ++progressCalls; },
-            {std::chrono::milliseconds(0)});
+        const lab::Snapshot end =
+            lab::RunFull(SetupOf(c), nullptr, [&](const sim::MethodCounts&, const lab::History&) { ++progressCalls; },
+                         {std::chrono::milliseconds(0)});
         EXPECT_TRUE(end.completed) << Describe(c);
         EXPECT_EQ(end.counts, expected.counts) << Describe(c);
         const std::size_t kept = std::min(expected.log.size(), lab::kHistory);
@@ -106,7 +103,7 @@ TEST(LabFullRunOnThreads, AStopEndsTheRunBetweenChunksWithWhatItMade)
 {
     lab::Setup setup;
     setup.run = {sim::Method::Selective, sim::Mode::Experiment, 1'000'000'000, 5, 99999, 100};
-    setup.seed = 4;
+    setup.run.seed = 4;
     std::atomic<bool> stop{false};
     const lab::Snapshot end = lab::RunFull(setup, &stop, [&](const sim::MethodCounts& counts, const lab::History&) {
         if (counts.sent > 100000)

@@ -40,11 +40,11 @@ TEST(LabSetup, TakesGoodInputsAndTheClockWhenTheSeedIsEmpty)
     EXPECT_EQ(setup.run.blocks, 16);
     EXPECT_EQ(setup.run.p, 9999);
     EXPECT_EQ(setup.run.delay, 1'000'000'000'000);
-    EXPECT_EQ(setup.seed, 1234);
-    EXPECT_EQ(setup.run.maxSent, sim::MostTransmissions(20, 1'000'000'000'000));
+    EXPECT_EQ(setup.run.seed, 1234);
+    EXPECT_EQ(setup.run.SentLimit(), sim::MostTransmissions(20, 1'000'000'000'000));
 
     inputs.seed = u"-9223372036854775808";
-    EXPECT_EQ(std::get<lab::Setup>(lab::ReadSetup(inputs, 1)).seed, INT64_MIN);
+    EXPECT_EQ(std::get<lab::Setup>(lab::ReadSetup(inputs, 1)).run.seed, INT64_MIN);
 }
 
 TEST(LabSetup, NamesTheFieldOfBadInput)

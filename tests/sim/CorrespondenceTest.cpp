@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sim/method/Correspondence.h"
+#include "sim/channel/Correspondence.h"
 
 #include "sim/base/Convert.h"
 #include "sim/base/Text.h"

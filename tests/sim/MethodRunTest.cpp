@@ -2,7 +2,6 @@
 // Whole runs of the methods, with a log and without, against the plain slot-by-slot loop.
 
 #include "sim/engine/MethodRun.h"
-#include "sim/base/Random.h"
 #include "tests/support/JudgePaths.h"
 #include "tests/support/PlainSlots.h"
 
@@ -17,7 +16,19 @@ namespace {
 
 sim::MethodRunParameters ParametersOf(const reference::SlotCase& c)
 {
-    return {c.method, c.mode, c.blocks, c.k, c.p, c.delay, c.maxSent};
+    return {c.method, c.mode, c.blocks, c.k, c.p, c.delay, c.maxSent, c.seed};
+}
+
+// Keeps the log, and the counts that came with its last transmission.
+sim::RunWatch LogInto(std::vector<sim::Transmission>& log, sim::MethodCounts* last = nullptr)
+{
+    sim::RunWatch watch;
+    watch.log = [&log, last](const sim::Transmission& t, const sim::MethodCounts& counts) {
+        log.push_back(t);
+        if (last)
+            *last = counts;
+    };
+    return watch;
 }
 
 std::string Describe(const reference::SlotCase& c)
@@ -48,25 +59,25 @@ reference::SlotCase RandomCase(std::mt19937_64& random)
 TEST(MethodRun, AgreesWithThePlainLoopWithAndWithoutALog)
 {
     std::mt19937_64 random(21);
-    sim::EngineOptions oneThread;
-    oneThread.threads = 1;
+    const sim::Judging oneThread{.threads = 1};
     for (int i = 0; i < 150; ++i) {
         const reference::SlotCase c = RandomCase(random);
         const reference::SlotRun expected = reference::PlainSlots(c);
 
-        sim::ThreadGenerator().Seed(c.seed);
         std::vector<sim::Transmission> log;
-        const sim::MethodOutcome logged =
-            sim::RunMethod(ParametersOf(c), oneThread, [&log](const sim::Transmission& t) { log.push_back(t); });
+        sim::MethodCounts lastCounts;
+        const sim::MethodOutcome logged = sim::RunMethod(ParametersOf(c), LogInto(log, &lastCounts), oneThread);
         ASSERT_EQ(log, expected.log) << Describe(c);
         ASSERT_EQ(logged.counts, expected.counts) << Describe(c);
-        ASSERT_EQ(logged.completed, expected.counts.delivered == std::max<std::int64_t>(c.blocks, 0)) << Describe(c);
-        ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+        if (!log.empty()) {
+            ASSERT_EQ(lastCounts, expected.counts) << Describe(c) << ": the counts a log gives";
+        }
+        ASSERT_EQ(logged.Completed(), expected.counts.delivered == std::max<std::int64_t>(c.blocks, 0)) << Describe(c);
+        ASSERT_EQ(logged.generator, expected.generator) << Describe(c);
 
-        sim::ThreadGenerator().Seed(c.seed);
-        const sim::MethodOutcome counted = sim::RunMethod(ParametersOf(c), oneThread);
+        const sim::MethodOutcome counted = sim::RunMethod(ParametersOf(c), {}, oneThread);
         ASSERT_EQ(counted.counts, expected.counts) << Describe(c);
-        ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+        ASSERT_EQ(counted.generator, expected.generator) << Describe(c);
     }
 }
 
@@ -80,16 +91,15 @@ TEST(MethodRun, TellsItsProgressAsItGoes)
     };
     for (const Case c : {Case{sim::Mode::Experiment, false}, Case{sim::Mode::Experiment, true},
                          Case{sim::Mode::Demonstration, false}}) {
-        sim::EngineOptions options;
-        options.threads = 1;
         std::vector<std::int64_t> told;
-        options.progress = [&told](std::int64_t delivered) { told.push_back(delivered); };
-        sim::ThreadGenerator().Seed(5);
-        const sim::MethodRunParameters parameters{sim::Method::Selective, c.mode, 400000, 10, 999, 50};
-        const sim::MethodOutcome outcome =
-            c.logged ? sim::RunMethod(parameters, options, [](const sim::Transmission&) {})
-                     : sim::RunMethod(parameters, options);
-        ASSERT_TRUE(outcome.completed);
+        sim::RunWatch watch;
+        watch.progress = [&told](const sim::MethodCounts& counts) { told.push_back(counts.delivered); };
+        if (c.logged)
+            watch.log = [](const sim::Transmission&, const sim::MethodCounts&) {};
+        sim::MethodRunParameters parameters{sim::Method::Selective, c.mode, 400000, 10, 999, 50};
+        parameters.seed = 5;
+        const sim::MethodOutcome outcome = sim::RunMethod(parameters, watch, {.threads = 1});
+        ASSERT_TRUE(outcome.Completed());
         ASSERT_GE(told.size(), 5u) << static_cast<int>(c.mode) << c.logged;
         EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
         EXPECT_GT(told.front(), 0);
@@ -107,19 +117,15 @@ TEST(MethodRunOnThreads, EveryJudgePathAgreesWithThePlainLoop)
             reference::SlotCase c = RandomCase(random);
             c.mode = i % 2 == 0 ? sim::Mode::Experiment : sim::Mode::Demonstration;
             const reference::SlotRun expected = reference::PlainSlots(c);
-            sim::EngineOptions options;
-            options.threads = 1 + static_cast<unsigned>(i % 3);
-            options.path = path;
-            sim::ThreadGenerator().Seed(c.seed);
-            const sim::MethodOutcome run = sim::RunMethod(ParametersOf(c), options);
+            const sim::Judging judging{.threads = 1 + static_cast<unsigned>(i % 3), .path = path};
+            const sim::MethodOutcome run = sim::RunMethod(ParametersOf(c), {}, judging);
             ASSERT_EQ(run.counts, expected.counts) << Describe(c) << " path " << static_cast<int>(path);
-            ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+            ASSERT_EQ(run.generator, expected.generator) << Describe(c);
 
-            sim::ThreadGenerator().Seed(c.seed);
             std::vector<sim::Transmission> log;
-            sim::RunMethod(ParametersOf(c), options, [&log](const sim::Transmission& t) { log.push_back(t); });
+            const sim::MethodOutcome logged = sim::RunMethod(ParametersOf(c), LogInto(log), judging);
             ASSERT_EQ(log, expected.log) << Describe(c) << " path " << static_cast<int>(path);
-            ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+            ASSERT_EQ(logged.generator, expected.generator) << Describe(c);
         }
     }
 }
@@ -145,13 +151,10 @@ TEST(MethodRunOnThreads, TheDemonstrationRuleAgreesAtItsEdges)
                 c.seed = 1000 + i;
                 c.maxSent = 2000;
                 const reference::SlotRun expected = reference::PlainSlots(c);
-                sim::EngineOptions options;
-                options.threads = 1 + static_cast<unsigned>(i++ % 3);
-                options.path = path;
-                sim::ThreadGenerator().Seed(c.seed);
-                const sim::MethodOutcome run = sim::RunMethod(ParametersOf(c), options);
+                const sim::Judging judging{.threads = 1 + static_cast<unsigned>(i++ % 3), .path = path};
+                const sim::MethodOutcome run = sim::RunMethod(ParametersOf(c), {}, judging);
                 ASSERT_EQ(run.counts, expected.counts) << Describe(c) << " path " << static_cast<int>(path);
-                ASSERT_EQ(sim::ThreadGenerator().State(), expected.generator) << Describe(c);
+                ASSERT_EQ(run.generator, expected.generator) << Describe(c);
             }
         }
     }

@@ -2,7 +2,7 @@
 // Which runs can never deliver a block, which the runner refuses to start and the sweep leaves
 // unrun, against every value a draw can take.
 
-#include "sim/method/Exchange.h"
+#include "sim/channel/Odds.h"
 #include "tests/support/RuleReference.h"
 
 #include <gtest/gtest.h>

@@ -6,12 +6,12 @@
 #include "sim/base/Random.h"
 #include "sim/base/Text.h"
 #include "sim/engine/Engine.h"
+#include "sim/engine/MethodRun.h"
 #include "sim/method/RunPolicy.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
 
-#include <algorithm>
-#include <limits>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -30,10 +30,8 @@ void PrintTrace(const sim::TraceTable& table, std::ostream& out)
 void Check(const RunOptions& options)
 {
     const bool timed = options.Method() != sim::Method::Wait || options.Delay() > 0;
-    if (timed && options.k < 0)
-        throw RefusedRun("--k " + std::to_string(options.k) +
-                         ": goback, selective and any --delay above 0 need k of 0 or more, so that a block of "
-                         "k + 6 characters fills a slot of the line");
+    if (const auto why = sim::WhyNotDataLength(options.Method(), options.Delay(), options.k))
+        throw RefusedRun("--k " + std::to_string(options.k) + ": " + *why);
     if (options.trace && timed)
         throw RefusedRun("--trace shows the window's tables of stop-and-wait, which know no delay: it takes only "
                          "--method wait and --delay 0; for the other runs, --log gives every transmission");
@@ -50,25 +48,26 @@ void Check(const RunOptions& options)
 
 // A run of a method: its time and the counts in 64 bits, which the bound on its transmissions
 // keeps from overflowing.
-void RunMethod(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log,
+void RunMethod(const RunOptions& options, std::ostream& out, const TransmissionLog& log,
                const RunProgressFunction& progress)
 {
-    const std::int64_t most = sim::MostTransmissions(options.k, options.Delay());
-    const std::int64_t maxSent = std::min(options.maxSteps.value_or(most), most);
-    sim::EngineOptions engine;
-    engine.progress = progress;
-    sim::ThreadGenerator().Seed(options.seed);
+    sim::RunWatch watch;
+    if (log)
+        watch.log = [&log](const sim::Transmission& transmission, const sim::MethodCounts&) { log(transmission); };
+    if (progress)
+        watch.progress = [&progress](const sim::MethodCounts& counts) { progress(counts.delivered); };
     const sim::MethodOutcome outcome = sim::RunMethod({.method = options.Method(),
                                                        .mode = options.mode,
                                                        .blocks = options.blocks,
                                                        .k = options.k,
                                                        .p = options.p,
                                                        .delay = options.Delay(),
-                                                       .maxSent = maxSent},
-                                                      engine, log);
+                                                       .maxSent = options.maxSteps.value_or(INT64_MAX),
+                                                       .seed = options.seed},
+                                                      watch);
     const sim::MethodCounts& counts = outcome.counts;
-    if (!outcome.completed && counts.sent == most && options.maxSteps.value_or(most + 1) > most)
-        throw std::runtime_error("after " + std::to_string(most) +
+    if (outcome.end == sim::RunEnd::TimeLimit)
+        throw std::runtime_error("after " + std::to_string(counts.sent) +
                                  " transmissions the run's time would pass 2^63 - 1 character times, the most that "
                                  "its count holds; bound the run with --max-steps");
     if (!options.method && !options.delay) {
@@ -78,6 +77,19 @@ void RunMethod(const RunOptions& options, std::ostream& out, const sim::Transmis
     }
     out << "delivered=" << counts.delivered << " rerequests=" << counts.rerequests << " sent=" << counts.sent
         << " discarded=" << counts.discarded << " time=" << counts.time << '\n';
+}
+
+// The window's own run, on the window's engine: the record and its last exchanges, for --trace.
+void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, sim::TraceSink& trace,
+             const RunProgressFunction& progress)
+{
+    sim::ThreadGenerator().Seed(seed);
+    sim::EngineOptions options;
+    options.mode = mode;
+    options.fewerThreadsIfRefused = true;
+    options.maxSteps = maxSteps;
+    options.progress = progress;
+    sim::RunEngine(record, trace, options);
 }
 
 } // namespace
@@ -92,21 +104,7 @@ std::int32_t ReadDataLength(std::string_view text)
     return sim::ConvertInput(sim::Input::DataLength, sim::FromUtf8(text));
 }
 
-void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, unsigned engineThreads,
-             sim::TraceSink& trace, const RunProgressFunction& progress)
-{
-    sim::ThreadGenerator().Seed(seed);
-    sim::EngineOptions options;
-    options.mode = mode;
-    options.threads = engineThreads;
-    options.fewerThreadsIfRefused = true; // as the sweep goes on with the threads it gets
-    options.maxSteps = maxSteps;
-    options.progress = progress;
-    sim::RunEngine(record, trace, options);
-}
-
-void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log,
-         const RunProgressFunction& progress)
+void Run(const RunOptions& options, std::ostream& out, const TransmissionLog& log, const RunProgressFunction& progress)
 {
     Check(options);
     if (options.method || options.delay || options.log || log) {
@@ -118,8 +116,7 @@ void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLo
     record.k = options.k;
     record.p = options.p;
     sim::LastExchanges exchanges;
-    MakeRun(record, options.mode, options.seed, options.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 0,
-            exchanges, progress);
+    MakeRun(record, options.mode, options.seed, options.maxSteps.value_or(INT64_MAX), exchanges, progress);
 
     out << "delivered=" << record.Nrec.load() << " rerequests=" << record.Nrep.load() << " steps=" << record.StepNo
         << '\n';

@@ -4,11 +4,8 @@
 // reported as one line of counts and, on request, the trace that the station grids would show
 // or every transmission of the run (TransmissionCsv).
 
-#include "sim/engine/Engine.h"
-#include "sim/engine/MethodRun.h"
-#include "sim/method/Exchange.h"
+#include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
-#include "sim/method/RunRecord.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,23 +47,19 @@ std::int32_t ReadParameter(std::string_view text);
 // The same for k, which the window also refuses above 1000000.
 std::int32_t ReadDataLength(std::string_view text);
 
-// Seeds the calling thread's generator with `seed` and continues `record` (N, k and p set) in
-// `mode` until N blocks are delivered or `maxSteps` steps were made, on the engine with
-// `engineThreads` threads (0: one per core); its last exchanges go to `trace`. The engine goes
-// on with fewer threads when the system refuses some, and a stop request on `record` ends the
-// run within a chunk.
-// `progress`, when given, is told the blocks delivered every so often (EngineOptions::progress).
+// Told the blocks delivered every so often, between the engine's chunks.
 using RunProgressFunction = std::function<void(std::int64_t delivered)>;
-void MakeRun(sim::RunRecord& record, sim::Mode mode, std::int64_t seed, std::int64_t maxSteps, unsigned engineThreads,
-             sim::TraceSink& trace, const RunProgressFunction& progress = {});
 
-// Seeds the calling thread's generator, runs and writes the report to `out`. Throws RefusedRun,
-// before anything is drawn, for a combination of options that does not go together, and for a
-// run with no step limit that could never end or would take far too long (sim::WhyNotRun).
-// With --method or --delay the line is `delivered= rerequests= sent= discarded= time=`. `log`,
-// when given, gets every transmission of the run in order (options.log is not looked at);
-// `progress` as for MakeRun.
-void Run(const RunOptions& options, std::ostream& out, const sim::TransmissionLog& log = {},
+// A run's transmissions, in order.
+using TransmissionLog = std::function<void(const sim::Transmission&)>;
+
+// Runs and writes the report to `out`. Throws RefusedRun, before anything is drawn, for a
+// combination of options that does not go together, and for a run with no step limit that could
+// never end or would take far too long (sim::WhyNotRun). With --method or --delay the line is
+// `delivered= rerequests= sent= discarded= time=`. `log`, when given, gets every transmission of
+// the run in order (options.log is not looked at). The engine goes on with fewer threads when
+// the system refuses some.
+void Run(const RunOptions& options, std::ostream& out, const TransmissionLog& log = {},
          const RunProgressFunction& progress = {});
 
 } // namespace batch

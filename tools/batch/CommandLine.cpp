@@ -4,15 +4,16 @@
 #include "tools/batch/Help.h"
 #include "tools/batch/ValueList.h"
 
+#include "sim/base/Convert.h"
 #include "sim/base/Random.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,16 +42,15 @@ CLI::Validator DecimalFrom(Read read, std::string name)
         "", std::move(name));
 }
 
-// A plain decimal 64-bit integer from `minimum` to `maximum`; throws the message for any other text.
+// A plain decimal 64-bit integer (sim::ReadInt64) from `minimum` to `maximum`; throws the message
+// for any other text.
 std::int64_t ReadPlainInteger(std::string_view text, std::int64_t minimum, std::int64_t maximum)
 {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < minimum || value > maximum)
+    const std::optional<std::int64_t> value = sim::ReadInt64(text);
+    if (!value || *value < minimum || *value > maximum)
         throw std::invalid_argument("'" + std::string(text) + "' is not an integer from " + std::to_string(minimum) +
                                     " to " + std::to_string(maximum));
-    return value;
+    return *value;
 }
 
 // --seed, --max-steps and --delay take plain decimal 64-bit integers.

@@ -1,7 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sweep/Sweep.h"
 
+#include "sim/method/RunPolicy.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 namespace sweep {
+namespace {
+
+std::optional<std::string> WhyRowNotRun(const SweepPlan& plan, const SweepRow& row)
+{
+    if (plan.maxSteps)
+        return std::nullopt;
+    return sim::WhyNotRun(plan.mode, row.k, row.p, plan.blocks, row.method, row.delay);
+}
+
+} // namespace
+
+void CheckPlan(const SweepPlan& plan)
+{
+    const std::size_t combinations = plan.methods.size() * plan.delays.size() * plan.ks.size() * plan.ps.size();
+    if (combinations > kMaxCombinations) {
+        throw std::invalid_argument(plan.timed ? "--method, --delay, --k, --p: " + std::to_string(combinations) +
+                                            " combinations, more than " + std::to_string(kMaxCombinations)
+                                               : "--k, --p: " + std::to_string(plan.ks.size()) + " × " +
+                                            std::to_string(plan.ps.size()) + " combinations, more than " +
+                                            std::to_string(kMaxCombinations));
+    }
+    const auto negative = std::find_if(plan.ks.begin(), plan.ks.end(), [](std::int32_t k) { return k < 0; });
+    if (negative == plan.ks.end())
+        return;
+    for (const sim::Method method : plan.methods) {
+        for (const std::int64_t delay : plan.delays) {
+            if (const auto why = sim::WhyNotDataLength(method, delay, *negative))
+                throw std::invalid_argument("--k: " + std::to_string(*negative) + " is below 0, and " + *why);
+        }
+    }
+}
+
+bool IsRun(const SweepPlan& plan, const SweepRow& row)
+{
+    return !WhyRowNotRun(plan, row);
+}
+
+std::vector<std::string> RowsNotRun(const SweepPlan& plan, const std::vector<SweepRow>& planned)
+{
+    std::vector<std::string> notices;
+    for (const SweepRow& row : planned) {
+        if (const auto why = WhyRowNotRun(plan, row)) {
+            const std::string where = plan.timed
+                ? std::string(sim::MethodName(row.method)) + ", R " + std::to_string(row.delay) + ", "
+                : std::string();
+            notices.push_back(where + "k " + std::to_string(row.k) + ", p " + std::to_string(row.p) + ": " + *why +
+                              ", so it is not run; bound it with --max-steps");
+        }
+    }
+    return notices;
+}
 
 std::vector<SweepRow> PlannedRows(const SweepPlan& plan)
 {

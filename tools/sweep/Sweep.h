@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sweep {
@@ -65,8 +66,18 @@ using SweepProgress = std::function<void(std::int64_t runsDone, std::int64_t run
 // Called on the sweep's own thread with each row as soon as it and every row before it are done.
 using SweepRowDone = std::function<void(const SweepRow& row)>;
 
+// The lists that do not go together: more than kMaxCombinations rows, or a k below 0 where a
+// method or R needs k >= 0 (sim::WhyNotDataLength). Throws std::invalid_argument naming the options.
+void CheckPlan(const SweepPlan& plan);
+
 // The rows of the plan with their theory, in the order RunSweep gives them, none of them run.
 std::vector<SweepRow> PlannedRows(const SweepPlan& plan);
+
+// Whether RunSweep runs a planned row: every row with a step limit, otherwise those that
+// sim::WhyNotRun lets run.
+bool IsRun(const SweepPlan& plan, const SweepRow& row);
+// A line for each planned row that is not run, saying why and how to run it.
+std::vector<std::string> RowsNotRun(const SweepPlan& plan, const std::vector<SweepRow>& planned);
 
 // One row per (method, R, k, p) in the lists' order, the method's list outermost, then R's, then
 // k's, p's innermost; the same for any number of jobs. What

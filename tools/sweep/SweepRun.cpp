@@ -4,15 +4,10 @@
 // sums are exact (integers, and the throughputs in fixed point), so the order in which threads
 // add their runs changes nothing and the rows are the same for any number of jobs.
 
-#include "tools/batch/BatchRun.h"
 #include "tools/sweep/Sweep.h"
 
-#include "sim/base/Random.h"
 #include "sim/engine/MethodRun.h"
-#include "sim/method/RunPolicy.h"
-#include "sim/method/RunRecord.h"
 #include "sim/method/Theory.h"
-#include "sim/method/Trace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +16,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <stop_token>
@@ -32,52 +26,26 @@
 namespace sweep {
 namespace {
 
+// One run of a row on one engine thread: the sweep keeps every core busy with runs of its own. A
+// sweep that ends early, on an output error say, does not wait for its runs in flight, which
+// may be hours from their end.
 sim::MethodCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::int64_t seed,
                                const std::stop_token& stop)
 {
-    if (plan.timed) {
-        // The bound on the transmissions keeps the time within its 64 bits.
-        const std::int64_t most = sim::MostTransmissions(row.k, row.delay);
-        sim::EngineOptions options;
-        options.threads = 1; // the sweep keeps every core busy with runs of its own
-        std::atomic<bool> halted{false};
-        const std::stop_callback halt(stop, [&halted] { halted.store(true); });
-        options.stop = &halted;
-        sim::ThreadGenerator().Seed(seed);
-        return sim::RunMethod({.method = row.method,
-                               .mode = plan.mode,
-                               .blocks = plan.blocks,
-                               .k = row.k,
-                               .p = row.p,
-                               .delay = row.delay,
-                               .maxSent = std::min(plan.maxSteps.value_or(most), most)},
-                              options)
-            .counts;
-    }
-    sim::RunRecord record;
-    record.N = plan.blocks;
-    record.k = row.k;
-    record.p = row.p;
-    sim::NoTrace display;
-    // A sweep that ends early, on an output error say, does not wait for its runs in flight,
-    // which may be hours from their end.
-    const std::stop_callback halt(stop, [&record] { record.StopRequest.store(true); });
-    // One engine thread: the sweep keeps every core busy with runs of its own.
-    batch::MakeRun(record, plan.mode, seed, plan.maxSteps.value_or(std::numeric_limits<std::int64_t>::max()), 1,
-                   display);
-    return {.delivered = record.Nrec.load(),
-            .rerequests = record.Nrep.load(),
-            .sent = record.StepNo,
-            .discarded = 0,
-            .time = record.StepNo * sim::DrawCount(row.k)};
-}
-
-// Data characters per character time. With R = 0 every method's time is L = k + 6 for every
-// transmission, and the throughput is worked out from the counts as the window's method always
-// had it, to the last digit.
-double ThroughputOf(const SweepRow& row, double delivered, double rerequests, double time)
-{
-    return row.delay == 0 ? sim::Throughput(row.k, delivered, rerequests) : std::max(row.k, 0) * delivered / time;
+    std::atomic<bool> halted{false};
+    const std::stop_callback halt(stop, [&halted] { halted.store(true); });
+    sim::RunWatch watch;
+    watch.stop = &halted;
+    return sim::RunMethod({.method = row.method,
+                           .mode = plan.mode,
+                           .blocks = plan.blocks,
+                           .k = row.k,
+                           .p = row.p,
+                           .delay = row.delay,
+                           .maxSent = plan.maxSteps.value_or(INT64_MAX),
+                           .seed = seed},
+                          watch, {.threads = 1})
+        .counts;
 }
 
 // A throughput, from 0 to 1, in units of 2^-60: two billion of them still fit in the sums.
@@ -103,8 +71,8 @@ struct RowSums {
         discarded += counts.discarded;
         time += counts.time;
         const long double share =
-            ThroughputOf(row, static_cast<double>(counts.delivered), static_cast<double>(counts.rerequests),
-                         static_cast<double>(counts.time));
+            sim::MeasuredThroughput(row.k, row.delay, static_cast<double>(counts.delivered),
+                                    static_cast<double>(counts.rerequests), static_cast<double>(counts.time));
         if (std::isfinite(share)) { // a run with no step has no throughput
             throughput += static_cast<std::uint64_t>(std::llround(share * kUnit));
             squares += static_cast<std::uint64_t>(std::llround(share * share * kUnit));
@@ -145,13 +113,12 @@ Measurement Measure(const SweepRow& row, const RowSums& sums)
     measured.sent = static_cast<double>(sums.sent) / runs;
     measured.discarded = static_cast<double>(sums.discarded) / runs;
     measured.time = static_cast<double>(sums.time) / runs;
-    measured.throughput = ThroughputOf(row, measured.delivered, measured.rerequests, measured.time);
+    measured.throughput =
+        sim::MeasuredThroughput(row.k, row.delay, measured.delivered, measured.rerequests, measured.time);
     measured.throughputError = sums.StandardError();
-    const double meanSd = row.theory.rerequestsSd / std::sqrt(runs);
-    const double deviation = measured.rerequests - row.theory.rerequests;
-    // With P = 1 the theory has no spread, and any deviation at all is infinitely far off.
-    if (sums.complete && std::isfinite(meanSd))
-        measured.z = meanSd > 0 ? deviation / meanSd : deviation == 0 ? 0 : std::copysign(HUGE_VAL, deviation);
+    if (sums.complete)
+        measured.z =
+            sim::DeviationInSds(measured.rerequests, row.theory.rerequests, row.theory.rerequestsSd / std::sqrt(runs));
     return measured;
 }
 
@@ -281,8 +248,7 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepProgress& progr
     std::vector<SweepRow> rows = PlannedRows(plan);
     std::vector<std::size_t> measured; // the rows that are run
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (plan.maxSteps ||
-            !sim::WhyNotRun(plan.mode, rows[i].k, rows[i].p, plan.blocks, rows[i].method, rows[i].delay))
+        if (IsRun(plan, rows[i]))
             measured.push_back(i);
     }
     SweepWork work(plan, rows, measured);

@@ -10,7 +10,7 @@
 #include "lab/core/Texts.h"
 
 #include "sim/base/Text.h"
-#include "sim/method/Correspondence.h"
+#include "sim/channel/Correspondence.h"
 
 #include <emscripten/bind.h>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LabMessages.h"
 
+#include "sim/base/Convert.h"
 #include "sim/base/Exception.h"
 #include "sim/base/Text.h"
 
@@ -21,7 +22,7 @@ std::string Decimal(std::int64_t value)
 
 std::int64_t Int64Of(const val& message, const char* name)
 {
-    const auto value = ::lab::ReadInt64(sim::FromUtf8(message[name].as<std::string>()));
+    const auto value = sim::ReadInt64(message[name].as<std::string>());
     if (!value)
         throw sim::Exception(u"a message's 64-bit number is malformed");
     return *value;
@@ -54,7 +55,7 @@ val EncodeSetup(const ::lab::Setup& setup)
     message.set("p", setup.run.p);
     message.set("delay", static_cast<double>(setup.run.delay));
     message.set("maxSent", Decimal(setup.run.maxSent));
-    message.set("seed", Decimal(setup.seed));
+    message.set("seed", Decimal(setup.run.seed));
     return message;
 }
 
@@ -68,7 +69,7 @@ val EncodeSetup(const ::lab::Setup& setup)
     setup.run.p = message["p"].as<std::int32_t>();
     setup.run.delay = static_cast<std::int64_t>(message["delay"].as<double>());
     setup.run.maxSent = Int64Of(message, "maxSent");
-    setup.seed = Int64Of(message, "seed");
+    setup.run.seed = Int64Of(message, "seed");
     return setup;
 }
 

@@ -79,7 +79,7 @@ void LabInputsTest::badInputShowsItsMessageAndChangesNothing()
     QCOMPARE(lab.state(), state);
     QCOMPARE(lab.countsLine(), counts);
     QCOMPARE(lab.tableRows(), rows);
-    QCOMPARE(lab.window().control().Shown()->seed, shown.seed);
+    QCOMPARE(lab.window().control().Shown()->run.seed, shown.run.seed);
     QCOMPARE(lab.window().control().Shown()->run.delay, shown.run.delay);
     QCOMPARE(lab.window().control().State(), lab::RunState::Paused);
 }
