@@ -277,14 +277,6 @@ private:
     std::size_t rows_ = 0;
 };
 
-void WriteAll(RowFormat& format, const std::vector<SweepRow>& rows, std::ostream& out)
-{
-    out << format.Begin();
-    for (const SweepRow& row : rows)
-        out << format.Row(row);
-    out << format.End();
-}
-
 } // namespace
 
 std::optional<PlotFormat> PlotFormatOf(std::string_view path)
@@ -313,39 +305,6 @@ std::unique_ptr<RowFormat> CsvFormat(bool timed)
 std::unique_ptr<RowFormat> JsonFormat(bool timed)
 {
     return std::make_unique<JsonRows>(timed);
-}
-
-void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out, bool timed)
-{
-    TableRows format(rows, timed);
-    WriteAll(format, rows, out);
-}
-
-void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out, bool timed)
-{
-    CsvRows format(timed);
-    WriteAll(format, rows, out);
-}
-
-void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed)
-{
-    JsonRows format(timed);
-    WriteAll(format, rows, out);
-}
-
-void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out)
-{
-    WriteTable(rows, out, false);
-}
-
-void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out)
-{
-    WriteCsv(rows, out, false);
-}
-
-void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out)
-{
-    WriteJson(rows, out, false);
 }
 
 } // namespace sweep

@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +30,6 @@ public:
 std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, bool timed = false);
 std::unique_ptr<RowFormat> CsvFormat(bool timed = false);
 std::unique_ptr<RowFormat> JsonFormat(bool timed = false);
-
-// All of `rows` at once in one format; without `timed`, a sweep's of the window's method.
-void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
-void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
-void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out, bool timed);
-void WriteTable(const std::vector<SweepRow>& rows, std::ostream& out);
-void WriteCsv(const std::vector<SweepRow>& rows, std::ostream& out);
-void WriteJson(const std::vector<SweepRow>& rows, std::ostream& out);
 
 enum class PlotFormat { Svg, Png };
 

@@ -4,6 +4,7 @@
 
 #include "tools/sweep/Sweep.h"
 #include "tools/sweep/SweepOutput.h"
+#include "sweep/WholeRows.h"
 
 #include "BatchProcess.h"
 
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSweep{ShortSweep({"--json", "/"}), "--json: cannot write '/': it is a directory"},
                     BadSweep{ShortSweep({"--trace"}), "--trace"}));
 
-std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&), bool commonSeeds = false)
+std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&, bool), bool commonSeeds = false)
 {
     sweep::SweepPlan plan;
     plan.commonSeeds = commonSeeds;
@@ -83,7 +84,7 @@ std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ost
     plan.blocks = 20;
     plan.seed = 1;
     std::ostringstream out;
-    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out);
+    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out, false);
     return out.str();
 }
 
@@ -91,12 +92,12 @@ TEST(SweepCommand, PrintsTheTableWithoutOtherOutputs)
 {
     const process::Outcome outcome = RunBatch(ShortSweep({"--jobs", "2"}), Streams::OutputOnly);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.output, Expected(&sweep::WriteTable));
+    EXPECT_EQ(outcome.output, Expected(&wholerows::Table));
     // Its rows' seeds are the same for one job as for two; --common-seeds asks for those of old.
     EXPECT_EQ(RunBatch(ShortSweep({"--jobs", "1"}), Streams::OutputOnly).output, outcome.output);
     const process::Outcome common = RunBatch(ShortSweep({"--jobs", "2", "--common-seeds"}), Streams::OutputOnly);
     EXPECT_EQ(common.exitCode, 0);
-    EXPECT_EQ(common.output, Expected(&sweep::WriteTable, true));
+    EXPECT_EQ(common.output, Expected(&wholerows::Table, true));
 }
 
 TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
@@ -107,11 +108,11 @@ TEST(SweepCommand, WritesCsvAndJsonWholeInPlaceOfTheTable)
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.output, "") << "neither the table nor a note on a file: stderr is no terminal here";
     EXPECT_EQ(Files(directory), (std::set<std::string>{"rows.csv", "rows.json"}));
-    EXPECT_EQ(Read(directory + "/rows.csv"), Expected(&sweep::WriteCsv));
-    EXPECT_EQ(Read(directory + "/rows.json"), Expected(&sweep::WriteJson));
+    EXPECT_EQ(Read(directory + "/rows.csv"), Expected(&wholerows::Csv));
+    EXPECT_EQ(Read(directory + "/rows.json"), Expected(&wholerows::Json));
 
     // A dash is standard output.
-    EXPECT_EQ(RunBatch(ShortSweep({"--csv", "-"}), Streams::OutputOnly).output, Expected(&sweep::WriteCsv));
+    EXPECT_EQ(RunBatch(ShortSweep({"--csv", "-"}), Streams::OutputOnly).output, Expected(&wholerows::Csv));
 }
 
 TEST(SweepCommand, NamesTheSeedItChoseAndTheCombinationsItDidNotRun)

@@ -5,6 +5,7 @@
 
 #include "tools/sweep/Sweep.h"
 #include "tools/sweep/SweepOutput.h"
+#include "sweep/WholeRows.h"
 
 #include "sim/method/Theory.h"
 
@@ -112,9 +113,9 @@ TEST(SweepMethods, EveryFormatHasTheTimedColumns)
     std::ostringstream csv;
     std::ostringstream json;
     std::ostringstream table;
-    sweep::WriteCsv(rows, csv, true);
-    sweep::WriteJson(rows, json, true);
-    sweep::WriteTable(rows, table, true);
+    wholerows::Csv(rows, csv, true);
+    wholerows::Json(rows, json, true);
+    wholerows::Table(rows, table, true);
     const std::string header = "mode,method,delay,k,p,q,h,blocks,runs,seed,delivered,rerequests,rerequests_theory,"
                                "rerequests_sd,z,sent,discarded,time,throughput,throughput_theory,k_opt\n";
     EXPECT_EQ(csv.str().substr(0, header.size()), header);
@@ -127,7 +128,7 @@ TEST(SweepMethods, EveryFormatHasTheTimedColumns)
     const std::string text = table.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
     std::ostringstream windows;
-    sweep::WriteCsv(rows, windows);
+    wholerows::Csv(rows, windows);
     EXPECT_EQ(windows.str().substr(0, windows.str().find('\n')),
               "mode,k,p,q,blocks,runs,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,throughput,"
               "throughput_theory,k_opt");

@@ -6,6 +6,7 @@
 #include "tools/sweep/Progress.h"
 #include "tools/sweep/Sweep.h"
 #include "tools/sweep/SweepOutput.h"
+#include "sweep/WholeRows.h"
 
 #include "sim/method/Theory.h"
 
@@ -44,7 +45,7 @@ std::vector<sweep::SweepRow> Sweep(const sweep::SweepPlan& plan)
 std::string Csv(const std::vector<sweep::SweepRow>& rows)
 {
     std::ostringstream out;
-    sweep::WriteCsv(rows, out);
+    wholerows::Csv(rows, out);
     return out.str();
 }
 
@@ -197,7 +198,7 @@ TEST(SweepOutput, WholeCountsStayWholeNumbers)
     const auto rows = Sweep(plan);
     EXPECT_NE(Csv(rows).find(",0,1000000,,,,0,0,\n"), std::string::npos) << Csv(rows);
     std::ostringstream json;
-    sweep::WriteJson(rows, json);
+    wholerows::Json(rows, json);
     EXPECT_NE(json.str().find("\"rerequests\": 1000000,"), std::string::npos) << json.str();
 }
 
@@ -227,7 +228,7 @@ TEST(SweepOutput, CsvAndJsonHoldTheSameFields)
               "demo,5,7,1,10,2,3,,,,,,,0,\n"
               "demo,5,49999,0,10,2,3,10,0,0,0,0,0.45454545454545453,0.45454545454545453,1000000\n");
     std::ostringstream json;
-    sweep::WriteJson(rows, json);
+    wholerows::Json(rows, json);
     EXPECT_EQ(json.str(),
               "[\n"
               " {\"mode\": \"demo\", \"k\": 5, \"p\": 7, \"q\": 1, \"blocks\": 10, \"runs\": 2, \"seed\": 3, "
@@ -243,7 +244,7 @@ TEST(SweepOutput, TableAlignsEveryColumn)
 {
     const auto rows = Sweep(Plan(Mode::Experiment, {5, 100}, {99, 8}, 50, 2, 9));
     std::ostringstream out;
-    sweep::WriteTable(rows, out);
+    wholerows::Table(rows, out);
     std::istringstream lines(out.str());
     std::vector<std::string> table;
     for (std::string line; std::getline(lines, line);)
