@@ -4,8 +4,8 @@
 #include "lab/app/ChartPainter.h"
 #include "lab/app/LabText.h"
 
-#include "ui/ErrorBox.h"
-#include "ui/QtText.h"
+#include "gui/ErrorBox.h"
+#include "gui/QtText.h"
 
 #include "sim/method/Correspondence.h"
 

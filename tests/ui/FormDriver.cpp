@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormDriver.h"
 
-#include "ui/PacedTimer.h"
-#include "ui/QtText.h"
+#include "gui/PacedTimer.h"
+#include "gui/QtText.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
 

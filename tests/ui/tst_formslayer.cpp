@@ -4,9 +4,9 @@
 
 #include "FormDriver.h"
 
-#include "ui/ErrorBox.h"
-#include "ui/PacedTimer.h"
-#include "ui/WindowPlace.h"
+#include "gui/ErrorBox.h"
+#include "gui/PacedTimer.h"
+#include "gui/WindowPlace.h"
 
 #include "sim/base/Exception.h"
 
