@@ -2,7 +2,7 @@
 // The layer beside the windows: the timer's Enabled/Interval rules, the guard with its error
 // box, and where a window's frame goes on a screen.
 
-#include "FormDriver.h"
+#include "tests/gui/ModalWatcher.h"
 
 #include "gui/ErrorBox.h"
 #include "gui/PacedTimer.h"
