@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/app/InputsPanel.h"
 
-#include "lab/app/ChartPainter.h"
 #include "lab/app/LabText.h"
 
 #include "gui/ErrorBox.h"
