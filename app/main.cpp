@@ -3,8 +3,8 @@
 // the application object, the two windows and the message loop. A failure while starting up is
 // shown in the error box; the exit code is 0 whatever happens.
 
-#include "app/TerminalAnswer.h"
-#include "ui/ErrorBox.h"
+#include "gui/ErrorBox.h"
+#include "gui/TerminalAnswer.h"
 #include "ui/Forms.h"
 #include "ui/Unit1.h"
 

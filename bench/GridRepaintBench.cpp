@@ -4,9 +4,9 @@
 
 #include "OffscreenApplication.h"
 
+#include "gui/PacedTimer.h"
 #include "sim/method/Exchange.h"
 #include "ui/Forms.h"
-#include "ui/PacedTimer.h"
 #include "ui/Unit1.h"
 
 #include <QLineEdit>

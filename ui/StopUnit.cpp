@@ -2,8 +2,9 @@
 #include "ui/StopUnit.h"
 
 #include "ui/AccessibleNames.h"
-#include "ui/DialogKeys.h"
-#include "ui/QtText.h"
+
+#include "gui/DialogKeys.h"
+#include "gui/QtText.h"
 
 #include "ui_StopUnit.h"
 

@@ -2,12 +2,13 @@
 #include "ui/Unit1.h"
 
 #include "ui/AccessibleNames.h"
-#include "ui/DialogKeys.h"
-#include "ui/ErrorBox.h"
-#include "ui/PacedTimer.h"
-#include "ui/QtText.h"
 #include "ui/StopUnit.h"
-#include "ui/WindowPlace.h"
+
+#include "gui/DialogKeys.h"
+#include "gui/ErrorBox.h"
+#include "gui/PacedTimer.h"
+#include "gui/QtText.h"
+#include "gui/WindowPlace.h"
 
 #include "sim/channel/Correspondence.h"
 

@@ -172,19 +172,6 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
 
 } // namespace
 
-QString methodText(sim::Method method)
-{
-    switch (method) {
-    case sim::Method::Wait:
-        return LAB_TEXT("method.wait");
-    case sim::Method::GoBack:
-        return LAB_TEXT("method.goback");
-    case sim::Method::Selective:
-        return LAB_TEXT("method.selective");
-    }
-    return {};
-}
-
 void paintChart(QPainter& painter, const QRectF& area, const lab::Chart& chart)
 {
     painter.save();

@@ -8,13 +8,9 @@
 
 #include <QPainter>
 #include <QRectF>
-#include <QString>
 
 namespace labui {
 
 void paintChart(QPainter& painter, const QRectF& area, const lab::Chart& chart);
-
-// The method's name in the catalogue's words.
-QString methodText(sim::Method method);
 
 } // namespace labui

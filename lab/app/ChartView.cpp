@@ -3,7 +3,7 @@
 
 #include "lab/app/ChartPainter.h"
 
-#include "ui/ErrorBox.h"
+#include "gui/ErrorBox.h"
 
 #include <QPainter>
 

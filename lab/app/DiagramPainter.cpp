@@ -5,7 +5,7 @@
 #include "lab/app/Palette.h"
 #include "lab/app/TransmissionModel.h"
 
-#include "ui/QtText.h"
+#include "gui/QtText.h"
 
 #include "sim/channel/Framing.h"
 

@@ -3,7 +3,7 @@
 
 #include "lab/app/DiagramPainter.h"
 
-#include "ui/ErrorBox.h"
+#include "gui/ErrorBox.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -6,7 +6,7 @@
 
 #include "lab/core/Export.h"
 
-#include "ui/QtText.h"
+#include "gui/QtText.h"
 
 #include "sim/base/Exception.h"
 

@@ -30,9 +30,4 @@ void HelpView::load(Language language)
     browser_->setAccessibleName(LAB_TEXT("help"));
 }
 
-QString HelpView::markdown() const
-{
-    return browser_->toMarkdown();
-}
-
 } // namespace labui

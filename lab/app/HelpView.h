@@ -15,7 +15,6 @@ public:
     explicit HelpView(QWidget* parent);
 
     void load(Language language);
-    QString markdown() const;
 
 private:
     QTextBrowser* browser_;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/app/InputsPanel.h"
 
-#include "lab/app/ChartPainter.h"
 #include "lab/app/LabText.h"
 
-#include "ui/ErrorBox.h"
-#include "ui/QtText.h"
+#include "gui/ErrorBox.h"
+#include "gui/QtText.h"
 
 #include "sim/channel/Correspondence.h"
 

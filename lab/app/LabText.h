@@ -5,6 +5,8 @@
 // of use, so that a change of language shows on the next retranslation.
 #include "lab/core/Texts.h"
 
+#include "sim/method/Method.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -14,6 +16,9 @@ inline QString text(const char* source)
 {
     return QCoreApplication::translate(lab::kTextContext, source);
 }
+
+// The method's name in the catalogue's words.
+QString methodText(sim::Method method);
 
 } // namespace labui
 

@@ -10,8 +10,8 @@
 #include "lab/app/LabText.h"
 #include "lab/app/TransmissionModel.h"
 
-#include "ui/ErrorBox.h"
-#include "ui/QtText.h"
+#include "gui/ErrorBox.h"
+#include "gui/QtText.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "lab/app/LabWindow.h"
 #include "lab/app/Language.h"
 
-#include "app/TerminalAnswer.h"
-#include "ui/ErrorBox.h"
+#include "gui/ErrorBox.h"
+#include "gui/TerminalAnswer.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormDriver.h"
 
-#include "ui/PacedTimer.h"
-#include "ui/QtText.h"
+#include "gui/PacedTimer.h"
+#include "gui/QtText.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,29 +124,6 @@ StopControls::StopControls(QWidget& window)
       NrepEdit(Find<QLineEdit>(window, u"NrepEdit"_s)),
       OK(Find<QPushButton>(window, u"OK"_s))
 {
-}
-
-ModalWatcher::ModalWatcher(WhileOpen whileOpen) : whileOpen_(std::move(whileOpen))
-{
-    connect(&poll_, &QTimer::timeout, this, &ModalWatcher::Look);
-    poll_.start(5);
-}
-
-void ModalWatcher::Look()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || busy_)
-        return;
-    busy_ = true; // whileOpen may spin an event loop of its own
-    if (whileOpen_)
-        whileOpen_(*modal);
-    if (modal->isVisible()) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : modal->findChild<QPushButton*>(u"OK"_s);
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
-    ++closed_;
-    busy_ = false;
 }
 
 void FreshWindowsTest::init()

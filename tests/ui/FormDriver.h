@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: the controls of both windows found by their object names, the
-// texts of the trace, a fixed clock, and a watcher that closes modal windows the way a user
-// does, letting the test look at the screen while each one is open.
+// texts of the trace, a fixed clock, and the watcher of modal windows that the lab's window
+// tests share too (tests/gui).
 
 #include "ui/Forms.h"
 
 #include "sim/method/Trace.h"
+#include "tests/gui/ModalWatcher.h"
 #include "tests/support/FixedClock.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -85,24 +84,6 @@ struct OpenWindows {
 
     ApplicationForms forms;
     MainControls controls;
-};
-
-// While it lives, every modal window that comes up (the results dialog, an error box) is shown
-// to `whileOpen` and then closed by a click on its OK button, unless `whileOpen` closed it.
-class ModalWatcher : public QObject {
-public:
-    using WhileOpen = std::function<void(QWidget& modal)>;
-    explicit ModalWatcher(WhileOpen whileOpen = {});
-
-    int Closed() const { return closed_; }
-
-private:
-    void Look();
-
-    WhileOpen whileOpen_;
-    QTimer poll_;
-    int closed_ = 0;
-    bool busy_ = false;
 };
 
 // A test class whose every test function starts with freshly opened windows; c_ reaches their

@@ -4,7 +4,7 @@
 
 #include "FormDriver.h"
 
-#include "ui/PacedTimer.h"
+#include "gui/PacedTimer.h"
 #include "ui/StatusPanels.h"
 #include "ui/Unit1.h"
 

@@ -4,7 +4,7 @@
 // (Step goes on with a paused run without reading the inputs again.)
 #include "LabDriver.h"
 
-#include "FormDriver.h"
+#include "tests/gui/ModalWatcher.h"
 
 #include <QMessageBox>
 #include <QTest>

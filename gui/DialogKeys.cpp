@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/DialogKeys.h"
+#include "gui/DialogKeys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

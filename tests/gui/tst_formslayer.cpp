@@ -2,11 +2,11 @@
 // The layer beside the windows: the timer's Enabled/Interval rules, the guard with its error
 // box, and where a window's frame goes on a screen.
 
-#include "FormDriver.h"
+#include "tests/gui/ModalWatcher.h"
 
-#include "ui/ErrorBox.h"
-#include "ui/PacedTimer.h"
-#include "ui/WindowPlace.h"
+#include "gui/ErrorBox.h"
+#include "gui/PacedTimer.h"
+#include "gui/WindowPlace.h"
 
 #include "sim/base/Exception.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TerminalAnswer.h"
+#include "gui/TerminalAnswer.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ErrorBox.h"
+#include "gui/ErrorBox.h"
 
-#include "ui/QtText.h"
+#include "gui/QtText.h"
 
 #include "sim/base/Exception.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/PacedTimer.h"
+#include "gui/PacedTimer.h"
 
 namespace gui {
 
