@@ -4,6 +4,8 @@
 #include "lab/app/LabText.h"
 #include "lab/app/Palette.h"
 
+#include "gui/MethodLook.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -48,17 +50,10 @@ Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& 
         for (const lab::ChartPoint& point : series.measured)
             axes.largestK = std::max(axes.largestK, point.k);
     axes.largestK = std::max(axes.largestK, 2.0);
-    // The η axis in steps of 1, 2 or 5 times a power of ten, at most six of them.
-    const double largest = std::max(chart.LargestThroughput() * 1.05, 1e-6);
-    const double power = std::pow(10.0, std::floor(std::log10(largest / 6)));
-    axes.throughputStep = power * 10;
-    for (const double factor : {1.0, 2.0, 5.0})
-        if (largest / (power * factor) <= 6) {
-            axes.throughputStep = power * factor;
-            break;
-        }
-    axes.largestThroughput = std::ceil(largest / axes.throughputStep - 1e-9) * axes.throughputStep;
-    axes.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(axes.throughputStep) + 1e-9)));
+    const lab::ThroughputAxis throughput = chart.Axis(6);
+    axes.largestThroughput = throughput.top;
+    axes.throughputStep = throughput.step;
+    axes.decimals = throughput.decimals;
     axes.logarithmic = axes.largestK >= kLogScaleFrom;
     return axes;
 }
@@ -129,11 +124,11 @@ void paintMeasured(QPainter& painter, const QPointF& at, const QColor& colour)
 
 void paintSeries(QPainter& painter, const Axes& axes, const lab::ChartSeries& series, const QFontMetricsF& metrics)
 {
-    const QColor colour = palette::ofMethod(series.method);
+    const QColor colour = gui::colourOf(series.method);
     QPolygonF curve;
     for (const lab::ChartPoint& point : series.theory)
         curve << QPointF(axes.x(point.k), axes.y(point.throughput));
-    painter.setPen(QPen(colour, 2, palette::styleOfMethod(series.method)));
+    painter.setPen(QPen(colour, 2, gui::penStyleOf(series.method)));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(curve);
     if (series.best) {
@@ -155,7 +150,7 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
     double y = area.top() + line * 1.3;
     const double x = area.left() + metrics.height() * 2;
     for (const lab::ChartSeries& series : chart.Series()) {
-        painter.setPen(QPen(palette::ofMethod(series.method), 2, palette::styleOfMethod(series.method)));
+        painter.setPen(QPen(gui::colourOf(series.method), 2, gui::penStyleOf(series.method)));
         painter.drawLine(QPointF(x, y + line / 2), QPointF(x + 36, y + line / 2));
         painter.setPen(palette::kInk);
         const double width = area.right() - x - 42;

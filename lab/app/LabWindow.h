@@ -6,13 +6,13 @@
 //
 // The window is the lab's view (lab::LabView): its controls forward to lab::LabControl, which
 // decides everything and tells the window what to show. A full run goes on a worker thread
-// (lab::ThreadHost) whose progress reaches the window through queued calls. The window repaints
+// (lab::FullRunThread) whose progress reaches the window through queued calls. The window repaints
 // at most about 30 times a second however often the run changes: the first change shows at
 // once, later ones within the same 33 ms together at its end.
 #include "lab/app/Language.h"
 
 #include "lab/core/LabControl.h"
-#include "lab/core/ThreadHost.h"
+#include "lab/core/FullRunThread.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -102,7 +102,7 @@ private:
     QTimer repaint_;       // the 33 ms after a refresh, in which changes wait
     bool pending_ = false; // a change came in that time
     lab::RunState shownState_ = lab::RunState::Idle;
-    lab::ThreadHost host_;
+    lab::FullRunThread host_;
     std::unique_ptr<lab::LabControl> control_; // after host_: it stops the host's run first
 };
 

@@ -3,8 +3,6 @@
 // The lab's colours: Okabe and Ito's palette, which readers with any common colour vision
 // deficiency tell apart. No mark depends on colour alone: each has a line style, a hatch, a
 // shape or a text beside it as well.
-#include "sim/method/Method.h"
-
 #include <QColor>
 
 namespace labui::palette {
@@ -16,31 +14,5 @@ inline const QColor kOrange{0xE6, 0x9F, 0x00};
 inline const QColor kReddishPurple{0xCC, 0x79, 0xA7};
 inline const QColor kGrey{0x99, 0x99, 0x99};
 inline const QColor kInk{0x20, 0x20, 0x20};
-
-inline QColor ofMethod(sim::Method method)
-{
-    switch (method) {
-    case sim::Method::Wait:
-        return kBlue;
-    case sim::Method::GoBack:
-        return kVermillion;
-    case sim::Method::Selective:
-        return kBluishGreen;
-    }
-    return kInk;
-}
-
-inline Qt::PenStyle styleOfMethod(sim::Method method)
-{
-    switch (method) {
-    case sim::Method::Wait:
-        return Qt::SolidLine;
-    case sim::Method::GoBack:
-        return Qt::DashLine;
-    case sim::Method::Selective:
-        return Qt::DotLine;
-    }
-    return Qt::SolidLine;
-}
 
 } // namespace labui::palette

@@ -2,6 +2,7 @@
 #include "lab/core/Chart.h"
 
 #include "sim/base/Convert.h"
+#include "sim/base/RoundStep.h"
 #include "sim/method/Theory.h"
 
 #include <algorithm>
@@ -72,6 +73,18 @@ void Chart::AddMeasured(const ChartSetting& setting, sim::Method method, std::in
     measured_.push_back({setting, method, point});
     if (drawn_ && setting == setting_)
         series_[static_cast<std::size_t>(method)].measured.push_back(point);
+}
+
+ThroughputAxis Chart::Axis(int mostSteps) const
+{
+    // A little headroom above the highest curve or point, and some axis even when nothing is ever
+    // delivered.
+    const double largest = std::max(LargestThroughput() * 1.05, 1e-6);
+    ThroughputAxis axis;
+    axis.step = sim::RoundStep(largest / mostSteps);
+    axis.top = std::ceil(largest / axis.step - 1e-9) * axis.step;
+    axis.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(axis.step) + 1e-9)));
+    return axis;
 }
 
 double Chart::LargestThroughput() const noexcept

@@ -33,6 +33,14 @@ struct ChartSeries {
     std::vector<ChartPoint> measured;
 };
 
+// The chart's throughput axis: from 0 to `top`, a whole number of round steps (sim::RoundStep)
+// above everything the chart shows, and the decimals that its labels need.
+struct ThroughputAxis {
+    double top = 1;
+    double step = 0.2;
+    int decimals = 1;
+};
+
 // At most this many points on a curve; past it the ks are spread evenly on a log scale.
 inline constexpr std::size_t kCurvePoints = 400;
 
@@ -45,6 +53,8 @@ public:
     const std::array<ChartSeries, 3>& Series() const noexcept { return series_; }
     std::int32_t LargestK() const noexcept { return largestK_; }
     double LargestThroughput() const noexcept;
+    // The axis in at most `mostSteps` steps.
+    ThroughputAxis Axis(int mostSteps) const;
 
 private:
     struct Measured {

@@ -2,7 +2,7 @@
 // The lab's run control through a fake face, and the desktop's full run on a thread.
 
 #include "lab/core/LabControl.h"
-#include "lab/core/ThreadHost.h"
+#include "lab/core/FullRunThread.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +195,7 @@ struct Queue {
     }
 };
 
-TEST(LabThreadHostOnThreads, AStopAnswersAtOnceAndDropsWhatTheRunPostedBefore)
+TEST(LabFullRunThreadOnThreads, AStopAnswersAtOnceAndDropsWhatTheRunPostedBefore)
 {
     Queue queue;
     FakeFace face;
@@ -204,7 +204,7 @@ TEST(LabThreadHostOnThreads, AStopAnswersAtOnceAndDropsWhatTheRunPostedBefore)
     face.inputs.blocks = u"1000000000";
     face.inputs.p = u"99999";
     face.inputs.seed = u"8";
-    lab::ThreadHost host([&queue](std::function<void()> task) { queue.Post(std::move(task)); });
+    lab::FullRunThread host([&queue](std::function<void()> task) { queue.Post(std::move(task)); });
     lab::LabControl control(face, host);
     control.Full();
     while (control.CurrentFigures().counts.sent == 0)
@@ -220,13 +220,13 @@ TEST(LabThreadHostOnThreads, AStopAnswersAtOnceAndDropsWhatTheRunPostedBefore)
     EXPECT_EQ(control.State(), lab::RunState::Stopped);
 }
 
-TEST(LabThreadHostOnThreads, ARunThatEndsPostsItsEnd)
+TEST(LabFullRunThreadOnThreads, ARunThatEndsPostsItsEnd)
 {
     Queue queue;
     FakeFace face;
     face.inputs.blocks = u"20000";
     face.inputs.seed = u"8";
-    lab::ThreadHost host([&queue](std::function<void()> task) { queue.Post(std::move(task)); });
+    lab::FullRunThread host([&queue](std::function<void()> task) { queue.Post(std::move(task)); });
     lab::LabControl control(face, host);
     control.Full();
     while (control.State() == lab::RunState::Full)

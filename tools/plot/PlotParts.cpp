@@ -10,19 +10,6 @@
 
 namespace plot {
 
-Qt::PenStyle MethodLine(sim::Method method)
-{
-    switch (method) {
-    case sim::Method::GoBack:
-        return Qt::DashLine;
-    case sim::Method::Selective:
-        return Qt::DotLine;
-    case sim::Method::Wait:
-        break;
-    }
-    return Qt::SolidLine;
-}
-
 std::vector<Series> ByParameter(const std::vector<sweep::SweepRow>& rows)
 {
     std::vector<std::int32_t> ps;
@@ -66,16 +53,6 @@ std::optional<std::int32_t> InteriorOptimum(const Series& series)
     if (!best || TheoryAt(series, *best + 1.0) > TheoryAt(series, *best))
         return std::nullopt;
     return best;
-}
-
-double RoundStep(double least)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(std::max(least, 1.0))));
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= least)
-            return factor * power;
-    }
-    return 10 * power;
 }
 
 QScatterSeries* Markers(QScatterSeries::MarkerShape shape, double size)

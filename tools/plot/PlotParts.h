@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pieces the sweep's plot is drawn with: its colours and line styles, the theory it draws
-// and the series it adds to a chart.
+// The pieces the sweep's plot is drawn with: its colours, the theory it draws and the series it
+// adds to a chart. A method's curves are told apart by their line (gui::penStyleOf).
 
 #include "tools/plot/SweepPlot.h"
 
@@ -25,9 +25,6 @@ inline constexpr std::array<QRgb, kMaxPlotParameters> kPalette = {0x332288, 0xCC
                                                                   0x999933, 0xAA4499, 0x44AA99, 0xDDCC77, 0x000000};
 inline const QColor kKeyColour(0x77, 0x77, 0x77); // the legend's key to the symbols is no p's colour
 
-// A method's curves are told apart by their line: wait solid, goback dashed, selective dotted.
-Qt::PenStyle MethodLine(sim::Method method);
-
 // The rows of one p and one method, in the order of the k list; `colour` is p's.
 struct Series {
     std::int32_t p = 0;
@@ -49,8 +46,6 @@ double TheoryAt(const Series& series, double k);
 // that end of the range is no optimum.
 std::optional<std::int32_t> InteriorOptimum(const Series& series);
 
-// 1, 2 or 5 times a power of ten, at least `least` and at least 1: k is a whole number.
-double RoundStep(double least);
 
 QScatterSeries* Markers(QScatterSeries::MarkerShape shape, double size);
 

@@ -3,7 +3,10 @@
 
 #include "tools/plot/PlotParts.h"
 
+#include "gui/MethodLook.h"
+
 #include "sim/base/Convert.h"
+#include "sim/base/RoundStep.h"
 #include "sim/method/Theory.h"
 
 #include <QGraphicsPathItem>
@@ -64,7 +67,7 @@ public:
         x_->setRange(kLow_ - pad, kHigh_ + pad);
         x_->setTickType(QValueAxis::TicksDynamic);
         x_->setTickAnchor(0);
-        x_->setTickInterval(RoundStep((kHigh_ - kLow_ + 2 * pad) / 8));
+        x_->setTickInterval(sim::RoundStep(std::max((kHigh_ - kLow_ + 2 * pad) / 8, 1.0))); // k is whole
         y_->setRange(0, std::min(1.0, yHigh_ * 1.1 + 0.01));
         y_->applyNiceNumbers();
         SetFonts();
@@ -158,7 +161,7 @@ private:
             curve->append(k, Raise(TheoryAt(series, k)));
         curve->append(kHigh_, Raise(TheoryAt(series, kHigh_)));
         Add(chart_, curve, colour, *x_, *y_);
-        curve->setPen(QPen(colour, 2, MethodLine(series.method)));
+        curve->setPen(QPen(colour, 2, gui::penStyleOf(series.method)));
 
         auto* points = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
         for (const SweepRow* row : series.rows) {
@@ -197,7 +200,7 @@ private:
         for (const Series& series : series_) {
             if (timed_ && series.p == series_.front().p) // each method once, with the first p's series
                 line(QString::fromUtf8(kMethodTheory[static_cast<std::size_t>(series.method)]),
-                     MethodLine(series.method));
+                     gui::penStyleOf(series.method));
         }
         if (drawnPoints_) {
             auto* measured = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);

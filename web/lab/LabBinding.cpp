@@ -11,9 +11,13 @@
 
 #include "sim/base/Text.h"
 #include "sim/channel/Correspondence.h"
+#include "sim/method/Look.h"
 
 #include <emscripten/bind.h>
 
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace web::lab {
@@ -36,6 +40,17 @@ val Pair(double first, double second)
     pair.call<void>("push", first);
     pair.call<void>("push", second);
     return pair;
+}
+
+// A method's line, as the page names it.
+constexpr std::array<const char*, 3> kLineNames = {"solid", "dashed", "dotted"};
+
+// 0xRRGGBB as CSS writes it.
+std::string Colour(std::uint32_t rgb)
+{
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "#%06X", static_cast<unsigned>(rgb));
+    return text.data();
 }
 
 val Points(const std::vector<::lab::ChartPoint>& points)
@@ -148,13 +163,18 @@ public:
         const ::lab::Chart& chart = page_.Control().CurrentChart();
         val shown = val::object();
         shown.set("largestK", chart.LargestK());
-        shown.set("largestThroughput", chart.LargestThroughput());
+        const ::lab::ThroughputAxis axis = chart.Axis(5);
+        shown.set("top", axis.top);
+        shown.set("step", axis.step);
+        shown.set("decimals", axis.decimals);
         shown.set("delay", static_cast<double>(chart.Setting().delay));
         shown.set("p", chart.Setting().p);
         val series = val::array();
         for (const ::lab::ChartSeries& one : chart.Series()) {
             val shownSeries = val::object();
             shownSeries.set("method", std::string(sim::MethodName(one.method)));
+            shownSeries.set("line", std::string(kLineNames[static_cast<std::size_t>(sim::LineOf(one.method))]));
+            shownSeries.set("colour", Colour(sim::ColourOf(one.method)));
             shownSeries.set("theory", Points(one.theory));
             shownSeries.set("best", one.best ? Pair(one.best->k, one.best->throughput) : val::null());
             shownSeries.set("measured", Points(one.measured));

@@ -2,15 +2,13 @@
 'use strict';
 // The lab's chart in SVG, from the core's series: throughput against k (a log scale) for the
 // three methods at the inputs' rule, p and R, each method's best k marked, and the finished
-// runs' measured points. Each method has its colour (Okabe and Ito's), its dash and its point
-// shape, so no reader needs the colour. Styles are attributes, so the exported file draws alike.
+// runs' measured points. Each method has its colour and its line, as the core gives them, and
+// its point shape, so no reader needs the colour. Styles are attributes, so the exported file
+// draws alike.
 
 const kSvg = 'http://www.w3.org/2000/svg';
-const kSeriesStyle = {
-  wait: { colour: '#0072B2', dash: '', shape: 'circle' },
-  goback: { colour: '#D55E00', dash: '7 4', shape: 'square' },
-  selective: { colour: '#009E73', dash: '2 3', shape: 'triangle' },
-};
+const kDash = { solid: '', dashed: '7 4', dotted: '2 3' };
+const kShape = { wait: 'circle', goback: 'square', selective: 'triangle' };
 const kPlot = { left: 58, right: 540, top: 16, bottom: 250 };
 
 function svgElement(name, attributes, text) {
@@ -29,29 +27,21 @@ function pointMark(shape, x, y, colour, size) {
   return svgElement('polygon', { points: `${x},${y - size * 1.2} ${x - size},${y + size} ${x + size},${y + size}`, ...common });
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts `range` into about five.
-function tickStep(range) {
-  const rough = range / 5;
-  const power = 10 ** Math.floor(Math.log10(rough));
-  return [1, 2, 5, 10].map((m) => m * power).find((step) => step >= rough);
-}
-
 // Ticks at powers of ten on k, at round steps on η.
-function drawAxes(svg, x, y, largestK, top, texts) {
+function drawAxes(svg, x, y, chart, texts) {
   const axis = { stroke: '#000', 'stroke-width': 1 };
   svg.append(svgElement('line', { x1: kPlot.left, y1: kPlot.bottom, x2: kPlot.right, y2: kPlot.bottom, ...axis }),
     svgElement('line', { x1: kPlot.left, y1: kPlot.top, x2: kPlot.left, y2: kPlot.bottom, ...axis }));
   const label = { 'font-size': 11, 'font-family': 'Liberation Sans, Arial, sans-serif', fill: '#000' };
-  for (let k = 1; k <= largestK; k *= 10) {
+  for (let k = 1; k <= chart.largestK; k *= 10) {
     svg.append(svgElement('line', { x1: x(k), y1: kPlot.bottom, x2: x(k), y2: kPlot.bottom + 4, ...axis }),
       svgElement('text', { x: x(k), y: kPlot.bottom + 16, 'text-anchor': 'middle', ...label }, String(k)));
   }
-  const step = tickStep(top);
-  const digits = Math.max(0, -Math.floor(Math.log10(step)));
-  for (let i = 0; i * step <= top; ++i) {
-    const value = i * step;
+  const steps = Math.round(chart.top / chart.step);
+  for (let i = 0; i <= steps; ++i) {
+    const value = i * chart.step;
     svg.append(svgElement('line', { x1: kPlot.left - 4, y1: y(value), x2: kPlot.left, y2: y(value), ...axis }),
-      svgElement('text', { x: kPlot.left - 6, y: y(value) + 4, 'text-anchor': 'end', ...label }, value.toFixed(digits)));
+      svgElement('text', { x: kPlot.left - 6, y: y(value) + 4, 'text-anchor': 'end', ...label }, value.toFixed(chart.decimals)));
   }
   svg.append(svgElement('text', { x: (kPlot.left + kPlot.right) / 2, y: kPlot.bottom + 32, 'text-anchor': 'middle', ...label },
     texts.text('chart.x')),
@@ -60,23 +50,23 @@ function drawAxes(svg, x, y, largestK, top, texts) {
 }
 
 function drawSeries(svg, series, x, y, texts) {
-  const style = kSeriesStyle[series.method];
+  const shape = kShape[series.method];
   const group = svgElement('g', { 'data-method': series.method });
   group.append(svgElement('polyline', {
     points: series.theory.map(([k, eta]) => `${x(k).toFixed(1)},${y(eta).toFixed(1)}`).join(' '),
-    fill: 'none', stroke: style.colour, 'stroke-width': 2, 'stroke-dasharray': style.dash,
+    fill: 'none', stroke: series.colour, 'stroke-width': 2, 'stroke-dasharray': kDash[series.line],
   }));
   if (series.best) {
     const [k, eta] = series.best;
     const best = svgElement('g', { 'data-kopt': k });
-    best.append(svgElement('line', { x1: x(k), y1: y(eta), x2: x(k), y2: kPlot.bottom, stroke: style.colour,
-      'stroke-width': 1, 'stroke-dasharray': '1 2' }), pointMark(style.shape, x(k), y(eta), '#fff', 4),
+    best.append(svgElement('line', { x1: x(k), y1: y(eta), x2: x(k), y2: kPlot.bottom, stroke: series.colour,
+      'stroke-width': 1, 'stroke-dasharray': '1 2' }), pointMark(shape, x(k), y(eta), '#fff', 4),
     svgElement('text', { x: x(k) + 5, y: y(eta) - 6, 'font-size': 10, 'font-family': 'Liberation Sans, Arial, sans-serif',
       fill: '#000' }, `${texts.text('chart.kopt')} ${k}`));
     group.append(best);
   }
   for (const [k, eta] of series.measured) {
-    const point = pointMark(style.shape, x(k), y(eta), style.colour, 4);
+    const point = pointMark(shape, x(k), y(eta), series.colour, 4);
     point.setAttribute('data-measured', `${k} ${eta}`);
     point.append(svgElement('title', {}, `${texts.text('chart.measured')}: k = ${k}, η = ${eta.toFixed(4)}`));
     group.append(point);
@@ -86,10 +76,9 @@ function drawSeries(svg, series, x, y, texts) {
 
 function drawLegend(svg, series, texts) {
   series.forEach((one, i) => {
-    const style = kSeriesStyle[one.method];
     const y = 302 + i * 16;
-    svg.append(svgElement('line', { x1: kPlot.left, y1: y, x2: kPlot.left + 28, y2: y, stroke: style.colour, 'stroke-width': 2,
-      'stroke-dasharray': style.dash }), pointMark(style.shape, kPlot.left + 14, y, style.colour, 3.5),
+    svg.append(svgElement('line', { x1: kPlot.left, y1: y, x2: kPlot.left + 28, y2: y, stroke: one.colour, 'stroke-width': 2,
+      'stroke-dasharray': kDash[one.line] }), pointMark(kShape[one.method], kPlot.left + 14, y, one.colour, 3.5),
     svgElement('text', { x: kPlot.left + 36, y: y + 4, 'font-size': 11, 'font-family': 'Liberation Sans, Arial, sans-serif',
       fill: '#000' }, texts.text(`method.${one.method}`)));
   });
@@ -100,11 +89,11 @@ function drawChart(svg, chart, texts) {
     svgElement('title', {}, texts.text('chart')));
   svg.dataset.delay = chart.delay;
   svg.dataset.p = chart.p;
-  const top = Math.max(chart.largestThroughput, 0.01) * 1.05;
+  const top = chart.top;
   const logLargest = Math.log10(Math.max(chart.largestK, 2));
   const x = (k) => kPlot.left + (Math.log10(Math.max(k, 1)) / logLargest) * (kPlot.right - kPlot.left);
   const y = (eta) => kPlot.bottom - (eta / top) * (kPlot.bottom - kPlot.top);
-  drawAxes(svg, x, y, chart.largestK, top, texts);
+  drawAxes(svg, x, y, chart, texts);
   for (const series of chart.series) drawSeries(svg, series, x, y, texts);
   drawLegend(svg, chart.series, texts);
 }

@@ -13,11 +13,11 @@
 
 namespace lab {
 
-class ThreadHost final : public FullRunHost {
+class FullRunThread final : public FullRunHost {
 public:
     using Post = std::function<void(std::function<void()>)>;
-    explicit ThreadHost(Post post);
-    ~ThreadHost() override;
+    explicit FullRunThread(Post post);
+    ~FullRunThread() override;
 
     void Launch(const Setup& setup, FullRunCallbacks callbacks) override;
     Snapshot Stop() override;

@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lab/core/ThreadHost.h"
+#include "lab/core/FullRunThread.h"
 
 #include "sim/base/Exception.h"
 
 namespace lab {
 
-ThreadHost::ThreadHost(Post post) : post_(std::move(post)) {}
+FullRunThread::FullRunThread(Post post) : post_(std::move(post)) {}
 
-ThreadHost::~ThreadHost()
+FullRunThread::~FullRunThread()
 {
     ++*current_;
     stop_ = true;
     Join();
 }
 
-void ThreadHost::Join()
+void FullRunThread::Join()
 {
     if (thread_.joinable())
         thread_.join();
 }
 
-void ThreadHost::Launch(const Setup& setup, FullRunCallbacks callbacks)
+void FullRunThread::Launch(const Setup& setup, FullRunCallbacks callbacks)
 {
     Join(); // a run that ended by itself
     stop_ = false;
@@ -48,7 +48,7 @@ void ThreadHost::Launch(const Setup& setup, FullRunCallbacks callbacks)
     });
 }
 
-Snapshot ThreadHost::Stop()
+Snapshot FullRunThread::Stop()
 {
     ++*current_;
     stop_ = true;
