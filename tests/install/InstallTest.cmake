@@ -91,7 +91,7 @@ endif()
 # The desktop's files are the project's own, the bitmap the very one the windows show.
 foreach(pair "data/rosoj.desktop;${DATADIR}/applications/rosoj.desktop"
              "data/rosoj-lab.desktop;${DATADIR}/applications/rosoj-lab.desktop"
-             "ui/rosoj.png;${icons}/32x32/apps/rosoj.png"
+             "data/icons/rosoj.png;${icons}/32x32/apps/rosoj.png"
              "data/icons/rosoj.svg;${icons}/scalable/apps/rosoj.svg")
     list(GET pair 0 source)
     list(GET pair 1 copy)
