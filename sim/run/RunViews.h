@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window as run control drives it, in four small interfaces by what each serves: the
-// controls' states, the trace, the report and the hand-over to the UI thread. A view implements
-// only the ones it shows; RunViews gathers the four that one run control drives, which the
-// desktop window and the page each implement as one object.
+// The window as run control drives it, in four interfaces by what each serves: the controls'
+// states (every control run control reads or sets, the largest of the four), the trace, the
+// report and the hand-over to the UI thread. A view implements only the ones it shows; RunViews
+// gathers the four that one run control drives, which the desktop window and the page each
+// implement as one object.
 
 #include "sim/base/Convert.h"
 #include "sim/method/Trace.h"
