@@ -8,15 +8,14 @@ namespace sim {
 HitShare CorruptionShare(Mode mode, std::int32_t p)
 {
     const auto rule = CorruptionRule::For(mode, p);
+    // The generator's values, equally likely (32768 of Rand15, 2^31 of Rand31), run through the
+    // remainders 0 to d - 1 in whole cycles and then part of one more, so the low remainders may
+    // come once more often than the high ones.
+    const std::int64_t values = mode == Mode::Demonstration ? std::int64_t{1} << 15 : std::int64_t{1} << 31;
     const std::int64_t magnitude = rule.Remainders();
-    if (mode == Mode::Experiment)
-        return {rule.HitsAmong(magnitude - 1).Count(), magnitude};
-    // The 32768 Rand15 values run through the remainders 0 to magnitude - 1 in whole cycles and
-    // then part of one more, so the low remainders may come once more often than the high ones.
-    constexpr std::int64_t kRand15Values = 32768;
-    const std::int64_t cycles = kRand15Values / magnitude;
-    const std::int64_t rest = kRand15Values % magnitude;
-    return {cycles * rule.HitsAmong(magnitude - 1).Count() + rule.HitsAmong(rest - 1).Count(), kRand15Values};
+    const std::int64_t cycles = values / magnitude;
+    const std::int64_t rest = values % magnitude;
+    return {cycles * rule.HitsAmong(magnitude - 1).Count() + rule.HitsAmong(rest - 1).Count(), values};
 }
 
 double IntactShare(double q, std::int32_t k)

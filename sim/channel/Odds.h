@@ -19,8 +19,11 @@ struct HitShare {
     double Value() const noexcept { return static_cast<double>(hits) / static_cast<double>(values); }
 };
 
-// q as the mode's step applies it: experiment mode over the remainders 0 to |p + 1| - 1 (the
-// value 0 alone when p + 1 is 0), demonstration mode over the 32768 Rand15 values.
+// q exactly as the mode's step applies it: the share of the generator's equally likely values
+// (the 32768 of Rand15, the 2^31 of Rand31) whose remainder modulo |p + 1| corrupts. It is near
+// 8/(p + 1) or 9/(p + 1), and exactly that only when p + 1 divides the values' count: the
+// remainders that come once more often in the last, partial cycle are the low ones. (RandomN(0)
+// is 0 without a draw, as every remainder modulo 1 is.)
 HitShare CorruptionShare(Mode mode, std::int32_t p);
 
 // P, the probability that a block of data length k arrives intact.

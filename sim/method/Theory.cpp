@@ -126,13 +126,25 @@ std::optional<std::int32_t> OptimalDataLength(Method method, double q, std::int6
     return ConcaveOptimum(rate, kFraming);
 }
 
+double ExpectedDiscards(std::int64_t lag, std::int64_t blocks, double intact)
+{
+    // Each corrupted try of block e (from 1) drops the min(h, N - e) blocks A sends after it
+    // before it learns: summed over the blocks, h(h - 1)/2 + (N - h)h = hN - h(h + 1)/2 for N >= h,
+    // N(N - 1)/2 below.
+    const auto h = static_cast<double>(lag);
+    const auto n = static_cast<double>(blocks);
+    const double dropped = blocks >= lag ? h * n - h * (h + 1) / 2 : n * (n - 1) / 2;
+    return dropped == 0 ? 0 : dropped * (1 - intact) / intact;
+}
+
 double ExpectedTransmissions(Method method, Mode mode, std::int32_t k, std::int32_t p, std::int64_t blocks,
                              std::int64_t delay)
 {
     if (blocks <= 0)
         return 0;
     const double intact = IntactShare(CorruptionShare(mode, p).Value(), k);
-    return static_cast<double>(blocks) * TriesPerTransmission(method, Lag(k, delay), intact) / intact;
+    const double discards = method == Method::GoBack ? ExpectedDiscards(Lag(k, delay), blocks, intact) : 0;
+    return static_cast<double>(blocks) / intact + discards;
 }
 
 double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks)
@@ -140,20 +152,39 @@ double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blo
     return ExpectedTransmissions(Method::Wait, mode, k, p, blocks, 0);
 }
 
+bool ZReadsAsNormal(std::int64_t blocks, double intact)
+{
+    return static_cast<double>(blocks) * (1 - intact) >= kNormalZFrom;
+}
+
 TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method, std::int64_t delay)
 {
     TheoryFigures figures;
     figures.q = CorruptionShare(mode, p).Value();
-    const double intact = IntactShare(figures.q, k);
+    figures.intact = IntactShare(figures.q, k);
+    figures.length = DrawCount(k);
+    figures.lag = Lag(k, delay);
+    figures.throughput = MethodThroughput(method, k, figures.intact, delay);
+    figures.kOpt = OptimalDataLength(method, figures.q, delay);
+    if (blocks <= 0)
+        return figures; // nothing to deliver: no tries, no time
+    const double intact = figures.intact;
     const double n = blocks;
     figures.rerequests = n * (1 / intact - 1);
     figures.rerequestsSd = std::sqrt(n * (1 - intact)) / intact;
-    figures.throughput = MethodThroughput(method, k, intact, delay);
-    figures.kOpt = OptimalDataLength(method, figures.q, delay);
-    figures.lag = Lag(k, delay);
-    figures.sent = n * TriesPerTransmission(method, figures.lag, intact) / intact;
-    if (method == Method::GoBack && figures.lag > 0)
-        figures.discarded = static_cast<double>(figures.lag) * figures.rerequests;
+    figures.zNormal = ZReadsAsNormal(blocks, intact);
+    if (method == Method::GoBack)
+        figures.discarded = ExpectedDiscards(figures.lag, blocks, intact);
+    figures.sent = n / intact + figures.discarded;
+    const auto length = static_cast<double>(figures.length);
+    const auto round = static_cast<double>(delay);
+    // Wait spends L + R a try; go-back's last slot is N - 1 + (1 + h)X on, for X re-requests, and
+    // its time that slot's end and the answer's round trip. Selective's end has idle slots that
+    // depend on where its last failures fall: no closed form.
+    if (method == Method::Wait)
+        figures.time = figures.sent * (length + round);
+    else if (method == Method::GoBack)
+        figures.time = length * (n + static_cast<double>(1 + figures.lag) * figures.rerequests) + round;
     return figures;
 }
 

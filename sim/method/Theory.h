@@ -47,27 +47,43 @@ double TheoreticalThroughput(std::int32_t k, double intact);
 std::optional<std::int32_t> OptimalDataLength(double q);
 std::optional<std::int32_t> OptimalDataLength(Method method, double q, std::int64_t delay);
 
-// The transmissions that delivering `blocks` blocks takes on average: blocks / P for wait and
-// selective, blocks·(1 + h(1 - P)) / P for goback; infinite when P is 0 or too small for a
-// double. ExpectedSteps is the window's method: its exchange steps.
+// The blocks that go-back's receiver drops in a run of `blocks` blocks, on average: each
+// corrupted try of a block drops the blocks A sends after it before the re-request reaches it,
+// h of them but fewer near the run's end, (1 - P)/P·(hN - h(h + 1)/2) for N >= h.
+double ExpectedDiscards(std::int64_t lag, std::int64_t blocks, double intact);
+
+// The transmissions that delivering `blocks` blocks takes on average: blocks / P, and for goback
+// its discards too; infinite when P is 0 or too small for a double. ExpectedSteps is the window's
+// method: its exchange steps.
 double ExpectedTransmissions(Method method, Mode mode, std::int32_t k, std::int32_t p, std::int64_t blocks,
                              std::int64_t delay);
 double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks);
 
+// z, the deviation of a run's re-requests from their mean in standard deviations, reads as a
+// standard normal deviate (|z| > 3 about 3 times in 1000) only when there are enough
+// re-requests to expect: N(1 - P) >= kNormalZFrom. Below, the re-requests' distribution is
+// skewed, and |z| > 3 comes up to six times as often.
+inline constexpr double kNormalZFrom = 25;
+bool ZReadsAsNormal(std::int64_t blocks, double intact);
+
 // What the theory expects of a run that delivers N blocks.
 struct TheoryFigures {
     double q = 0;
-    double rerequests = 0; // the mean; infinite when P = 0
-    double rerequestsSd = 0;
-    double throughput = 0;            // the method's η
-    std::optional<std::int32_t> kOpt; // the best k for this q, method and delay
+    double intact = 1;                // P
+    std::int64_t length = 0;          // L
     std::int64_t lag = 0;             // h
-    double sent = 0;                  // transmissions, the mean
-    double discarded = 0;             // goback's: about h for each re-request
+    double throughput = 0;            // the method's η, in the long run
+    std::optional<std::int32_t> kOpt; // the best k for this q, method and delay
+    double rerequests = 0;            // the mean for N blocks; infinite when P = 0
+    double rerequestsSd = 0;
+    bool zNormal = false;       // ZReadsAsNormal
+    double sent = 0;            // transmissions, the mean
+    double discarded = 0;       // goback's, the mean
+    std::optional<double> time; // the run's time, the mean, where it has a closed form
 };
 
 // The figures of a run of `blocks` blocks of data length k in `mode` with parameter p, by
-// `method` with round trip `delay`.
+// `method` with round trip `delay`; every one is exact for a finite run but the long-run η.
 TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method = Method::Wait,
                      std::int64_t delay = 0);
 

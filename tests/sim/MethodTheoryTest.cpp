@@ -48,22 +48,38 @@ TEST(MethodTheory, ThroughputTransmissionsAndDiscardsByHand)
         const std::string what = Name(c.method) + " R=" + std::to_string(c.delay);
         EXPECT_NEAR(sim::MethodThroughput(c.method, 10, sim::IntactShare(q, 10), c.delay) / c.throughput, 1, 1e-12)
             << what;
-        // Experiment mode with p = 9: q is 9 of 10 values, P = 0.1^16.
-        const double p9 = std::pow(0.1, 16);
-        const double perBlock9 = c.method == Method::GoBack ? (1 + c.lag * (1 - p9)) / p9 : 1 / p9;
-        EXPECT_NEAR(sim::ExpectedTransmissions(c.method, Mode::Experiment, 10, 9, 300, c.delay) / (300 * perBlock9), 1,
-                    1e-12)
+        // Go-back's blocks dropped over a run of N, h of them after each failed try but fewer near
+        // its end: (1 - P)/P·(hN - h(h + 1)/2).
+        const auto dropped = [&c](double n, double intact) {
+            const double h = static_cast<double>(c.lag);
+            return c.method == Method::GoBack ? (h * n - h * (h + 1) / 2) * (1 - intact) / intact : 0;
+        };
+        // Experiment mode with p = 9: q is near 9 of 10 values, P near 0.1^16.
+        const double p9 = std::pow(1 - sim::CorruptionShare(Mode::Experiment, 9).Value(), 16);
+        EXPECT_NEAR(sim::ExpectedTransmissions(c.method, Mode::Experiment, 10, 9, 300, c.delay) /
+                        (300 / p9 + dropped(300, p9)),
+                    1, 1e-12)
             << what;
-        // Experiment mode with p = 99 is q = 0.09; the figures of 500 blocks.
-        const double p99 = std::pow(0.91, 16);
+        // Experiment mode with p = 99 is q near 0.09; the figures of 500 blocks.
+        const double p99 = std::pow(1 - sim::CorruptionShare(Mode::Experiment, 99).Value(), 16);
         const sim::TheoryFigures figures = sim::Theory(Mode::Experiment, 10, 99, 500, c.method, c.delay);
         EXPECT_EQ(figures.lag, c.lag) << what;
+        EXPECT_EQ(figures.length, 16) << what;
         EXPECT_NEAR(figures.rerequests / (500 * (1 - p99) / p99), 1, 1e-12) << what; // the same for every method
-        const double sent99 = c.method == Method::GoBack ? 500 * (1 + c.lag * (1 - p99)) / p99 : 500 / p99;
-        EXPECT_NEAR(figures.sent / sent99, 1, 1e-12) << what;
-        const double discarded = c.method == Method::GoBack ? c.lag * 500 * (1 - p99) / p99 : 0;
-        EXPECT_NEAR(figures.discarded, discarded, 1e-9 * discarded) << what;
-        EXPECT_EQ(figures.kOpt, sim::OptimalDataLength(c.method, 0.09, c.delay)) << what;
+        EXPECT_NEAR(figures.sent / (500 / p99 + dropped(500, p99)), 1, 1e-12) << what;
+        EXPECT_NEAR(figures.discarded, dropped(500, p99), 1e-9 * dropped(500, p99)) << what;
+        // Wait's tries take L + R each; go-back's run ends N - 1 + (1 + h)X slots on, and R later.
+        if (c.method == Method::Wait) {
+            EXPECT_NEAR(*figures.time / (500 / p99 * (16.0 + static_cast<double>(c.delay))), 1, 1e-12) << what;
+        } else if (c.method == Method::GoBack) {
+            const double slots = 500 + static_cast<double>(1 + c.lag) * 500 * (1 - p99) / p99;
+            EXPECT_NEAR(*figures.time / (16 * slots + static_cast<double>(c.delay)), 1, 1e-12) << what;
+        } else {
+            EXPECT_FALSE(figures.time) << what;
+        }
+        EXPECT_EQ(figures.kOpt,
+                  sim::OptimalDataLength(c.method, sim::CorruptionShare(Mode::Experiment, 99).Value(), c.delay))
+            << what;
     }
 }
 

@@ -67,35 +67,49 @@ TEST(CorruptionShare, DemonstrationCountsEveryRand15Value)
     EXPECT_EQ(sim::CorruptionShare(Mode::Demonstration, 7).Value(), 1.0);
 }
 
-// Every remainder 0 to |p + 1| - 1, where there are few enough to try them all.
-TEST(CorruptionShare, ExperimentCountsEveryRemainderOfSmallDivisors)
+// Rand31's 2^31 equally likely values fall on the remainders 0 to d - 1 in whole cycles and part
+// of one more: remainder r comes 2^31 / d times, once more when r < 2^31 mod d.
+std::int64_t Rand31Values(std::int64_t divisor, std::int64_t remainder)
+{
+    constexpr std::int64_t kValues = std::int64_t{1} << 31;
+    return kValues / divisor + (remainder < kValues % divisor ? 1 : 0);
+}
+
+// Every remainder 0 to |p + 1| - 1, where there are few enough to try them all, weighed by the
+// values of Rand31 that give it.
+TEST(CorruptionShare, ExperimentCountsEveryRand31ValueThroughItsRemainder)
 {
     int counted = 0;
     for (std::int32_t p : kParameters) {
         const std::int64_t divisor = Wrapped(std::int64_t{p} + 1);
-        const std::int64_t values = divisor == 0 ? 1 : std::abs(divisor); // RandomN(0) is always 0
-        if (values > (1 << 21))
+        const std::int64_t remainders = divisor == 0 ? 1 : std::abs(divisor); // RandomN(0) is always 0
+        if (remainders > (1 << 21))
             continue;
         ++counted;
         std::int64_t hits = 0;
-        for (std::int64_t value = 0; value < values; ++value)
-            hits += Corrupted(Mode::Experiment, p, value) ? 1 : 0;
+        for (std::int64_t value = 0; value < remainders; ++value)
+            hits += Corrupted(Mode::Experiment, p, value) ? Rand31Values(remainders, value) : 0;
         const sim::HitShare share = sim::CorruptionShare(Mode::Experiment, p);
-        EXPECT_EQ(share.values, values) << p;
+        EXPECT_EQ(share.values, std::int64_t{1} << 31) << p;
         EXPECT_EQ(share.hits, hits) << p;
     }
     EXPECT_GT(counted, 15);
+    // Only where p + 1 divides 2^31 is q the plain 9/(p + 1); at p = 99 it is a little lower.
+    EXPECT_EQ(sim::CorruptionShare(Mode::Experiment, 127).Value(), 9.0 / 128);
+    EXPECT_LT(sim::CorruptionShare(Mode::Experiment, 99).Value(), 0.09);
+    EXPECT_NEAR(sim::CorruptionShare(Mode::Experiment, 99).Value() / 0.09, 1 - 2.2e-8, 1e-9);
 }
 
 // Too many remainders to try: the hit values worked out by hand, and the rule asked at both ends
-// of them and just outside.
+// of them and just outside. Past 2^30 each remainder comes once or twice, so q is no longer near
+// 9/(p + 1): 9/2^31 at p = 1500000000, where none of the hits is among the twice-coming ones.
 TEST(CorruptionShare, ExperimentAtHugeDivisors)
 {
     struct Row {
         std::int32_t p;
-        std::int64_t firstHit; // the hits are the values firstHit to lastHit
+        std::int64_t firstHit; // the remainders that hit are firstHit to lastHit
         std::int64_t lastHit;
-        std::int64_t values;
+        std::int64_t remainders;
     };
     const Row rows[] = {
         // p + 1 wraps to -2^31: remainders 0 to 2^31 - 1, hits from the threshold p - 8 up.
@@ -106,20 +120,29 @@ TEST(CorruptionShare, ExperimentAtHugeDivisors)
         // -p - 2 is below p - 8 + 2^31 by one, so every remainder but the largest hits.
         {-1073741821, 0, 1073741818, 1073741820},
         {-1073741820, 0, 1073741818, 1073741819}, // and here every one: q = 1
+        {1500000000, 1499999992, 1500000000, 1500000001},
+        {1610612735, 1610612727, 1610612735, 1610612736},
     };
     for (const Row& row : rows) {
+        // Each remainder's values, the once-more ones counted apart: those below 2^31 mod d.
+        constexpr std::int64_t kValues = std::int64_t{1} << 31;
+        const std::int64_t onceMore =
+            std::max<std::int64_t>(0, std::min(row.lastHit, kValues % row.remainders - 1) - row.firstHit + 1);
+        const std::int64_t hits = (row.lastHit - row.firstHit + 1) * (kValues / row.remainders) + onceMore;
         const sim::HitShare share = sim::CorruptionShare(Mode::Experiment, row.p);
-        EXPECT_EQ(share.values, row.values) << row.p;
-        EXPECT_EQ(share.hits, row.lastHit - row.firstHit + 1) << row.p;
+        EXPECT_EQ(share.values, std::int64_t{1} << 31) << row.p;
+        EXPECT_EQ(share.hits, hits) << row.p;
         EXPECT_TRUE(Corrupted(Mode::Experiment, row.p, row.firstHit)) << row.p;
         EXPECT_TRUE(Corrupted(Mode::Experiment, row.p, row.lastHit)) << row.p;
         if (row.firstHit > 0) {
             EXPECT_FALSE(Corrupted(Mode::Experiment, row.p, row.firstHit - 1)) << row.p;
         }
-        if (row.lastHit + 1 < row.values) {
+        if (row.lastHit + 1 < row.remainders) {
             EXPECT_FALSE(Corrupted(Mode::Experiment, row.p, row.lastHit + 1)) << row.p;
         }
     }
+    EXPECT_EQ(sim::CorruptionShare(Mode::Experiment, 1500000000).hits, 9);
+    EXPECT_EQ(sim::CorruptionShare(Mode::Experiment, 1610612735).hits, 9);
 }
 
 TEST(Theory, IntactShareAndThroughput)
@@ -152,6 +175,7 @@ TEST(Theory, OptimalDataLengthIsTheBestOfEveryK)
 // with 1 - q; P = 1 when a block has no draw, P = 0 when every draw corrupts.
 TEST(Theory, FiguresOfARun)
 {
+    constexpr double kQ99 = 9.0 * 21474836 / 2147483648;
     struct Case {
         Mode mode;
         std::int32_t k;
@@ -162,10 +186,12 @@ TEST(Theory, FiguresOfARun)
         std::optional<std::int32_t> kOpt;
     };
     const Case cases[] = {
-        {Mode::Experiment, 4, 99, 3000, 0.09, std::pow(0.91, 10), 6},
+        // 2^31 Rand31 values: 21474836 whole cycles of 100 remainders, 9 of them hits, and 48
+        // more, none a hit.
+        {Mode::Experiment, 4, 99, 3000, kQ99, std::pow(1 - kQ99, 10), 6},
         // 32768 Rand15 values: 327 whole cycles of 100 remainders, 8 of them hits, and 68 more.
         {Mode::Demonstration, 20, 99, 500, 2616.0 / 32768, std::pow(1 - 2616.0 / 32768, 26), 6},
-        {Mode::Experiment, -6, 99, 100, 0.09, 1, 6},
+        {Mode::Experiment, -6, 99, 100, kQ99, 1, 6},
         {Mode::Experiment, 5, 8, 100, 1, 0, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -2,11 +2,11 @@
 // The sweep's runs: measured re-requests against the theory, rows that the single runs of the
 // same seeds explain, the same output for any number of jobs, and the three ways to write it.
 
+#include "sweep/WholeRows.h"
 #include "tools/batch/BatchRun.h"
 #include "tools/sweep/Progress.h"
 #include "tools/sweep/Sweep.h"
 #include "tools/sweep/SweepOutput.h"
-#include "sweep/WholeRows.h"
 
 #include "sim/method/Theory.h"
 
@@ -173,7 +173,10 @@ TEST(SweepRuns, ANearImpossibleCombinationRunsOnlyWithAStepLimit)
     const auto unrun = Sweep(plan);
     ASSERT_EQ(unrun.size(), 2u);
     EXPECT_FALSE(unrun[0].measured);
-    EXPECT_NEAR(sim::ExpectedSteps(Mode::Experiment, 5, 9, 100) / 1e13, 1, 1e-9);
+    // q = 1932735283 / 2^31 of the Rand31 values, a hair below 0.9: P = (1 - q)^11, near 10^-11.
+    const double intact = std::pow(1 - 1932735283.0 / 2147483648, 11);
+    EXPECT_NEAR(sim::ExpectedSteps(Mode::Experiment, 5, 9, 100) / (100 / intact), 1, 1e-9);
+    EXPECT_NEAR(100 / intact / 1e13, 1, 1e-7);
     EXPECT_TRUE(unrun[1].measured);
 
     plan.maxSteps = 1000;
