@@ -62,6 +62,38 @@ test.describe('a run in the lab matches rosoj-batch run --log', () => {
   }
 });
 
+test('a step, a pause and the end show with their figures at once, with no frame of the browser between', async ({ site, lab, page }) => {
+  const run = { method: 'goback', rule: 'experiment', k: '5', n: '12', p: '99', delay: '30', seed: '3' };
+  const expected = batchLog(run);
+  await page.clock.install({ time: new Date(kSeed * 1000) });
+  await page.goto(`${site}lab.html`);
+  await expect(page.locator('body[data-ready="yes"]')).toBeAttached();
+  await page.clock.pauseAt(new Date((kSeed + 60) * 1000)); // from here no timer fires and no frame comes by itself
+  await lab.setInputs(run);
+  const sent = async () => Number((await lab.figures()).Transmissions);
+  // The transmissions the run has made, as the core writes them to the log.
+  const made = async () => (await lab.download('ExportLog')).text.trimEnd().split('\n').length - 1;
+
+  await page.locator('#k').focus();
+  await page.keyboard.press('Alt+N');
+  await expect(page.locator('#State')).toHaveText('Paused');
+  expect(await sent()).toBe(1);
+  expect((await lab.table()).map(([slot]) => slot)).toEqual([expected.csv.split('\n')[1].split(',')[0]]);
+
+  await page.locator('#Pace').focus();
+  await page.keyboard.press('Home'); // 1 ms a transmission
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Transmitting');
+  await page.clock.runFor(40); // transmissions beside the frames that the clock gives
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Paused');
+  expect(await sent()).toBe(await made());
+
+  while ((await lab.state()) !== 'completed') await page.keyboard.press('Alt+N');
+  const figures = await lab.figures();
+  for (const [label, count] of Object.entries(kCounted)) expect(figures[label], label).toBe(expected.counts[count]);
+});
+
 test.describe('bad input is refused with its message, and changes nothing else', () => {
   for (const bad of [
     { field: 'k', text: 'five', message: "'five' is not a valid integer value." },

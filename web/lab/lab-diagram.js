@@ -187,13 +187,16 @@ function fixed(value, digits) {
   return Number.isFinite(value) ? value.toFixed(digits) : '—';
 }
 
-// Paints what changed, once a frame at most: the core says when, the browser's frame says how often.
+// Paints what changed: the core says when. A going run is drawn once a frame at most, at the
+// browser's pace; a new state, a step, a pause or the end shows at once, as on the desktop.
 class Painter {
   constructor(texts, methods) {
     this.texts = texts;
     this.methods = methods;
     this.lab = null;
-    this.due = false;
+    this.due = false; // a paint with the next frame
+    this.dueNow = false; // a paint before the task ends
+    this.going = false; // a run goes on by itself: running or in full
     this.chartDue = true;
     this.follow = true; // the diagram keeps to the newest transmissions until scrolled back
     this.top = 0;
@@ -208,6 +211,26 @@ class Painter {
       this.due = false;
       this.paint();
     });
+  }
+  // Painted before the task that made the change ends, so that no frame shows a part of it
+  // without the rest: the state that a run ended without its last figures, say.
+  paintAtOnce() {
+    if (this.dueNow) return;
+    this.dueNow = true;
+    queueMicrotask(() => {
+      this.dueNow = false;
+      this.paint();
+    });
+  }
+  // The run's state has changed; it shows at once with the figures and the chart it goes with.
+  stateChanged(state) {
+    this.going = state === 'running' || state === 'full';
+    this.chartDue = true;
+    this.paintAtOnce();
+  }
+  runChanged() {
+    if (this.going) this.schedule();
+    else this.paintAtOnce();
   }
   paint() {
     const figures = this.lab.figures();

@@ -3,8 +3,8 @@
 // The lab's page. The lab's run control (rosoj-lab.wasm, bound as Lab) makes every decision;
 // this script gives it what the desktop's window gives it: the inputs' texts, a timer, where
 // the state, the seed and errors show, and Web Workers for full runs. It paints what the core
-// hands it (the figures, the diagram's frame and its table, the chart) once a frame at most, and
-// writes the exports. Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P
+// hands it (the figures, the diagram's frame and its table, the chart), a going run's once a
+// frame at most, and writes the exports. Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P
 // pauses or resumes, Alt+N steps, Alt+F starts a full run.
 
 const $ = (id) => document.getElementById(id);
@@ -91,7 +91,7 @@ class LabWindow {
     $('Stop').disabled = !running && state !== 'full';
     $('Step').disabled = state === 'full';
     $('ExportLog').disabled = state === 'full' || state === 'idle';
-    this.painter.chartDue = true;
+    this.painter.stateChanged(state);
   }
   showSeed(seed) {
     $('fSeed').value = seed;
@@ -107,7 +107,7 @@ class LabWindow {
     if (!$('ErrorBox').open) $('ErrorBox').showModal();
     $('ErrorBoxOK').focus();
   }
-  runChanged() { this.painter.schedule(); }
+  runChanged() { this.painter.runChanged(); }
   launchFullRun(run, setup) {
     this.fullRun = this.workers.take((message) => {
       if (message.progress) this.lab?.workerProgress(message.run, message.progress);
@@ -218,7 +218,7 @@ function wireControls(lab, face, painter) {
     texts.language = $('Language').value;
     applyTexts(texts);
     painter.chartDue = true;
-    painter.schedule();
+    painter.paintAtOnce(); // the diagram and the chart in the language the rest shows
     if (!$('Theory').hidden) showTheory(texts);
   });
   $('Help').addEventListener('click', () => {
@@ -273,7 +273,6 @@ async function main() {
   face.showState(lab.state());
   wireControls(lab, face, painter);
   wireScroll(painter);
-  painter.schedule();
   document.body.dataset.ready = 'yes';
 }
 
