@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkerMessages.h"
 
+#include "sim/base/Exception.h"
+#include "sim/base/Text.h"
+
+#include <array>
 #include <cstddef>
 
 namespace web {
@@ -42,7 +46,37 @@ bool Present(const val& value)
     return !value.isUndefined() && !value.isNull();
 }
 
+constexpr std::array kWorkerEnds = {WorkerEnd::Completed, WorkerEnd::Stopped, WorkerEnd::Failed};
+
+// The end's name in the message, the one both sides go by.
+const char* EndName(WorkerEnd end) noexcept
+{
+    switch (end) {
+    case WorkerEnd::Completed:
+        return "completed";
+    case WorkerEnd::Stopped:
+        return "stopped";
+    case WorkerEnd::Failed:
+        return "failed";
+    }
+    return "failed";
+}
+
+WorkerEnd EndNamed(const std::string& name)
+{
+    for (const WorkerEnd end : kWorkerEnds) {
+        if (name == EndName(end))
+            return end;
+    }
+    throw sim::Exception(u"the worker's message names no end of a run");
+}
+
 } // namespace
+
+std::uint64_t RunOf(const val& message)
+{
+    return static_cast<std::uint64_t>(message["run"].as<double>());
+}
 
 val EncodeDisplay(const sim::DisplayState& state, sim::RunResults counts)
 {
@@ -64,7 +98,7 @@ val EncodeDisplay(const sim::DisplayState& state, sim::RunResults counts)
 sim::DisplayState DecodeDisplay(const val& message)
 {
     sim::DisplayState state;
-    state.run = static_cast<std::uint64_t>(message["run"].as<double>());
+    state.run = RunOf(message);
     const val exchanges = message["exchanges"];
     const auto count = exchanges["length"].as<std::size_t>();
     for (std::size_t i = 0; i < count; ++i) {
@@ -81,6 +115,21 @@ sim::DisplayState DecodeDisplay(const val& message)
 sim::RunResults DecodeCounts(const val& message)
 {
     return {message["nrec"].as<std::int32_t>(), static_cast<std::int64_t>(message["nrep"].as<double>())};
+}
+
+val EncodeEnded(const WorkerEnded& ended)
+{
+    val message = val::object();
+    message.set("run", static_cast<double>(ended.run));
+    message.set("end", std::string(EndName(ended.end)));
+    message.set("failure", sim::ToUtf8(ended.failure));
+    return message;
+}
+
+WorkerEnded DecodeEnded(const val& message)
+{
+    return {RunOf(message), EndNamed(message["end"].as<std::string>()),
+            sim::FromUtf8(message["failure"].as<std::string>())};
 }
 
 } // namespace web

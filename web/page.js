@@ -254,7 +254,7 @@ async function main() {
   let form = null;
   const workers = new Workers([glue, loader, script], module, (message) => {
     if (message.display) form.page?.workerDisplayed(message.display);
-    else if (message.ended) form.page?.workerEnded(message.ended.run, message.ended.end, message.ended.failure);
+    else if (message.ended) form.page?.workerEnded(message.ended);
   });
   form = new MainWindow(workers, scale);
   checkCalls(rosoj.pageCalls(), form);
