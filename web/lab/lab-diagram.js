@@ -194,8 +194,7 @@ class Painter {
     this.texts = texts;
     this.methods = methods;
     this.lab = null;
-    this.due = false; // a paint with the next frame
-    this.dueNow = false; // a paint before the task ends
+    this.due = new Set(); // the paints asked for: with the next frame, before the task ends
     this.going = false; // a run goes on by itself: running or in full
     this.chartDue = true;
     this.follow = true; // the diagram keeps to the newest transmissions until scrolled back
@@ -205,20 +204,19 @@ class Painter {
     this.diagram = new Diagram(document.getElementById('Diagram'));
   }
   schedule() {
-    if (this.due) return;
-    this.due = true;
-    requestAnimationFrame(() => {
-      this.due = false;
-      this.paint();
-    });
+    this.paintBy(requestAnimationFrame);
   }
-  // Painted before the task that made the change ends, so that no frame shows a part of it
+  // Painted before the task that made the change ends, so that nothing shows a part of it
   // without the rest: the state that a run ended without its last figures, say.
   paintAtOnce() {
-    if (this.dueNow) return;
-    this.dueNow = true;
-    queueMicrotask(() => {
-      this.dueNow = false;
+    this.paintBy(queueMicrotask);
+  }
+  // One paint when `when` calls back, however often it is asked for before.
+  paintBy(when) {
+    if (this.due.has(when)) return;
+    this.due.add(when);
+    when(() => {
+      this.due.delete(when);
       this.paint();
     });
   }
