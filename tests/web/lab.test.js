@@ -121,6 +121,32 @@ test.describe('bad input is refused with its message, and changes nothing else',
   }
 });
 
+test.describe('the error box closes with the focus in the refused field, before any frame', () => {
+  for (const [way, close] of Object.entries({
+    'a click on OK': (page) => page.locator('#ErrorBoxOK').click(),
+    Escape: (page) => page.keyboard.press('Escape'),
+  })) {
+    test(`by ${way}`, async ({ site, lab, page }) => {
+      await lab.open(site, kSeed);
+      await lab.type('blocks', '0');
+      await page.locator('#Start').click();
+      await expect(page.getByRole('alertdialog', { name: 'Error' })).toBeVisible();
+      // The focused control when the task that closed the box ends.
+      await page.evaluate(() => {
+        const box = document.getElementById('ErrorBox');
+        window.focusAtClose = new Promise((resolve) => new MutationObserver((records, watcher) => {
+          if (box.open) return;
+          watcher.disconnect();
+          resolve(document.activeElement.id);
+        }).observe(box, { attributes: true, attributeFilter: ['open'] }));
+      });
+      await close(page);
+      expect(await page.evaluate(() => window.focusAtClose)).toBe('blocks');
+      await expect(page.locator('#blocks')).toBeFocused();
+    });
+  }
+});
+
 test.describe('the texts follow the browser\'s language and the switch', () => {
   for (const { locale, first, switchTo, then } of [
     { locale: 'ru-RU', first: { start: 'Пуск', state: 'Готово к пуску', title: 'РОС-ОЖ: лаборатория' },

@@ -131,6 +131,13 @@ function errorClosed(face) {
   face.errorField = null;
 }
 
+// The box's OK and Esc close it and put the focus in the same task, so that no frame shows the
+// focus on the control that was pressed; a close of the browser's own comes by the close event.
+function closeErrorBox(face) {
+  $('ErrorBox').close();
+  errorClosed(face);
+}
+
 // The shown run's transmissions as the runner's CSV, written in a worker so that the page
 // never waits for a long run's text.
 function exportLog(lab, face) {
@@ -227,8 +234,15 @@ function wireControls(lab, face, painter) {
     $('Help').setAttribute('aria-expanded', String(!view.hidden));
     if (!view.hidden) showTheory(texts);
   });
-  $('ErrorBoxOK').addEventListener('click', () => $('ErrorBox').close());
-  $('ErrorBox').addEventListener('close', () => errorClosed(face));
+  $('ErrorBoxOK').addEventListener('click', () => closeErrorBox(face));
+  $('ErrorBox').addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    closeErrorBox(face);
+  });
+  $('ErrorBox').addEventListener('close', () => {
+    if (!$('ErrorBox').open) errorClosed(face); // unless it has been opened again since
+  });
   const keys = { p: 'Pause', n: 'Step', f: 'Full' };
   document.addEventListener('keydown', (event) => {
     if ($('ErrorBox').open || event.defaultPrevented) return;
