@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkerMessages.h"
 
-#include "sim/base/Exception.h"
 #include "sim/base/Text.h"
 
-#include <array>
 #include <cstddef>
 
 namespace web {
@@ -44,31 +42,6 @@ sim::BlockTrace DecodeBlock(const val& encoded)
 bool Present(const val& value)
 {
     return !value.isUndefined() && !value.isNull();
-}
-
-constexpr std::array kWorkerEnds = {WorkerEnd::Completed, WorkerEnd::Stopped, WorkerEnd::Failed};
-
-// The end's name in the message, the one both sides go by.
-const char* EndName(WorkerEnd end) noexcept
-{
-    switch (end) {
-    case WorkerEnd::Completed:
-        return "completed";
-    case WorkerEnd::Stopped:
-        return "stopped";
-    case WorkerEnd::Failed:
-        return "failed";
-    }
-    return "failed";
-}
-
-WorkerEnd EndNamed(const std::string& name)
-{
-    for (const WorkerEnd end : kWorkerEnds) {
-        if (name == EndName(end))
-            return end;
-    }
-    throw sim::Exception(u"the worker's message names no end of a run");
 }
 
 } // namespace
@@ -121,14 +94,14 @@ val EncodeEnded(const WorkerEnded& ended)
 {
     val message = val::object();
     message.set("run", static_cast<double>(ended.run));
-    message.set("end", std::string(EndName(ended.end)));
+    message.set("end", static_cast<int>(ended.end));
     message.set("failure", sim::ToUtf8(ended.failure));
     return message;
 }
 
 WorkerEnded DecodeEnded(const val& message)
 {
-    return {RunOf(message), EndNamed(message["end"].as<std::string>()),
+    return {RunOf(message), static_cast<WorkerEnd>(message["end"].as<int>()),
             sim::FromUtf8(message["failure"].as<std::string>())};
 }
 

@@ -6,7 +6,7 @@
 //
 //   display message: { run, nrec, nrep, exchanges: [exchange, oldest first], maximum?, position? }
 //   exchange:        { step, k, p, repeat, digit, corrupted, s, h }   (s, h: the draws' generator state)
-//   ended message:   { run, end: "completed", "stopped" or "failed", failure: why it failed, or "" }
+//   ended message:   { run, end: a WorkerEnd, failure: why it failed, or "" }
 
 #include "sim/run/DisplayBuffer.h"
 #include "sim/run/Report.h"
