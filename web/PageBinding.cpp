@@ -172,14 +172,14 @@ void WorkerHost::Join()
     launched_ = false;
 }
 
-bool WorkerHost::Current(double run) const
+bool WorkerHost::Current(std::uint64_t run) const
 {
-    return launched_ && !ended_ && static_cast<std::uint64_t>(run) == run_.id;
+    return launched_ && !ended_ && run == run_.id;
 }
 
 void WorkerHost::Displayed(const val& message)
 {
-    if (!Current(message["run"].as<double>()))
+    if (!Current(RunOf(message)))
         return;
     const sim::RunResults counts = DecodeCounts(message);
     const sim::RunResults known = record_->ReadCounts();
@@ -193,17 +193,23 @@ void WorkerHost::Displayed(const val& message)
     }
 }
 
-void WorkerHost::Ended(double run, const std::string& end, const std::string& failure)
+void WorkerHost::Ended(const val& message)
 {
-    if (!Current(run))
+    const WorkerEnded ended = DecodeEnded(message);
+    if (!Current(ended.run))
         return;
     ended_ = true;
-    if (end == "completed")
+    switch (ended.end) {
+    case WorkerEnd::Completed:
         callbacks_.completed();
-    else if (end == "failed")
-        callbacks_.failed(sim::FromUtf8(failure));
-    else
+        return;
+    case WorkerEnd::Stopped:
         record_->StopRequest.store(false); // obeyed, as a worker thread clears it
+        return;
+    case WorkerEnd::Failed:
+        callbacks_.failed(ended.failure);
+        return;
+    }
 }
 
 // What the page's handlers call.
@@ -237,9 +243,9 @@ public:
     {
         window_.Guard([&] { host_.Displayed(message); });
     }
-    void WorkerEnded(double run, const std::string& end, const std::string& failure)
+    void WorkerEnded(const val& message)
     {
-        window_.Guard([&] { host_.Ended(run, end, failure); });
+        window_.Guard([&] { host_.Ended(message); });
     }
 
 private:

@@ -95,11 +95,11 @@ public:
 
     // A display message from the worker.
     void Displayed(const emscripten::val& message);
-    // The worker's end: "completed", "stopped" or "failed" with its message.
-    void Ended(double run, const std::string& end, const std::string& failure);
+    // The worker's ended message.
+    void Ended(const emscripten::val& message);
 
 private:
-    bool Current(double run) const;
+    bool Current(std::uint64_t run) const;
 
     PageWindow& window_;
     sim::RunRecord* record_ = nullptr;

@@ -8,7 +8,6 @@
 
 #include "sim/base/Exception.h"
 #include "sim/base/Random.h"
-#include "sim/base/Text.h"
 #include "sim/engine/Engine.h"
 #include "sim/run/RunControl.h"
 
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <string>
 
 namespace web {
 namespace {
@@ -78,7 +76,8 @@ public:
     // `post` receives the display messages; the run's identity and parameters come from the page.
     ExperimentWorker(val post, double run, std::int32_t n, std::int32_t k, std::int32_t p, double seconds,
                      double progressBase)
-        : display_(std::move(post), static_cast<std::uint64_t>(run), static_cast<std::int64_t>(progressBase))
+        : run_(static_cast<std::uint64_t>(run)),
+          display_(std::move(post), run_, static_cast<std::int64_t>(progressBase))
     {
         record_.N = n;
         record_.k = k;
@@ -89,8 +88,8 @@ public:
         display_.SetMaximum(std::max(n, 0));
     }
 
-    // One slice of the run: "more", "completed", "stopped", or "failed" (then failure() says why).
-    std::string Advance()
+    // One slice of the run: null while it goes on, then its ended message.
+    val Advance()
     {
         try {
             const double begun = emscripten_get_now();
@@ -102,17 +101,15 @@ public:
             const sim::EngineEnd end = sim::RunEngine(record_, display_, options);
             AdjustSlice(emscripten_get_now() - begun);
             if (end == sim::EngineEnd::StepLimit)
-                return "more";
+                return val::null();
             display_.Post();
-            return end == sim::EngineEnd::Completed ? "completed" : "stopped";
+            return EncodeEnded({run_, end == sim::EngineEnd::Completed ? WorkerEnd::Completed : WorkerEnd::Stopped, {}});
         } catch (...) {
-            failure_ = sim::ToUtf8(sim::MessageOf(std::current_exception()));
-            return "failed";
+            return EncodeEnded({run_, WorkerEnd::Failed, sim::MessageOf(std::current_exception())});
         }
     }
 
     void RequestStop() { record_.StopRequest.store(true); }
-    std::string Failure() const { return failure_; }
 
 private:
     // A slice of 2 to 8 ms keeps a stop request waiting no longer than that.
@@ -124,10 +121,10 @@ private:
             slice_ = std::max<std::int64_t>(slice_ / 2, 1);
     }
 
+    std::uint64_t run_;
     sim::RunRecord record_;
     PostedDisplay display_;
     std::int64_t slice_ = 1024;
-    std::string failure_;
 };
 
 } // namespace
@@ -138,6 +135,5 @@ EMSCRIPTEN_BINDINGS(rosoj_worker)
     emscripten::class_<web::ExperimentWorker>("ExperimentWorker")
         .constructor<emscripten::val, double, std::int32_t, std::int32_t, std::int32_t, double, double>()
         .function("advance", &web::ExperimentWorker::Advance)
-        .function("requestStop", &web::ExperimentWorker::RequestStop)
-        .function("failure", &web::ExperimentWorker::Failure);
+        .function("requestStop", &web::ExperimentWorker::RequestStop);
 }

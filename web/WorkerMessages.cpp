@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkerMessages.h"
 
+#include "sim/base/Text.h"
+
 #include <cstddef>
 
 namespace web {
@@ -44,6 +46,11 @@ bool Present(const val& value)
 
 } // namespace
 
+std::uint64_t RunOf(const val& message)
+{
+    return static_cast<std::uint64_t>(message["run"].as<double>());
+}
+
 val EncodeDisplay(const sim::DisplayState& state, sim::RunResults counts)
 {
     val message = val::object();
@@ -64,7 +71,7 @@ val EncodeDisplay(const sim::DisplayState& state, sim::RunResults counts)
 sim::DisplayState DecodeDisplay(const val& message)
 {
     sim::DisplayState state;
-    state.run = static_cast<std::uint64_t>(message["run"].as<double>());
+    state.run = RunOf(message);
     const val exchanges = message["exchanges"];
     const auto count = exchanges["length"].as<std::size_t>();
     for (std::size_t i = 0; i < count; ++i) {
@@ -81,6 +88,21 @@ sim::DisplayState DecodeDisplay(const val& message)
 sim::RunResults DecodeCounts(const val& message)
 {
     return {message["nrec"].as<std::int32_t>(), static_cast<std::int64_t>(message["nrep"].as<double>())};
+}
+
+val EncodeEnded(const WorkerEnded& ended)
+{
+    val message = val::object();
+    message.set("run", static_cast<double>(ended.run));
+    message.set("end", static_cast<int>(ended.end));
+    message.set("failure", sim::ToUtf8(ended.failure));
+    return message;
+}
+
+WorkerEnded DecodeEnded(const val& message)
+{
+    return {RunOf(message), static_cast<WorkerEnd>(message["end"].as<int>()),
+            sim::FromUtf8(message["failure"].as<std::string>())};
 }
 
 } // namespace web

@@ -12,34 +12,46 @@ const Input = ['NEdit', 'pComboBox', 'kEdit']; // run control's Input: BlockCoun
 
 // The results dialog and the error box are modal, but a page cannot wait in a nested loop the
 // way the desktop's modal dialog does. Run control goes on after the report as if the dialog
-// had been closed, so whatever it does next is held here and done when the dialog closes, in
-// order. The error box holds back only another box or report behind it: a demonstration's
-// ticks go on behind an error box, as on the desktop.
+// had been closed, so whatever it does next is held here and done, in order, in the same task as
+// the dialog's closing: as on the desktop, where the modal loop returns and the action goes on
+// at once, no frame shows the closed dialog over the run it reported. The error box holds back
+// only another box or report behind it: a demonstration's ticks go on behind an error box, as
+// on the desktop.
 class Modals {
-  constructor() {
-    this.open = null; // 'dialog', 'box' or null
+  constructor(results) {
+    this.results = results;
+    this.open = null; // the open dialog: the results dialog, the error box or none
     this.held = [];
   }
   // kind: 'plain' for a change to the window, 'modal' for a report or an error box.
   perform(kind, action) {
-    if (this.blocks(kind)) this.held.push({ kind, action });
+    if (this.held.length > 0 || this.holdsBack(kind)) this.held.push({ kind, action });
     else action();
   }
-  blocks(kind) {
-    return this.held.length > 0 || this.open === 'dialog' || (kind === 'modal' && this.open !== null);
+  // Whether the open dialog holds back work of this kind.
+  holdsBack(kind) {
+    return this.open === this.results || (kind === 'modal' && this.open !== null);
+  }
+  show(dialog) {
+    this.open = dialog;
+    dialog.showModal();
   }
   // The window is closing: nothing held is done any more.
   clear() {
     this.held = [];
   }
-  closed() {
+  // Every way the page closes a dialog.
+  close(dialog) {
+    dialog.close();
+    this.closed(dialog);
+  }
+  // The dialog is closed, by the page or by the browser itself (its close event, a task later).
+  // Only the first of the two does the held work: by the second the dialog is no longer the open
+  // one, or the held work has opened it again.
+  closed(dialog) {
+    if (dialog !== this.open || dialog.open) return;
     this.open = null;
-    while (this.held.length > 0) {
-      const next = this.held[0];
-      if (this.open === 'dialog' || (next.kind === 'modal' && this.open !== null)) break;
-      this.held.shift();
-      next.action();
-    }
+    while (this.held.length > 0 && !this.holdsBack(this.held[0].kind)) this.held.shift().action();
   }
 }
 
@@ -103,7 +115,7 @@ class MainWindow {
     this.workers = workers;
     this.scale = scale;
     this.page = null;
-    this.modals = new Modals();
+    this.modals = new Modals($('StopForm'));
     this.timer = new Timer(() => this.page?.tick());
     this.progress = { maximum: 100, position: 0 };
     this.cells = ['SenderGrid', 'RecieverGrid'].map((id) => [...$(id).rows].map((row) => row.cells[1]));
@@ -143,9 +155,8 @@ class MainWindow {
       $('NrepEdit').value = texts.rerequests;
       $('Panel0').textContent = texts.deliveredPanel;
       $('Panel1').textContent = texts.rerequestsPanel;
-      this.modals.open = 'dialog';
       const dialog = $('StopForm');
-      dialog.showModal();
+      this.modals.show(dialog);
       placeResults(dialog, this.scale);
       $('NrecEdit').focus();
     });
@@ -153,8 +164,7 @@ class MainWindow {
   showError(message) {
     this.modals.perform('modal', () => {
       $('ErrorBoxMessage').textContent = message;
-      this.modals.open = 'box';
-      $('ErrorBox').showModal();
+      this.modals.show($('ErrorBox'));
       $('ErrorBoxOK').focus();
     });
   }
@@ -167,23 +177,25 @@ class MainWindow {
   terminateWorker() { this.workers.terminate(); }
 }
 
-function wireDialogs(form) {
+function wireDialogs(modals, scale) {
   const stopForm = $('StopForm');
-  const close = () => stopForm.close();
-  $('OK').addEventListener('click', close);
-  $('StopFormClose').addEventListener('click', close);
-  // The dialog has no cancel button: Esc leaves it open.
+  const box = $('ErrorBox');
+  $('OK').addEventListener('click', () => modals.close(stopForm));
+  $('StopFormClose').addEventListener('click', () => modals.close(stopForm));
+  $('ErrorBoxOK').addEventListener('click', () => modals.close(box));
+  // The dialog has no cancel button: Esc leaves it open. The error box's Esc is its OK.
   stopForm.addEventListener('cancel', (event) => event.preventDefault());
   stopForm.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') event.preventDefault();
   });
-  stopForm.addEventListener('close', () => form.modals.closed());
-  dragByCaption(stopForm, form.scale);
-
-  const box = $('ErrorBox');
-  $('ErrorBoxOK').addEventListener('click', () => box.close());
-  box.addEventListener('close', () => form.modals.closed());
+  box.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    modals.close(box);
+  });
+  dragByCaption(stopForm, scale);
   for (const dialog of [stopForm, box]) {
+    dialog.addEventListener('close', () => modals.closed(dialog));
     dialog.addEventListener('keydown', (event) => {
       if (event.key === 'Tab') wrapTabOrder(dialog.querySelector('.client'), event);
     });
@@ -197,7 +209,7 @@ function closeWindow(form) {
   form.page = null;
   form.modals.clear();
   form.timer.setEnabled(false);
-  for (const dialog of document.querySelectorAll('dialog[open]')) dialog.close();
+  for (const dialog of document.querySelectorAll('dialog[open]')) form.modals.close(dialog);
   page.delete(); // run control ends a running experiment's worker
   form.workers.end();
 }
@@ -242,13 +254,13 @@ async function main() {
   let form = null;
   const workers = new Workers([glue, loader, script], module, (message) => {
     if (message.display) form.page?.workerDisplayed(message.display);
-    else if (message.ended) form.page?.workerEnded(message.ended.run, message.ended.end, message.ended.failure);
+    else if (message.ended) form.page?.workerEnded(message.ended);
   });
   form = new MainWindow(workers, scale);
   checkCalls(rosoj.pageCalls(), form);
   const page = new rosoj.Page(form);
   form.page = page;
-  wireDialogs(form);
+  wireDialogs(form.modals, scale);
   wireControls(page, form);
   wireFrame(() => closeWindow(form));
   document.body.dataset.ready = 'yes';

@@ -6,7 +6,6 @@
 
 let rosoj = null;
 let run = null;
-let runId = 0;
 let sliceDue = false;
 const slices = new MessageChannel(); // not a timer: a timer would add its minimum delay to every slice
 
@@ -20,22 +19,20 @@ function scheduleSlice() {
 slices.port1.onmessage = () => {
   sliceDue = false;
   if (run === null) return;
-  const end = run.advance();
-  if (end === 'more') {
+  const ended = run.advance();
+  if (ended === null) {
     scheduleSlice();
     return;
   }
-  const failure = end === 'failed' ? run.failure() : '';
   run.delete();
   run = null;
-  self.postMessage({ ended: { run: runId, end, failure } });
+  self.postMessage({ ended });
 };
 
 function handle(message) {
   if (message.start) {
     const s = message.start;
     if (run !== null) run.delete();
-    runId = s.run;
     run = new rosoj.ExperimentWorker((display) => self.postMessage({ display }), s.run, s.n, s.k, s.p, s.seconds,
       s.progressBase);
     scheduleSlice();

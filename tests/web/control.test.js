@@ -80,6 +80,94 @@ test.describe('Stop during an experiment gives exactly one report', () => {
   }
 });
 
+// The window at two moments after the dialog `id` closes: when the task that closed it ends,
+// before any frame, and when its close event comes, a task later. Whatever run control did
+// behind the dialog must show by the first, and nothing more by the second.
+async function watchClosing(page, id) {
+  await page.evaluate((id) => {
+    const dialog = document.getElementById(id);
+    window.shownWindow = () => ({
+      cells: [...document.querySelectorAll('#SenderGrid td:nth-child(2), #RecieverGrid td:nth-child(2)')]
+        .map((cell) => cell.textContent),
+      stopDisabled: document.getElementById('Stop').disabled,
+      progress: document.getElementById('ProgressBar1').value,
+      results: document.getElementById('StopForm').open,
+    });
+    window.closing = Promise.all([
+      new Promise((resolve) => new MutationObserver((records, watcher) => {
+        if (dialog.open) return;
+        watcher.disconnect();
+        resolve(window.shownWindow());
+      }).observe(dialog, { attributes: true, attributeFilter: ['open'] })),
+      new Promise((resolve) => dialog.addEventListener('close', () => resolve(window.shownWindow()), { once: true })),
+    ]);
+  }, id);
+  return () => page.evaluate(() => window.closing);
+}
+
+const kStopped = { cells: Array(30).fill(''), stopDisabled: true, progress: 0, results: false };
+const kResultsClosers = {
+  'a click on OK': (page) => page.locator('#OK').click(),
+  'Enter on OK': async (page) => {
+    await page.locator('#OK').focus();
+    await page.keyboard.press('Enter');
+  },
+  'the close box': (page) => page.locator('#StopFormClose').click(),
+};
+
+test.describe('the results dialog closes onto the stopped window, never onto the run it reported', () => {
+  for (const [way, close] of Object.entries(kResultsClosers)) {
+    test(`by ${way}`, async ({ site, rosoj, page }) => {
+      await rosoj.open(site, kSeed);
+      await rosoj.setInputs({ k: '5', n: '3000', p: '99' });
+      await rosoj.chooseMode('experiment');
+      await page.locator('#Start').click();
+      await rosoj.report();
+      expect((await rosoj.rows()).flat().some((text) => text !== '')).toBe(true); // the run's rows, behind the dialog
+      const closing = await watchClosing(page, 'StopForm');
+      await close(page);
+      expect(await closing()).toEqual([kStopped, kStopped]);
+    });
+  }
+});
+
+// A demonstration that ends behind an error box: its report waits for the box, and the rest of
+// its end waits for the report.
+test.describe('an error box that held a report back closes onto the report, the run still behind it', () => {
+  for (const [way, close] of Object.entries({
+    'a click on OK': (page) => page.locator('#ErrorBoxOK').click(),
+    Escape: (page) => page.keyboard.press('Escape'),
+  })) {
+    test(`by ${way}`, async ({ site, rosoj, page }) => {
+      await page.clock.install({ time: new Date(kSeed * 1000) });
+      await rosoj.open(site, kSeed);
+      await page.clock.pauseAt(new Date((kSeed + 60) * 1000)); // from here the test alone moves the clock
+      await rosoj.setInputs({ k: '5', n: '20' });
+      await page.locator('#Start').click();
+      await page.locator('#TrackBar').focus();
+      await page.keyboard.press('Home');
+      await rosoj.type('NEdit', 'x');
+      await page.keyboard.press('Enter');
+      const box = page.getByRole('alertdialog', { name: 'rosoj' });
+      await expect(box).toBeVisible();
+      await page.clock.runFor(5000); // the demonstration's 20 blocks, at 1 ms a step
+      await expect(page.locator('#Pause')).toBeDisabled(); // it has ended
+      await expect(rosoj.dialog()).toBeHidden();
+      const closing = await watchClosing(page, 'ErrorBox');
+      const ended = { ...await page.evaluate(() => window.shownWindow()), results: true };
+      expect(ended.stopDisabled).toBe(false);
+      expect(ended.cells.some((text) => text !== '')).toBe(true);
+      await close(page);
+      expect(await closing()).toEqual([ended, ended]);
+      await expect(rosoj.dialog()).toBeVisible();
+
+      const closingResults = await watchClosing(page, 'StopForm');
+      await kResultsClosers['a click on OK'](page);
+      expect(await closingResults()).toEqual([kStopped, kStopped]);
+    });
+  }
+});
+
 test('Start during an experiment ends it and runs the new one alone', async ({ site, rosoj, page }) => {
   await rosoj.open(site, kSeed);
   const reports = await countReports(page);

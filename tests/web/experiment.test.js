@@ -4,6 +4,23 @@ const { test, expect, batchRun } = require('./fixtures');
 
 const kSeed = 1700000000;
 
+// Records the main thread's long tasks from now on, until window.endLongTasks() gives their
+// durations: those the browser has recorded but not yet delivered to the observer included, as
+// it delivers them in a task of its own.
+async function watchLongTasks(page) {
+  await page.evaluate(() => {
+    const durations = [];
+    const record = (entries) => durations.push(...entries.map((entry) => entry.duration));
+    const observer = new PerformanceObserver((list) => record(list.getEntries()));
+    observer.observe({ type: 'longtask' });
+    window.endLongTasks = () => {
+      record(observer.takeRecords());
+      observer.disconnect();
+      return durations;
+    };
+  });
+}
+
 // A task's length is the machine's as much as the page's: on a loaded machine the scheduler alone
 // can stretch one past 50 ms. A page that did the run's work on its main thread fails every try.
 test.describe('on the main thread', () => {
@@ -16,33 +33,28 @@ test.describe('on the main thread', () => {
     await rosoj.chooseMode('experiment');
     // From the click on Start to the report, nothing but the page runs on its main thread: the
     // test waits for the dialog by one promise instead of polling the page.
+    await watchLongTasks(page);
     await page.evaluate(() => {
       const form = document.getElementById('StopForm');
-      window.longTasks = [];
-      const observer = new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)));
-      observer.observe({ type: 'longtask' });
       window.reported = new Promise((resolve) => new MutationObserver((records, watcher) => {
         if (!form.open) return;
         watcher.disconnect();
-        observer.disconnect();
-        resolve();
+        resolve(window.endLongTasks());
       }).observe(form, { attributes: true, attributeFilter: ['open'] }));
     });
     await page.locator('#Start').click();
-    await page.evaluate(() => window.reported);
+    const longTasks = await page.evaluate(() => window.reported);
     const report = await rosoj.report();
     expect(report.delivered).toBe('1000000');
     expect(report.rerequests).toBe(batchRun({ mode: 'experiment', ...run, seed: kSeed }).rerequests);
-    expect(await page.evaluate(() => window.longTasks)).toEqual([]);
+    expect(longTasks).toEqual([]);
   });
 
   test('a demonstration of k = 10^6 at the fastest pace makes no task longer than 50 ms', async ({ site, rosoj, page }) => {
     await rosoj.open(site, kSeed);
     await rosoj.setInputs({ k: '1000000', n: '100000' });
+    await watchLongTasks(page);
     await page.evaluate(() => {
-      window.longTasks = [];
-      new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)))
-        .observe({ type: 'longtask' });
       window.steps = 0; // each step writes three cells of Station A
       new MutationObserver((records) => { window.steps += records.length / 3; })
         .observe(document.getElementById('SenderGrid'), { childList: true, subtree: true });
@@ -53,24 +65,23 @@ test.describe('on the main thread', () => {
     await expect.poll(() => page.evaluate(() => window.steps), { timeout: 30000 }).toBeGreaterThan(200);
     await page.keyboard.press('Escape');
     await rosoj.report();
-    expect(await page.evaluate(() => window.longTasks)).toEqual([]);
+    expect(await page.evaluate(() => window.endLongTasks())).toEqual([]);
     // The cell is given what it can show of the block: 172 of its 1000006 characters.
     expect(await page.locator('#SenderGrid tr').nth(1).locator('td').nth(1).textContent()).toMatch(/^ФАА[123]И{168}$/);
   });
 });
 
-test('the long task observer sees a task of 80 ms', async ({ site, rosoj, page }) => {
+test('the long task watch sees a task of 80 ms at once', async ({ site, rosoj, page }) => {
   await rosoj.open(site, kSeed);
+  await watchLongTasks(page);
   await page.evaluate(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries())).observe({ type: 'longtask' });
     document.getElementById('Label1').addEventListener('click', () => {
       const end = performance.now() + 80; // the page's Date stands still
       while (performance.now() < end);
     });
   });
   await page.locator('#Label1').click();
-  await expect.poll(() => page.evaluate(() => window.longTasks.length)).toBeGreaterThan(0);
+  expect((await page.evaluate(() => window.endLongTasks())).length).toBeGreaterThan(0);
 });
 
 test('once loaded, the page runs experiments offline, a stopped one included', async ({ site, rosoj, page, context }) => {

@@ -62,6 +62,38 @@ test.describe('a run in the lab matches rosoj-batch run --log', () => {
   }
 });
 
+test('a step, a pause and the end show with their figures at once, with no frame of the browser between', async ({ site, lab, page }) => {
+  const run = { method: 'goback', rule: 'experiment', k: '5', n: '12', p: '99', delay: '30', seed: '3' };
+  const expected = batchLog(run);
+  await page.clock.install({ time: new Date(kSeed * 1000) });
+  await page.goto(`${site}lab.html`);
+  await expect(page.locator('body[data-ready="yes"]')).toBeAttached();
+  await page.clock.pauseAt(new Date((kSeed + 60) * 1000)); // from here no timer fires and no frame comes by itself
+  await lab.setInputs(run);
+  const sent = async () => Number((await lab.figures()).Transmissions);
+  // The transmissions the run has made, as the core writes them to the log.
+  const made = async () => (await lab.download('ExportLog')).text.trimEnd().split('\n').length - 1;
+
+  await page.locator('#k').focus();
+  await page.keyboard.press('Alt+N');
+  await expect(page.locator('#State')).toHaveText('Paused');
+  expect(await sent()).toBe(1);
+  expect((await lab.table()).map(([slot]) => slot)).toEqual([expected.csv.split('\n')[1].split(',')[0]]);
+
+  await page.locator('#Pace').focus();
+  await page.keyboard.press('Home'); // 1 ms a transmission
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Transmitting');
+  await page.clock.runFor(40); // transmissions beside the frames that the clock gives
+  await page.keyboard.press('Alt+P');
+  await expect(page.locator('#State')).toHaveText('Paused');
+  expect(await sent()).toBe(await made());
+
+  while ((await lab.state()) !== 'completed') await page.keyboard.press('Alt+N');
+  const figures = await lab.figures();
+  for (const [label, count] of Object.entries(kCounted)) expect(figures[label], label).toBe(expected.counts[count]);
+});
+
 test.describe('bad input is refused with its message, and changes nothing else', () => {
   for (const bad of [
     { field: 'k', text: 'five', message: "'five' is not a valid integer value." },
@@ -85,6 +117,32 @@ test.describe('bad input is refused with its message, and changes nothing else',
         expect((await lab.figures())['Blocks delivered']).toBe('0');
         expect(await lab.table()).toEqual([]);
       }
+    });
+  }
+});
+
+test.describe('the error box closes with the focus in the refused field, before any frame', () => {
+  for (const [way, close] of Object.entries({
+    'a click on OK': (page) => page.locator('#ErrorBoxOK').click(),
+    Escape: (page) => page.keyboard.press('Escape'),
+  })) {
+    test(`by ${way}`, async ({ site, lab, page }) => {
+      await lab.open(site, kSeed);
+      await lab.type('blocks', '0');
+      await page.locator('#Start').click();
+      await expect(page.getByRole('alertdialog', { name: 'Error' })).toBeVisible();
+      // The focused control when the task that closed the box ends.
+      await page.evaluate(() => {
+        const box = document.getElementById('ErrorBox');
+        window.focusAtClose = new Promise((resolve) => new MutationObserver((records, watcher) => {
+          if (box.open) return;
+          watcher.disconnect();
+          resolve(document.activeElement.id);
+        }).observe(box, { attributes: true, attributeFilter: ['open'] }));
+      });
+      await close(page);
+      expect(await page.evaluate(() => window.focusAtClose)).toBe('blocks');
+      await expect(page.locator('#blocks')).toBeFocused();
     });
   }
 });

@@ -125,4 +125,32 @@ std::vector<::lab::Mark> DecodeMarks(const val& message)
     return marks;
 }
 
+val EncodeEnded(const ::lab::Snapshot& snapshot)
+{
+    val message = val::object();
+    message.set("counts", EncodeCounts(snapshot.counts));
+    message.set("recent", EncodeMarks(snapshot.recent));
+    message.set("completed", snapshot.completed);
+    return message;
+}
+
+::lab::Snapshot DecodeEnded(const val& message)
+{
+    return {DecodeCounts(message["counts"]), DecodeMarks(message["recent"]), message["completed"].as<bool>()};
+}
+
+val EncodeFailure(std::u16string_view message)
+{
+    val failure = val::object();
+    failure.set("failed", sim::ToUtf8(message));
+    return failure;
+}
+
+std::optional<std::u16string> DecodeFailure(const val& message)
+{
+    if (!message.hasOwnProperty("failed"))
+        return std::nullopt;
+    return sim::FromUtf8(message["failed"].as<std::string>());
+}
+
 } // namespace web::lab

@@ -8,12 +8,18 @@
 //   marks:  a Float64Array of kMarkFields numbers a transmission, oldest first: its number, slot,
 //           block, intact and fate. A run would take months to pass 2^53 transmissions, so
 //           doubles hold them exactly.
+//   ended:  a full run's end, { counts, recent: marks, completed }
+//   failed: a job's failure in place of its result, { failed: its message }
+#include "lab/core/FullRun.h"
 #include "lab/core/History.h"
 #include "lab/core/Setup.h"
 
 #include <emscripten/val.h>
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace web::lab {
@@ -30,5 +36,12 @@ sim::MethodCounts DecodeCounts(const emscripten::val& message);
 emscripten::val EncodeMarks(const ::lab::History& history, std::size_t most);
 emscripten::val EncodeMarks(const std::vector<::lab::Mark>& marks);
 std::vector<::lab::Mark> DecodeMarks(const emscripten::val& message);
+
+emscripten::val EncodeEnded(const ::lab::Snapshot& snapshot);
+::lab::Snapshot DecodeEnded(const emscripten::val& message);
+
+emscripten::val EncodeFailure(std::u16string_view message);
+// The failure's message, or nothing for a job's result.
+std::optional<std::u16string> DecodeFailure(const emscripten::val& message);
 
 } // namespace web::lab

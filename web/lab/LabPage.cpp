@@ -136,11 +136,10 @@ void WorkerRunHost::Ended(double run, const val& end)
     if (!Current(run))
         return;
     launched_ = false;
-    if (end.hasOwnProperty("failed")) {
-        callbacks_.failed(sim::FromUtf8(end["failed"].as<std::string>()));
-        return;
-    }
-    callbacks_.ended({DecodeCounts(end["counts"]), DecodeMarks(end["recent"]), end["completed"].as<bool>()});
+    if (const auto failure = DecodeFailure(end))
+        callbacks_.failed(*failure);
+    else
+        callbacks_.ended(DecodeEnded(end));
 }
 
 } // namespace web::lab

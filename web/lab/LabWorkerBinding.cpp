@@ -9,7 +9,6 @@
 #include "lab/core/FullRun.h"
 
 #include "sim/base/Exception.h"
-#include "sim/base/Text.h"
 
 #include <emscripten/bind.h>
 
@@ -25,25 +24,23 @@ using emscripten::val;
 // Enough of the newest transmissions for the diagram's stretch of a run stopped at any moment.
 constexpr std::size_t kPostedMarks = 256;
 
-// The job's result, or { failed: its message }.
+// The job's result, or its failure.
 template <class Job>
 val Guarded(Job&& job)
 {
     try {
         return job();
     } catch (...) {
-        val failure = val::object();
-        failure.set("failed", sim::ToUtf8(sim::MessageOf(std::current_exception())));
-        return failure;
+        return EncodeFailure(sim::MessageOf(std::current_exception()));
     }
 }
 
-// Posts { progress: { counts, recent } } about 30 times a second, and returns
-// { counts, recent, completed } with every kept transmission.
+// Posts { progress: { counts, recent } } about 30 times a second, and returns the ended
+// message with every kept transmission.
 val FullRun(const val& setupMessage, const val& post)
 {
     const ::lab::Setup setup = DecodeSetup(setupMessage);
-    const ::lab::Snapshot end =
+    return EncodeEnded(
         ::lab::RunFull(setup, nullptr, [&post](const sim::MethodCounts& counts, const ::lab::History& history) {
             val progress = val::object();
             progress.set("counts", EncodeCounts(counts));
@@ -51,12 +48,7 @@ val FullRun(const val& setupMessage, const val& post)
             val message = val::object();
             message.set("progress", progress);
             post(message);
-        });
-    val snapshot = val::object();
-    snapshot.set("counts", EncodeCounts(end.counts));
-    snapshot.set("recent", EncodeMarks(end.recent));
-    snapshot.set("completed", end.completed);
-    return snapshot;
+        }));
 }
 
 // Posts { chunk } for each piece of the CSV, in order, and returns {}.

@@ -187,13 +187,15 @@ function fixed(value, digits) {
   return Number.isFinite(value) ? value.toFixed(digits) : '—';
 }
 
-// Paints what changed, once a frame at most: the core says when, the browser's frame says how often.
+// Paints what changed: the core says when. A going run is drawn once a frame at most, at the
+// browser's pace; a new state, a step, a pause or the end shows at once, as on the desktop.
 class Painter {
   constructor(texts, methods) {
     this.texts = texts;
     this.methods = methods;
     this.lab = null;
-    this.due = false;
+    this.due = new Set(); // the paints asked for: with the next frame, before the task ends
+    this.going = false; // a run goes on by itself: running or in full
     this.chartDue = true;
     this.follow = true; // the diagram keeps to the newest transmissions until scrolled back
     this.top = 0;
@@ -202,12 +204,31 @@ class Painter {
     this.diagram = new Diagram(document.getElementById('Diagram'));
   }
   schedule() {
-    if (this.due) return;
-    this.due = true;
-    requestAnimationFrame(() => {
-      this.due = false;
+    this.paintBy(requestAnimationFrame);
+  }
+  // Painted before the task that made the change ends, so that nothing shows a part of it
+  // without the rest: the state that a run ended without its last figures, say.
+  paintAtOnce() {
+    this.paintBy(queueMicrotask);
+  }
+  // One paint when `when` calls back, however often it is asked for before.
+  paintBy(when) {
+    if (this.due.has(when)) return;
+    this.due.add(when);
+    when(() => {
+      this.due.delete(when);
       this.paint();
     });
+  }
+  // The run's state has changed; it shows at once with the figures and the chart it goes with.
+  stateChanged(state) {
+    this.going = state === 'running' || state === 'full';
+    this.chartDue = true;
+    this.paintAtOnce();
+  }
+  runChanged() {
+    if (this.going) this.schedule();
+    else this.paintAtOnce();
   }
   paint() {
     const figures = this.lab.figures();

@@ -3,8 +3,8 @@
 // The lab's page. The lab's run control (rosoj-lab.wasm, bound as Lab) makes every decision;
 // this script gives it what the desktop's window gives it: the inputs' texts, a timer, where
 // the state, the seed and errors show, and Web Workers for full runs. It paints what the core
-// hands it (the figures, the diagram's frame and its table, the chart) once a frame at most, and
-// writes the exports. Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P
+// hands it (the figures, the diagram's frame and its table, the chart), a going run's once a
+// frame at most, and writes the exports. Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P
 // pauses or resumes, Alt+N steps, Alt+F starts a full run.
 
 const $ = (id) => document.getElementById(id);
@@ -91,7 +91,7 @@ class LabWindow {
     $('Stop').disabled = !running && state !== 'full';
     $('Step').disabled = state === 'full';
     $('ExportLog').disabled = state === 'full' || state === 'idle';
-    this.painter.chartDue = true;
+    this.painter.stateChanged(state);
   }
   showSeed(seed) {
     $('fSeed').value = seed;
@@ -107,7 +107,7 @@ class LabWindow {
     if (!$('ErrorBox').open) $('ErrorBox').showModal();
     $('ErrorBoxOK').focus();
   }
-  runChanged() { this.painter.schedule(); }
+  runChanged() { this.painter.runChanged(); }
   launchFullRun(run, setup) {
     this.fullRun = this.workers.take((message) => {
       if (message.progress) this.lab?.workerProgress(message.run, message.progress);
@@ -129,6 +129,13 @@ function errorClosed(face) {
   face.errorField?.focus();
   face.errorField?.select?.();
   face.errorField = null;
+}
+
+// The box's OK and Esc close it and put the focus in the same task, so that no frame shows the
+// focus on the control that was pressed; a close of the browser's own comes by the close event.
+function closeErrorBox(face) {
+  $('ErrorBox').close();
+  errorClosed(face);
 }
 
 // The shown run's transmissions as the runner's CSV, written in a worker so that the page
@@ -218,7 +225,7 @@ function wireControls(lab, face, painter) {
     texts.language = $('Language').value;
     applyTexts(texts);
     painter.chartDue = true;
-    painter.schedule();
+    painter.paintAtOnce(); // the diagram and the chart in the language the rest shows
     if (!$('Theory').hidden) showTheory(texts);
   });
   $('Help').addEventListener('click', () => {
@@ -227,8 +234,15 @@ function wireControls(lab, face, painter) {
     $('Help').setAttribute('aria-expanded', String(!view.hidden));
     if (!view.hidden) showTheory(texts);
   });
-  $('ErrorBoxOK').addEventListener('click', () => $('ErrorBox').close());
-  $('ErrorBox').addEventListener('close', () => errorClosed(face));
+  $('ErrorBoxOK').addEventListener('click', () => closeErrorBox(face));
+  $('ErrorBox').addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    closeErrorBox(face);
+  });
+  $('ErrorBox').addEventListener('close', () => {
+    if (!$('ErrorBox').open) errorClosed(face); // unless it has been opened again since
+  });
   const keys = { p: 'Pause', n: 'Step', f: 'Full' };
   document.addEventListener('keydown', (event) => {
     if ($('ErrorBox').open || event.defaultPrevented) return;
@@ -273,7 +287,6 @@ async function main() {
   face.showState(lab.state());
   wireControls(lab, face, painter);
   wireScroll(painter);
-  painter.schedule();
   document.body.dataset.ready = 'yes';
 }
 
