@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/files/SignalCleanup.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -28,8 +29,25 @@ std::atomic<bool> lineOpen{false};
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads these flags");
 
+// The thread that writes the progress line, which every signal from outside is handled on.
+pthread_t mainThread;
+
+// A fault belongs to the thread that made it; every other signal comes from outside.
+bool FromOutside(int signal)
+{
+    return signal != SIGILL && signal != SIGBUS && signal != SIGFPE && signal != SIGSEGV && signal != SIGSYS &&
+        signal != SIGTRAP;
+}
+
 extern "C" void OnSignal(int signal)
 {
+    // Handled on another thread, the newline could come between the main thread's check of the
+    // progress line and its next rewrite of it, which would then end the output: so the main
+    // thread handles it, between two of its own writes or in one, which it never finishes.
+    if (FromOutside(signal) && !pthread_equal(pthread_self(), mainThread)) {
+        pthread_kill(mainThread, signal);
+        return;
+    }
     for (Slot& slot : slots) {
         if (slot.armed.load())
             unlink(slot.path);
@@ -60,6 +78,7 @@ std::vector<int> EndingSignals()
 
 void Install()
 {
+    mainThread = pthread_self();
     struct sigaction action {};
     action.sa_handler = &OnSignal;
     sigfillset(&action.sa_mask); // one cleanup at a time

@@ -14,7 +14,8 @@ namespace files::cleanup {
 
 // Catches every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
 // SIGPIPE, SIGXCPU, SIGUSR1, SIGALRM, the real-time ones and the rest), and ignores SIGXFSZ, so
-// that a file-size limit fails the write. Call once, before any output exists.
+// that a file-size limit fails the write. Call once, before any output exists, on the thread that
+// writes the progress line: a signal from outside that reaches another thread is handed on to it.
 void Install();
 
 // Keeps `path` to be removed if a signal ends the process; returns its slot. Throws
