@@ -3,6 +3,7 @@
 
 #include "sim/base/Convert.h"
 #include "sim/base/RoundStep.h"
+#include "sim/channel/Correspondence.h"
 #include "sim/method/Theory.h"
 
 #include <algorithm>
@@ -67,10 +68,11 @@ void Chart::Draw()
     }
 }
 
-void Chart::AddMeasured(const ChartSetting& setting, sim::Method method, std::int32_t k, double throughput)
+void Chart::AddMeasured(const ChartSetting& setting, sim::Method method, std::int32_t k, double throughput,
+                        std::int64_t blocks)
 {
     const ChartPoint point{static_cast<double>(k), throughput};
-    measured_.push_back({setting, method, point});
+    measured_.push_back({setting, method, point, blocks});
     if (drawn_ && setting == setting_)
         series_[static_cast<std::size_t>(method)].measured.push_back(point);
 }
@@ -85,6 +87,36 @@ ThroughputAxis Chart::Axis(int mostSteps) const
     axis.top = std::ceil(largest / axis.step - 1e-9) * axis.step;
     axis.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(axis.step) + 1e-9)));
     return axis;
+}
+
+std::vector<std::int64_t> Chart::MeasuredBlocks() const
+{
+    std::vector<std::int64_t> blocks;
+    for (const Measured& measured : measured_)
+        if (measured.setting == setting_ && std::find(blocks.begin(), blocks.end(), measured.blocks) == blocks.end())
+            blocks.push_back(measured.blocks);
+    return blocks;
+}
+
+std::vector<Message> ChartTitle(const Chart& chart, Language language)
+{
+    const ChartSetting& setting = chart.Setting();
+    const std::u16string p = Whole(setting.p);
+    std::u16string probability = Significant(1 / (static_cast<double>(setting.p) + 1), 3, language);
+    for (const sim::Correspondence& entry : sim::kCorrespondence)
+        if (entry.p == p)
+            probability = entry.probability;
+    std::vector<Message> title = {
+        {setting.mode == sim::Mode::Demonstration ? "chart.title.demonstration" : "chart.title.experiment",
+         {p, probability, Whole(setting.delay)}}};
+    const std::vector<std::int64_t> blocks = chart.MeasuredBlocks();
+    if (!blocks.empty()) {
+        std::u16string list;
+        for (const std::int64_t n : blocks)
+            list += (list.empty() ? u"" : u", ") + Whole(n);
+        title.push_back({"chart.title.blocks", {list}});
+    }
+    return title;
 }
 
 double Chart::LargestThroughput() const noexcept

@@ -3,7 +3,10 @@
 // The chart beside the run: throughput against k for the three methods at one rule, p and R,
 // as the theory gives it (with each method's best k marked), and the throughput that finished
 // runs at that rule, p and R measured. The curves are worked out once per setting.
-#include "sim/method/Exchange.h"
+#include "lab/core/Format.h"
+#include "lab/core/Texts.h"
+
+#include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
 
 #include <array>
@@ -48,19 +51,23 @@ class Chart {
 public:
     // Follows the inputs: a new setting draws its curves, and keeps the points measured at it.
     void Follow(const ChartSetting& setting);
-    void AddMeasured(const ChartSetting& setting, sim::Method method, std::int32_t k, double throughput);
+    void AddMeasured(const ChartSetting& setting, sim::Method method, std::int32_t k, double throughput,
+                     std::int64_t blocks);
     const ChartSetting& Setting() const noexcept { return setting_; }
     const std::array<ChartSeries, 3>& Series() const noexcept { return series_; }
     std::int32_t LargestK() const noexcept { return largestK_; }
     double LargestThroughput() const noexcept;
     // The axis in at most `mostSteps` steps.
     ThroughputAxis Axis(int mostSteps) const;
+    // The Ns of the runs measured at the chart's setting, in the order they ran, each once.
+    std::vector<std::int64_t> MeasuredBlocks() const;
 
 private:
     struct Measured {
         ChartSetting setting;
         sim::Method method;
         ChartPoint point;
+        std::int64_t blocks;
     };
     void Draw();
 
@@ -70,6 +77,11 @@ private:
     std::int32_t largestK_ = 1;
     std::vector<Measured> measured_;
 };
+
+// The chart's title, for a file that carries the chart away: what it shows (the rule, p with its
+// bit error probability, R) and, when finished runs measured points there, their N; the parts
+// are put side by side.
+std::vector<Message> ChartTitle(const Chart& chart, Language language);
 
 // The ks the curves are drawn at: every k up to `largest` when they are few, else whole ks
 // spread on a log scale, always with 1, `largest` and the given `also` (the best ks) among them.

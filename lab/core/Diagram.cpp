@@ -67,6 +67,8 @@ Frame FrameOf(const History& history, const Geometry& geometry, std::int64_t top
         if (mark.transmission.fate != sim::Fate::Discarded)
             frame.answers.push_back(
                 {geometry.ArrivedAt(slot), geometry.AnswerAt(slot), mark.transmission.intact, mark.transmission.block});
+        if (geometry.method == sim::Method::Wait && geometry.timing.delay > 0)
+            frame.waits.push_back({geometry.ArrivedAt(slot), geometry.AnswerAt(slot)});
         if (i > from && geometry.method != sim::Method::Wait) {
             const std::int64_t previous = history[i - 1].transmission.slot;
             if (slot > previous + 1)

@@ -43,7 +43,8 @@ struct Frame {
     std::int64_t span = 1;
     std::vector<Band> bands;
     std::vector<Answer> answers;
-    std::vector<Idle> idle;
+    std::vector<Idle> idle;  // slots in which a continuous method's A has nothing to send
+    std::vector<Idle> waits; // wait's line, idle while A waits for each answer (R > 0)
 };
 
 inline constexpr std::size_t kFrameBands = 400;

@@ -9,19 +9,21 @@ Snapshot RunFull(const Setup& setup, const std::atomic<bool>* stop, const Progre
 {
     using Clock = std::chrono::steady_clock;
     History history;
+    Tallier tally;
     Clock::time_point due = Clock::now() + run.every;
     sim::RunWatch watch;
     watch.log = [&](const sim::Transmission& transmission, const sim::MethodCounts& counts) {
         history.Add({transmission, counts.sent - 1, std::nullopt});
+        tally.Add(transmission, counts);
         // The clock is read once in a few thousand transmissions: it costs more than one.
         if (progress && (counts.sent & 4095) == 0 && Clock::now() >= due) {
-            progress(counts, history);
+            progress(tally.Now(), history);
             due = Clock::now() + run.every;
         }
     };
     watch.stop = stop;
     const sim::MethodOutcome outcome = sim::RunMethod(setup.run, watch, {.threads = run.threads});
-    return {outcome.counts, history.Copy(), outcome.Completed()};
+    return {{outcome.counts, tally.Now().settled}, history.Copy(), outcome.Completed()};
 }
 
 } // namespace lab

@@ -35,15 +35,14 @@ void FullRunThread::Launch(const Setup& setup, FullRunCallbacks callbacks)
     };
     thread_ = std::thread([this, setup, callbacks = std::move(callbacks), inRun] {
         try {
-            Snapshot end = RunFull(setup, &stop_, [&](const sim::MethodCounts& counts, const History&) {
-                post_(inRun([progress = callbacks.progress, counts] { progress(counts); }));
+            Snapshot end = RunFull(setup, &stop_, [&](const Tally& tally, const History&) {
+                post_(inRun([progress = callbacks.progress, tally] { progress(tally); }));
             });
             last_ = end;
             post_(inRun([ended = callbacks.ended, end = std::move(end)] { ended(end); }));
         } catch (...) {
-            post_(inRun([failed = callbacks.failed, message = sim::MessageOf(std::current_exception())] {
-                failed(message);
-            }));
+            post_(inRun(
+                [failed = callbacks.failed, message = sim::MessageOf(std::current_exception())] { failed(message); }));
         }
     });
 }

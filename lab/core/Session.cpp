@@ -40,6 +40,7 @@ const Mark& Session::Step()
         },
         method_);
     history_.Add(mark);
+    tally_.Add(mark.transmission, Counts());
     return history_.Newest();
 }
 

@@ -3,6 +3,7 @@
 // A run that goes one transmission at a time, paced or stepped: its method, its own generator
 // seeded as the runner seeds it, and its recent history. Its transmissions are those of
 // `rosoj-batch run --method … --delay … --seed … --log`, one by one.
+#include "lab/core/Figures.h"
 #include "lab/core/History.h"
 #include "lab/core/Setup.h"
 
@@ -21,6 +22,7 @@ public:
     // Precondition: !Done().
     const Mark& Step();
     sim::MethodCounts Counts() const;
+    const Tally& CurrentTally() const noexcept { return tally_.Now(); }
     const History& Recent() const noexcept { return history_; }
     const Setup& Parameters() const noexcept { return setup_; }
 
@@ -31,6 +33,7 @@ private:
     std::int64_t draws_;
     sim::Generator generator_;
     History history_;
+    Tallier tally_;
 };
 
 } // namespace lab

@@ -3,55 +3,79 @@
 
 #include "sim/base/Convert.h"
 #include "sim/base/Exception.h"
-#include "sim/base/Text.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace lab {
 namespace {
 
+// A space, a tab, and the spaces that group digits: no-break, thin and narrow no-break.
 bool Blank(char16_t c) noexcept
 {
-    return c == u' ' || c == u'\t';
+    return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u2009' || c == u'\u202F';
 }
 
-std::u16string_view Trimmed(std::u16string_view text) noexcept
-{
-    while (!text.empty() && Blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && Blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The simulator's conversion, or its message; then, where the lab needs one, its lower bound.
+// The simulator's reading of an integer, then, where the lab needs them, its bounds.
 std::variant<std::int32_t, InputError> Converted(sim::Input input, Field field, std::u16string_view text,
                                                  std::int32_t least = INT32_MIN, const char* below = nullptr)
 {
     std::int32_t value = 0;
     try {
-        value = sim::ConvertInput(input, text);
-    } catch (const sim::Exception& error) {
-        return InputError{field, nullptr, {}, error.Message()};
+        value = sim::StrToInt(WithoutBlanks(text));
+    } catch (const sim::Exception&) {
+        return InputError{field, "error.integer", std::u16string(text)};
     }
+    if (input == sim::Input::DataLength && value > sim::kMaxDataLength)
+        return InputError{field, "error.k.range", std::u16string(text)};
     if (value < least)
-        return InputError{field, below, std::u16string(text), {}};
+        return InputError{field, below, std::u16string(text)};
     return value;
-}
-
-InputError OutOfRange(Field field, const char* key, std::u16string_view text)
-{
-    return InputError{field, key, std::u16string(text), {}};
 }
 
 } // namespace
 
+const char* FieldKey(Field field) noexcept
+{
+    static constexpr std::array<const char*, 5> kKeys = {"k", "blocks", "p", "delay", "seed"};
+    return kKeys[static_cast<std::size_t>(field)];
+}
+
+std::u16string WithoutBlanks(std::u16string_view text)
+{
+    while (!text.empty() && Blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back()))
+        text.remove_suffix(1);
+    // Inside, blanks only between groups of three digits after the first one to three: "1 000".
+    const std::size_t digits = text.size() > 0 && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    std::u16string kept(text.substr(0, digits));
+    std::size_t run = 0; // digits since the last blank
+    bool grouped = false;
+    for (std::size_t i = digits; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (Blank(c)) {
+            if (run == 0 || run > 3 || (grouped && run != 3))
+                return std::u16string(text);
+            grouped = true;
+            run = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            kept.push_back(c);
+            ++run;
+        } else {
+            return std::u16string(text); // not a plain number: the reader says what is wrong
+        }
+    }
+    return grouped && run != 3 ? std::u16string(text) : kept;
+}
+
 std::optional<std::int64_t> ReadInt64(std::u16string_view text)
 {
-    text = Trimmed(text);
-    if (text.size() > 1 && text.front() == u'+' && text[1] != u'-')
-        text.remove_prefix(1);
-    return sim::ReadInt64(text);
+    std::u16string kept = WithoutBlanks(text);
+    if (kept.size() > 1 && kept.front() == u'+' && kept[1] != u'-')
+        kept.erase(0, 1);
+    return sim::ReadInt64(kept);
 }
 
 std::optional<std::int64_t> ReadDelay(std::u16string_view text)
@@ -80,18 +104,27 @@ std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clo
 
     const std::optional<std::int64_t> delay = ReadDelay(inputs.delay);
     if (!delay)
-        return OutOfRange(Field::Delay, "error.delay.range", inputs.delay);
+        return InputError{Field::Delay, "error.delay.range", inputs.delay};
     setup.run.delay = *delay;
 
-    if (Trimmed(inputs.seed).empty()) {
+    if (WithoutBlanks(inputs.seed).empty()) {
         setup.run.seed = clock;
     } else {
         const std::optional<std::int64_t> seed = ReadInt64(inputs.seed);
         if (!seed)
-            return OutOfRange(Field::Seed, "error.seed", inputs.seed);
+            return InputError{Field::Seed, "error.seed", inputs.seed};
         setup.run.seed = *seed;
     }
     return setup;
+}
+
+bool SetsUp(const Inputs& inputs, const Setup& setup)
+{
+    if (WithoutBlanks(inputs.seed).empty())
+        return false;
+    const auto read = ReadSetup(inputs, 0);
+    const auto* same = std::get_if<Setup>(&read);
+    return same && same->run == setup.run;
 }
 
 } // namespace lab

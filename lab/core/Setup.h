@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lab's inputs, as a face reads them off its controls, and the run they set up. Bad input
-// gives the field and its message: the simulator's own for text that is no integer, a text of
-// the lab's catalogue (Texts.h, with the text as its argument) for a value out of range.
+// gives the field and a message of the lab's catalogue (Texts.h): %1 the text as typed, %2 the
+// field's caption (FieldKey), so that a message is in the lab's language whatever the field.
 #include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
 #include "sim/method/RunParameters.h"
@@ -23,15 +23,19 @@ struct Inputs {
     std::u16string p = u"99"; // one of the simulator's ten values (sim::kCorrespondence)
     std::u16string delay = u"0";
     std::u16string seed; // empty: the clock
+
+    friend bool operator==(const Inputs&, const Inputs&) = default;
 };
 
 enum class Field : std::uint8_t { K, Blocks, P, Delay, Seed };
 
+// The catalogue's key of the field's caption.
+const char* FieldKey(Field field) noexcept;
+
 struct InputError {
     Field field = Field::K;
-    const char* key = nullptr; // a text of the catalogue with %1 for `argument`, or
-    std::u16string argument;
-    std::u16string message; // the simulator's message, when key is null
+    const char* key = nullptr; // a text of the catalogue
+    std::u16string argument;   // %1: the text as typed
 };
 
 struct Setup {
@@ -43,9 +47,17 @@ struct Setup {
 // `clock` is the seed when the inputs leave it empty.
 std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clock);
 
-// A 64-bit field of the lab as a number: read as the runner reads its options (sim::ReadInt64),
-// once the blanks a person may type around it and a leading plus are taken away. This is the one
-// place where the lab takes more than the runner does.
+// Whether the inputs set up exactly the run of `setup`, its seed included: an empty seed field
+// asks for the clock's, so for another run.
+bool SetsUp(const Inputs& inputs, const Setup& setup);
+
+// A number typed into a field of the lab, as the runner reads it (k, N and p as the simulator's
+// window reads them, sim::ConvertInput; R and the seed as plain 64-bit integers, sim::ReadInt64),
+// once the blanks a person may type around it and between its groups of three digits ("1 000",
+// also with a no-break or thin space) and a leading plus are taken away. This is the one place
+// where the lab takes more than the runner; any other text is left as typed, for the reader to
+// refuse.
+std::u16string WithoutBlanks(std::u16string_view text);
 std::optional<std::int64_t> ReadInt64(std::u16string_view text);
 // A round trip R: such an integer from 0 to sim::kMaxDelay.
 std::optional<std::int64_t> ReadDelay(std::u16string_view text);

@@ -7,7 +7,9 @@
 //
 // The marker is Qt's own name, defined here as the plain text it marks, since this library links
 // no Qt; lupdate finds the texts by it.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, text) text
@@ -31,13 +33,17 @@ inline constexpr TextEntry kTexts[] = {
     {"method", QT_TRANSLATE_NOOP("Lab", "Метод")},
     {"method.wait", QT_TRANSLATE_NOOP("Lab", "РОС-ОЖ: с ожиданием")},
     {"method.wait.about",
-     QT_TRANSLATE_NOOP("Lab", "Станция А посылает блок и ждёт ответа; на запрос повторяет его, на квитанцию шлёт следующий.")},
+     QT_TRANSLATE_NOOP("Lab",
+                       "Станция А посылает блок и ждёт ответа; на запрос повторяет его, на квитанцию шлёт следующий.")},
     {"method.goback", QT_TRANSLATE_NOOP("Lab", "РОС-НПбл: непрерывная передача с блокировкой")},
     {"method.goback.about",
-     QT_TRANSLATE_NOOP("Lab", "Станция А передаёт без пауз; после искажённого блока Б отбрасывает следующие, пока А не вернётся к нему.")},
+     QT_TRANSLATE_NOOP(
+         "Lab",
+         "Станция А передаёт без пауз; после искажённого блока Б отбрасывает следующие, пока А не вернётся к нему.")},
     {"method.selective", QT_TRANSLATE_NOOP("Lab", "РОС-АП: непрерывная передача с адресным переспросом")},
     {"method.selective.about",
-     QT_TRANSLATE_NOOP("Lab", "Станция А передаёт без пауз; Б принимает каждый целый блок и переспрашивает только искажённые.")},
+     QT_TRANSLATE_NOOP(
+         "Lab", "Станция А передаёт без пауз; Б принимает каждый целый блок и переспрашивает только искажённые.")},
     {"k", QT_TRANSLATE_NOOP("Lab", "Длина информационной части k")},
     {"blocks", QT_TRANSLATE_NOOP("Lab", "Число блоков N")},
     {"p", QT_TRANSLATE_NOOP("Lab", "Параметр ошибок p")},
@@ -46,7 +52,7 @@ inline constexpr TextEntry kTexts[] = {
     {"rule", QT_TRANSLATE_NOOP("Lab", "Правило искажений")},
     {"rule.demonstration", QT_TRANSLATE_NOOP("Lab", "Демонстрация")},
     {"rule.experiment", QT_TRANSLATE_NOOP("Lab", "Эксперимент")},
-    {"seed", QT_TRANSLATE_NOOP("Lab", "Начальное число (пусто: часы)")},
+    {"seed", QT_TRANSLATE_NOOP("Lab", "Начальное число (пусто — по часам)")},
     // Controls
     {"start", QT_TRANSLATE_NOOP("Lab", "Пуск")},
     {"pause", QT_TRANSLATE_NOOP("Lab", "Пауза")},
@@ -100,7 +106,7 @@ inline constexpr TextEntry kTexts[] = {
     {"figure.time", QT_TRANSLATE_NOOP("Lab", "Время, символов")},
     {"figure.throughput", QT_TRANSLATE_NOOP("Lab", "Пропускная способность (опыт)")},
     {"figure.throughput.theory", QT_TRANSLATE_NOOP("Lab", "Пропускная способность (теория)")},
-    {"figure.expected", QT_TRANSLATE_NOOP("Lab", "Ожидаемо переспросов")},
+    {"figure.expected", QT_TRANSLATE_NOOP("Lab", "Ожидаемое число переспросов")},
     {"figure.z", QT_TRANSLATE_NOOP("Lab", "Отклонение z")},
     {"figure.kopt", QT_TRANSLATE_NOOP("Lab", "Лучшая длина k")},
     {"figure.seed", QT_TRANSLATE_NOOP("Lab", "Начальное число")},
@@ -109,7 +115,7 @@ inline constexpr TextEntry kTexts[] = {
     {"chart.x", QT_TRANSLATE_NOOP("Lab", "длина информационной части k")},
     {"chart.y", QT_TRANSLATE_NOOP("Lab", "пропускная способность η")},
     {"chart.measured", QT_TRANSLATE_NOOP("Lab", "опыт")},
-    {"chart.kopt", QT_TRANSLATE_NOOP("Lab", "лучшая k")},
+    {"chart.kopt", QT_TRANSLATE_NOOP("Lab", "k_опт")},
     // Messages
     {"error", QT_TRANSLATE_NOOP("Lab", "Ошибка")},
     {"error.k.negative", QT_TRANSLATE_NOOP("Lab", "'%1': длина информационной части не может быть меньше 0")},
@@ -118,6 +124,75 @@ inline constexpr TextEntry kTexts[] = {
     {"error.seed", QT_TRANSLATE_NOOP("Lab", "'%1': начальное число должно быть целым")},
     {"error.never", QT_TRANSLATE_NOOP("Lab", "При таких k и p ни один блок не дойдёт целым: прогон не кончится")},
     {"error.write", QT_TRANSLATE_NOOP("Lab", "Не удалось записать '%1': %2")},
+    // The run's panel, the preview, the journal, the chart's title and messages of the lab's own
+    {"figures.stale", QT_TRANSLATE_NOOP("Lab", "Показатели последнего прогона: данные с тех пор изменены")},
+    {"figure.k", QT_TRANSLATE_NOOP("Lab", "k")},
+    {"figure.blocks", QT_TRANSLATE_NOOP("Lab", "N")},
+    {"figure.p", QT_TRANSLATE_NOOP("Lab", "p")},
+    {"figure.delay", QT_TRANSLATE_NOOP("Lab", "R")},
+    {"figure.z.skewed", QT_TRANSLATE_NOOP("Lab", "мало переспросов: z не читается как нормальное")},
+    {"preview", QT_TRANSLATE_NOOP("Lab", "Теория для введённых данных")},
+    {"preview.length", QT_TRANSLATE_NOOP("Lab", "Длина блока L, символов")},
+    {"preview.q", QT_TRANSLATE_NOOP("Lab", "Доля искажающих значений q")},
+    {"preview.intact", QT_TRANSLATE_NOOP("Lab", "Блок доходит целым: P")},
+    {"preview.lag", QT_TRANSLATE_NOOP("Lab", "Интервалов до ответа h")},
+    {"preview.throughput", QT_TRANSLATE_NOOP("Lab", "Пропускная способность η")},
+    {"preview.rerequests", QT_TRANSLATE_NOOP("Lab", "Ожидаемое число переспросов для N")},
+    {"preview.discarded", QT_TRANSLATE_NOOP("Lab", "Ожидаемое число отброшенных")},
+    {"preview.time", QT_TRANSLATE_NOOP("Lab", "Ожидаемое время, символов")},
+    {"wait.idle", QT_TRANSLATE_NOOP("Lab", "ожидание ответа")},
+    {"journal", QT_TRANSLATE_NOOP("Lab", "Журнал прогонов")},
+    {"journal.clear", QT_TRANSLATE_NOOP("Lab", "Очистить журнал")},
+    {"journal.copy", QT_TRANSLATE_NOOP("Lab", "Копировать журнал")},
+    {"journal.export", QT_TRANSLATE_NOOP("Lab", "Сохранить журнал (CSV)…")},
+    {"journal.mode", QT_TRANSLATE_NOOP("Lab", "Правило")},
+    {"journal.method", QT_TRANSLATE_NOOP("Lab", "Метод")},
+    {"journal.delay", QT_TRANSLATE_NOOP("Lab", "R")},
+    {"journal.k", QT_TRANSLATE_NOOP("Lab", "k")},
+    {"journal.p", QT_TRANSLATE_NOOP("Lab", "p")},
+    {"journal.q", QT_TRANSLATE_NOOP("Lab", "q")},
+    {"journal.h", QT_TRANSLATE_NOOP("Lab", "h")},
+    {"journal.blocks", QT_TRANSLATE_NOOP("Lab", "N")},
+    {"journal.seed", QT_TRANSLATE_NOOP("Lab", "Начальное число")},
+    {"journal.delivered", QT_TRANSLATE_NOOP("Lab", "Доставлено")},
+    {"journal.rerequests", QT_TRANSLATE_NOOP("Lab", "Переспросов")},
+    {"journal.rerequests_theory", QT_TRANSLATE_NOOP("Lab", "Ожидалось переспросов")},
+    {"journal.rerequests_sd", QT_TRANSLATE_NOOP("Lab", "σ переспросов")},
+    {"journal.z", QT_TRANSLATE_NOOP("Lab", "z")},
+    {"journal.sent", QT_TRANSLATE_NOOP("Lab", "Передач")},
+    {"journal.discarded", QT_TRANSLATE_NOOP("Lab", "Отброшено")},
+    {"journal.time", QT_TRANSLATE_NOOP("Lab", "Время")},
+    {"journal.throughput", QT_TRANSLATE_NOOP("Lab", "η (опыт)")},
+    {"journal.throughput_theory", QT_TRANSLATE_NOOP("Lab", "η (теория)")},
+    {"journal.k_opt", QT_TRANSLATE_NOOP("Lab", "k_опт")},
+    {"journal.completed", QT_TRANSLATE_NOOP("Lab", "До конца")},
+    {"chart.title.demonstration",
+     QT_TRANSLATE_NOOP("Lab", "Пропускная способность от k — демонстрация, p = %1 (%2), R = %3")},
+    {"chart.title.experiment",
+     QT_TRANSLATE_NOOP("Lab", "Пропускная способность от k — эксперимент, p = %1 (%2), R = %3")},
+    {"chart.title.blocks", QT_TRANSLATE_NOOP("Lab", "; опыт при N = %1")},
+    {"error.integer", QT_TRANSLATE_NOOP("Lab", "%2: '%1' — не целое число")},
+    {"error.k.range",
+     QT_TRANSLATE_NOOP("Lab", "'%1': длина информационной части должна быть целым числом от 0 до 1000000")},
+    {"error.hopeless",
+     QT_TRANSLATE_NOOP("Lab",
+                       "Прогон слишком долог: ожидается около %1 передач, примерно %2 ч. Уменьшите N или k или "
+                       "возьмите меньшую вероятность ошибки")},
+    {"error.hopeless.intact",
+     QT_TRANSLATE_NOOP("Lab",
+                       "Блок доходит целым с вероятностью около 10^%1: прогон не кончится. Уменьшите k или возьмите "
+                       "меньшую вероятность ошибки")},
+    {"error.overflow",
+     QT_TRANSLATE_NOOP("Lab", "Время прогона не уместится в счётчик: ожидается около %1 передач. Уменьшите N или R")},
+};
+
+// A text of the catalogue with its arguments %1, %2, ... written out, for a face to translate and
+// fill in as Qt's QString::arg does.
+struct Message {
+    const char* key = nullptr;
+    std::vector<std::u16string> arguments;
+
+    friend bool operator==(const Message&, const Message&) = default;
 };
 
 consteval const char* Text(std::string_view key)

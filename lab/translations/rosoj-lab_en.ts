@@ -73,7 +73,7 @@
         <translation>Experiment</translation>
     </message>
     <message>
-        <source>Начальное число (пусто: часы)</source>
+        <source>Начальное число (пусто — по часам)</source>
         <translation>Seed (empty: the clock)</translation>
     </message>
     <message>
@@ -269,7 +269,7 @@
         <translation>Throughput (theory)</translation>
     </message>
     <message>
-        <source>Ожидаемо переспросов</source>
+        <source>Ожидаемое число переспросов</source>
         <translation>Expected re-requests</translation>
     </message>
     <message>
@@ -301,8 +301,8 @@
         <translation>measured</translation>
     </message>
     <message>
-        <source>лучшая k</source>
-        <translation>best k</translation>
+        <source>k_опт</source>
+        <translation>k_opt</translation>
     </message>
     <message>
         <source>Ошибка</source>
@@ -331,6 +331,162 @@
     <message>
         <source>Не удалось записать '%1': %2</source>
         <translation>Cannot write '%1': %2</translation>
+    </message>
+    <message>
+        <source>Показатели последнего прогона: данные с тех пор изменены</source>
+        <translation>Figures of the last run: the inputs have changed since</translation>
+    </message>
+    <message>
+        <source>k</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>мало переспросов: z не читается как нормальное</source>
+        <translation>few re-requests: z does not read as normal</translation>
+    </message>
+    <message>
+        <source>Теория для введённых данных</source>
+        <translation>Theory of the inputs</translation>
+    </message>
+    <message>
+        <source>Длина блока L, символов</source>
+        <translation>Block length L, characters</translation>
+    </message>
+    <message>
+        <source>Доля искажающих значений q</source>
+        <translation>Share of corrupting draws q</translation>
+    </message>
+    <message>
+        <source>Блок доходит целым: P</source>
+        <translation>A block arrives intact: P</translation>
+    </message>
+    <message>
+        <source>Интервалов до ответа h</source>
+        <translation>Slots until the answer h</translation>
+    </message>
+    <message>
+        <source>Пропускная способность η</source>
+        <translation>Throughput η</translation>
+    </message>
+    <message>
+        <source>Ожидаемое число переспросов для N</source>
+        <translation>Expected re-requests for N</translation>
+    </message>
+    <message>
+        <source>Ожидаемое число отброшенных</source>
+        <translation>Expected discarded blocks</translation>
+    </message>
+    <message>
+        <source>Ожидаемое время, символов</source>
+        <translation>Expected time, characters</translation>
+    </message>
+    <message>
+        <source>ожидание ответа</source>
+        <translation>waiting for the answer</translation>
+    </message>
+    <message>
+        <source>Журнал прогонов</source>
+        <translation>Journal of runs</translation>
+    </message>
+    <message>
+        <source>Очистить журнал</source>
+        <translation>Clear the journal</translation>
+    </message>
+    <message>
+        <source>Копировать журнал</source>
+        <translation>Copy the journal</translation>
+    </message>
+    <message>
+        <source>Сохранить журнал (CSV)…</source>
+        <translation>Save the journal (CSV)…</translation>
+    </message>
+    <message>
+        <source>Правило</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>q</source>
+        <translation>q</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>Доставлено</source>
+        <translation>Delivered</translation>
+    </message>
+    <message>
+        <source>Ожидалось переспросов</source>
+        <translation>Expected re-requests</translation>
+    </message>
+    <message>
+        <source>σ переспросов</source>
+        <translation>σ of re-requests</translation>
+    </message>
+    <message>
+        <source>z</source>
+        <translation>z</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>η (опыт)</source>
+        <translation>η (measured)</translation>
+    </message>
+    <message>
+        <source>η (теория)</source>
+        <translation>η (theory)</translation>
+    </message>
+    <message>
+        <source>До конца</source>
+        <translation>To the end</translation>
+    </message>
+    <message>
+        <source>Пропускная способность от k — демонстрация, p = %1 (%2), R = %3</source>
+        <translation>Throughput against k — demonstration, p = %1 (%2), R = %3</translation>
+    </message>
+    <message>
+        <source>Пропускная способность от k — эксперимент, p = %1 (%2), R = %3</source>
+        <translation>Throughput against k — experiment, p = %1 (%2), R = %3</translation>
+    </message>
+    <message>
+        <source>; опыт при N = %1</source>
+        <translation>; measured with N = %1</translation>
+    </message>
+    <message>
+        <source>%2: '%1' — не целое число</source>
+        <translation>%2: '%1' is not a whole number</translation>
+    </message>
+    <message>
+        <source>'%1': длина информационной части должна быть целым числом от 0 до 1000000</source>
+        <translation>'%1': the data length must be a whole number from 0 to 1000000</translation>
+    </message>
+    <message>
+        <source>Прогон слишком долог: ожидается около %1 передач, примерно %2 ч. Уменьшите N или k или возьмите меньшую вероятность ошибки</source>
+        <translation>The run would take far too long: some %1 transmissions are expected, about %2 h. Take a smaller N or k, or a lower error probability</translation>
+    </message>
+    <message>
+        <source>Время прогона не уместится в счётчик: ожидается около %1 передач. Уменьшите N или R</source>
+        <translation>The run's time would not fit its count: some %1 transmissions are expected. Take a smaller N or R</translation>
+    </message>
+    <message>
+        <source>Блок доходит целым с вероятностью около 10^%1: прогон не кончится. Уменьшите k или возьмите меньшую вероятность ошибки</source>
+        <translation>A block arrives intact with a chance of about 10^%1: the run would never end. Take a smaller k or a lower error probability</translation>
     </message>
 </context>
 </TS>

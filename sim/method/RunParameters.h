@@ -27,6 +27,8 @@ struct MethodRunParameters {
     // The most transmissions the run makes: maxSent, and never more than certainly have their time
     // fit in 64 bits (MostTransmissions).
     std::int64_t SentLimit() const noexcept;
+
+    friend bool operator==(const MethodRunParameters&, const MethodRunParameters&) = default;
 };
 
 } // namespace sim

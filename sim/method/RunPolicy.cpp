@@ -64,38 +64,64 @@ double ExpectedSeconds(Mode mode, std::int32_t k, std::int32_t p, std::int32_t b
     return ExpectedTransmissions(method, mode, k, p, blocks, delay) * SecondsPerStep(mode, k, p);
 }
 
+std::optional<Refusal> RefusalOf(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method,
+                                 std::int64_t delay)
+{
+    if (blocks > 0 && NeverDelivers(mode, k, p))
+        return Refusal{Refusal::Why::NeverDelivers};
+    const double transmissions = ExpectedTransmissions(method, mode, k, p, blocks, delay);
+    const double log10Intact =
+        static_cast<double>(DrawCount(k)) * std::log1p(-CorruptionShare(mode, p).Value()) / std::log(10.0);
+    if (transmissions <= kMostExpectedSteps && transmissions <= static_cast<double>(MostTransmissions(k, delay))) {
+        const double seconds = transmissions * SecondsPerStep(mode, k, p);
+        if (seconds <= kMostExpectedSeconds)
+            return std::nullopt;
+        return Refusal{Refusal::Why::TooLong, transmissions, seconds, 1 / SecondsPerStep(mode, k, p), log10Intact};
+    }
+    if (transmissions > kMostExpectedSteps) {
+        // About what the engine makes on one core of an ordinary machine when nearly every block fails.
+        constexpr double kStepsPerSecond = 1e8;
+        return Refusal{Refusal::Why::TooManyTransmissions, transmissions, transmissions / kStepsPerSecond,
+                       kStepsPerSecond, log10Intact};
+    }
+    return Refusal{Refusal::Why::TimeOverflow, transmissions, 0, 0, log10Intact};
+}
+
 std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method,
                                      std::int64_t delay)
 {
-    if (blocks > 0 && NeverDelivers(mode, k, p))
-        return "no block can ever be delivered (P = 0)";
-    const double steps = ExpectedTransmissions(method, mode, k, p, blocks, delay);
+    const std::optional<Refusal> refusal = RefusalOf(mode, k, p, blocks, method, delay);
+    if (!refusal)
+        return std::nullopt;
     const char* unit = method == Method::Wait ? " exchange steps" : " transmissions";
-    if (steps <= kMostExpectedSteps && steps <= static_cast<double>(MostTransmissions(k, delay))) {
-        const double perStep = SecondsPerStep(mode, k, p);
-        if (steps * perStep <= kMostExpectedSeconds)
-            return std::nullopt;
+    const std::string rate =
+        " at about " + Number(refusal->rate) + (method == Method::Wait ? " steps a second" : " transmissions a second");
+    switch (refusal->why) {
+    case Refusal::Why::NeverDelivers:
+        return "no block can ever be delivered (P = 0)";
+    case Refusal::Why::TooLong:
         return "delivering " + std::to_string(blocks) + " blocks of " + std::to_string(k) +
-            " characters is expected to take " + Number(steps) + unit + ", some " + RoughDuration(steps * perStep) +
-            " at about " + Number(1 / perStep) +
-            (method == Method::Wait ? " steps a second" : " transmissions a second");
+            " characters is expected to take " + Number(refusal->transmissions) + unit + ", some " +
+            RoughDuration(refusal->seconds) + rate;
+    case Refusal::Why::TooManyTransmissions:
+    case Refusal::Why::TimeOverflow:
+        break;
     }
-    if (!std::isfinite(steps))
+    if (!std::isfinite(refusal->transmissions))
         return "a block arrives intact with a chance P below 1e-308, so delivering " + std::to_string(blocks) +
             " blocks is expected to take more than 10^308" + unit;
     const double intact = IntactShare(CorruptionShare(mode, p).Value(), k);
     const std::int64_t lag = LineTiming::For(std::max(k, 0), delay).lag;
     const std::string expected = "delivering " + std::to_string(blocks) + " blocks is expected to take " +
-        Number(steps) + unit +
-        (method == Method::GoBack ? " (N(1 + h(1 - P)) / P, with h = " + std::to_string(lag) + " and P = "
+        Number(refusal->transmissions) + unit +
+        (method == Method::GoBack ? " (N / P and the (1 - P) / P blocks dropped after each failure, h or fewer near "
+                                    "the end, with h = " +
+                 std::to_string(lag) + " and P = "
                                   : std::string(" (N / P, with P = ")) +
         Number(intact) + " the chance that a block arrives intact)";
-    if (steps > kMostExpectedSteps) {
-        // About what the engine makes on one core of an ordinary machine when nearly every block fails.
-        constexpr double kStepsPerSecond = 1e8;
-        return expected + ", some " + RoughDuration(steps / kStepsPerSecond) +
+    if (refusal->why == Refusal::Why::TooManyTransmissions)
+        return expected + ", some " + RoughDuration(refusal->seconds) +
             (method == Method::Wait ? " at 10^8 steps a second" : " at 10^8 transmissions a second");
-    }
     return expected + ", and its time in character times would pass 2^63 - 1, the most that the counts hold";
 }
 

@@ -35,11 +35,25 @@ std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay);
 double ExpectedSeconds(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method = Method::Wait,
                        std::int64_t delay = 0);
 
-// Why a run of `method` with round trip `delay` and no step limit is not made: none when it ends
-// in reasonable time. The reason says that no block can ever be delivered (NeverDelivers), or
-// what the run would take, in transmissions (for wait, exchange steps) and in rough time: more
-// than kMostExpectedSteps, more than kMostExpectedSeconds at about the speed measured for that
-// k and mode, or a time past what 64 bits hold.
+// Why a run of `method` with round trip `delay` and no step limit is not made, for a face to
+// say in its own words: no block can ever be delivered (NeverDelivers); more than
+// kMostExpectedSteps transmissions (for wait, exchange steps) are expected; more than
+// kMostExpectedSeconds at about the speed measured for that k and mode; or a time past what 64
+// bits hold. With the expected transmissions (infinite where P is below what a double holds),
+// the rough time in seconds, the rate it assumed in transmissions a second, and the decimal
+// logarithm of P, which says how hopeless a run is where P itself is too small to write.
+struct Refusal {
+    enum class Why : std::uint8_t { NeverDelivers, TooManyTransmissions, TooLong, TimeOverflow };
+    Why why = Why::NeverDelivers;
+    double transmissions = 0;
+    double seconds = 0;
+    double rate = 0;
+    double log10Intact = 0;
+};
+std::optional<Refusal> RefusalOf(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks,
+                                 Method method = Method::Wait, std::int64_t delay = 0);
+
+// The same in the runner's words: none when the run ends in reasonable time.
 std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks,
                                      Method method = Method::Wait, std::int64_t delay = 0);
 

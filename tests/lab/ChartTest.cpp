@@ -45,8 +45,8 @@ TEST(LabChart, MeasuredPointsStayWithTheirSetting)
     const lab::ChartSetting a{sim::Mode::Experiment, 99, 0};
     const lab::ChartSetting b{sim::Mode::Experiment, 99, 50};
     chart.Follow(a);
-    chart.AddMeasured(a, sim::Method::GoBack, 5, 0.25);
-    chart.AddMeasured(b, sim::Method::GoBack, 7, 0.125);
+    chart.AddMeasured(a, sim::Method::GoBack, 5, 0.25, 100);
+    chart.AddMeasured(b, sim::Method::GoBack, 7, 0.125, 100);
     ASSERT_EQ(chart.Series()[1].measured.size(), 1u);
     EXPECT_EQ(chart.Series()[1].measured[0], (lab::ChartPoint{5, 0.25}));
     chart.Follow(b);
@@ -55,6 +55,30 @@ TEST(LabChart, MeasuredPointsStayWithTheirSetting)
     EXPECT_TRUE(chart.Series()[0].measured.empty());
     chart.Follow(a);
     EXPECT_EQ(chart.Series()[1].measured[0], (lab::ChartPoint{5, 0.25}));
+}
+
+// A saved chart says what it shows: the rule, p with its bit error probability, R, and the N of
+// the runs measured at that setting, each once.
+TEST(LabChart, ItsTitleSaysWhatItShows)
+{
+    lab::Chart chart;
+    const lab::ChartSetting setting{sim::Mode::Demonstration, 999, 60};
+    chart.Follow(setting);
+    EXPECT_EQ(lab::ChartTitle(chart, lab::Language::Russian),
+              (std::vector<lab::Message>{{"chart.title.demonstration", {u"999", u"10^-3", u"60"}}}));
+    chart.AddMeasured(setting, sim::Method::Wait, 5, 0.2, 1000);
+    chart.AddMeasured(setting, sim::Method::Selective, 5, 0.3, 100);
+    chart.AddMeasured(setting, sim::Method::GoBack, 9, 0.3, 1000);
+    chart.AddMeasured({sim::Mode::Experiment, 999, 60}, sim::Method::GoBack, 9, 0.3, 7);
+    chart.Follow({sim::Mode::Experiment, 124, 0});
+    chart.Follow(setting);
+    EXPECT_EQ(lab::ChartTitle(chart, lab::Language::Russian),
+              (std::vector<lab::Message>{{"chart.title.demonstration", {u"999", u"10^-3", u"60"}},
+                                         {"chart.title.blocks", {u"1000, 100"}}}));
+    // A p off the simulator's list: 1/(p + 1) written out.
+    chart.Follow({sim::Mode::Experiment, 124, 0});
+    EXPECT_EQ(lab::ChartTitle(chart, lab::Language::English),
+              (std::vector<lab::Message>{{"chart.title.experiment", {u"124", u"0.008", u"0"}}}));
 }
 
 TEST(LabChart, NoBestKWhereNoBlockArrives)

@@ -72,6 +72,34 @@ TEST(LabDiagram, GoBacksDroppedBlocksGetNoAnswerAndIdleSlotsShow)
     }
 }
 
+// Wait's line lies idle while A waits for each answer: the wait follows its block to the moment
+// the next one leaves, and only wait with a round trip has one.
+TEST(LabDiagram, TheWaitOfStopAndWaitShows)
+{
+    for (const std::int64_t delay : {std::int64_t{0}, std::int64_t{200}}) {
+        for (const sim::Method method : sim::kMethods) {
+            const lab::Setup setup = SetupOf(method, 5, 99, 10, delay);
+            lab::Session session(setup);
+            for (int i = 0; i < 10 && !session.Done(); ++i)
+                session.Step();
+            const lab::Geometry geometry = lab::Geometry::Of(setup);
+            const lab::Frame frame = lab::FrameOf(session.Recent(), geometry, 0, geometry.DefaultSpan());
+            if (method != sim::Method::Wait || delay == 0) {
+                EXPECT_TRUE(frame.waits.empty()) << sim::MethodName(method) << delay;
+                continue;
+            }
+            ASSERT_EQ(frame.waits.size(), frame.bands.size());
+            for (std::size_t b = 0; b < frame.bands.size(); ++b) {
+                EXPECT_EQ(frame.waits[b].from, frame.bands[b].arrived);
+                EXPECT_EQ(frame.waits[b].to - frame.waits[b].from, delay);
+                if (b + 1 < frame.bands.size()) {
+                    EXPECT_EQ(frame.waits[b].to, frame.bands[b + 1].sent);
+                }
+            }
+        }
+    }
+}
+
 TEST(LabDiagram, AFrameHoldsWhatMeetsItsStretchAndTheNewestWhenTooMany)
 {
     const lab::Setup setup = SetupOf(sim::Method::Selective, 10, 9999, 5000, 80);

@@ -4,8 +4,11 @@
 #include "lab/core/LabControl.h"
 #include "lab/core/FullRunThread.h"
 
+#include "sim/method/RunPolicy.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -19,8 +22,10 @@ public:
     std::vector<lab::RunState> states;
     std::optional<std::int64_t> seed;
     std::optional<lab::InputError> inputError;
+    std::optional<lab::Message> message;
     std::u16string error;
     int changes = 0;
+    int journalChanges = 0;
 
     lab::Inputs ReadInputs() const override { return inputs; }
     void SetTicking(bool on, int milliseconds) override
@@ -31,8 +36,10 @@ public:
     void ShowState(lab::RunState state) override { states.push_back(state); }
     void ShowSeed(std::int64_t shown) override { seed = shown; }
     void ShowInputError(const lab::InputError& shown) override { inputError = shown; }
-    void ShowError(std::u16string_view message) override { error = message; }
+    void ShowMessage(const lab::Message& shown) override { message = shown; }
+    void ShowError(std::u16string_view shown) override { error = shown; }
     void RunChanged() override { ++changes; }
+    void JournalChanged() override { ++journalChanges; }
 };
 
 // Runs the full run only when the test says so.
@@ -52,7 +59,15 @@ public:
         ++stops;
         return {};
     }
-    void RunToTheEnd() { callbacks.ended(lab::RunFull(*launched, nullptr, {}, {.threads = 1})); }
+    void RunToTheEnd()
+    {
+        finished = lab::RunFull(*launched, nullptr, {}, {.threads = 1});
+        callbacks.ended(finished);
+    }
+    const lab::Snapshot& Finished() const { return finished; }
+
+private:
+    lab::Snapshot finished;
 };
 
 struct LabControlTest : ::testing::Test {
@@ -110,8 +125,14 @@ TEST_F(LabControlTest, StepPausesAndMakesOneTransmissionEachTime)
     control.Stop();
     EXPECT_EQ(control.State(), lab::RunState::Stopped);
     EXPECT_TRUE(control.CurrentChart().Series()[1].measured.empty()); // a stopped run is no point
-    control.Step(); // a new run
+    control.Step();                                                   // the stopped run stays until the inputs change
+    EXPECT_EQ(control.CurrentFigures().counts.sent, 3);
+    EXPECT_EQ(control.State(), lab::RunState::Stopped);
+    face.inputs.k = u"6";
+    control.InputsChanged();
+    control.Step(); // a new run, of the inputs now
     EXPECT_EQ(control.CurrentFigures().counts.sent, 1);
+    EXPECT_EQ(control.Shown()->run.k, 6);
 }
 
 TEST_F(LabControlTest, BadInputIsShownAndChangesNothingElse)
@@ -148,14 +169,138 @@ TEST_F(LabControlTest, AFullRunShowsItsEndOrStopsAtOnce)
     EXPECT_EQ(control.State(), lab::RunState::Stopped);
 }
 
-TEST_F(LabControlTest, AFullRunThatCanNeverEndIsRefused)
+// The runner's rule, in the lab's words: a run that can never end, and one that would take
+// hours (k = 100000 at p = 999 is a typo away from k = 100), leave the run shown as it was.
+TEST_F(LabControlTest, AFullRunTheRunnerWouldRefuseIsRefused)
+{
+    struct Case {
+        const char16_t* k;
+        const char16_t* p;
+        const char16_t* blocks;
+        const char* key;
+    };
+    for (const Case c : {Case{u"4", u"7", u"5", "error.never"}, Case{u"100000", u"999", u"5", "error.hopeless.intact"},
+                         Case{u"200", u"99", u"1000", "error.hopeless"}}) {
+        lab::LabControl control(face, host);
+        control.Step();
+        face.inputs.k = c.k;
+        face.inputs.p = c.p;
+        face.inputs.blocks = c.blocks;
+        face.message.reset();
+        control.Full();
+        ASSERT_TRUE(face.message);
+        EXPECT_STREQ(face.message->key, c.key);
+        EXPECT_FALSE(host.launched);
+        EXPECT_EQ(control.State(), lab::RunState::Paused);
+        EXPECT_EQ(control.CurrentFigures().counts.sent, 1);
+        const auto read = std::get<lab::Setup>(lab::ReadSetup(face.inputs, 0)).run;
+        EXPECT_TRUE(
+            sim::WhyNotRun(read.mode, read.k, read.p, static_cast<std::int32_t>(read.blocks), read.method, read.delay));
+        if (std::string_view(c.key) == "error.hopeless") {
+            ASSERT_EQ(face.message->arguments.size(), 2u); // the transmissions and the hours
+            // P = (1 - q)^206 with q a hair below 0.09, N / P = 2.7·10^11, and go-back with h = 1
+            // drops about as many again: 5.5·10^11 transmissions.
+            EXPECT_EQ(face.message->arguments[0].substr(0, 3), u"5,4");
+            EXPECT_EQ(face.message->arguments[0].substr(4), u"·10^11");
+        } else if (std::string_view(c.key) == "error.hopeless.intact") {
+            // L = 100006, q a hair below 0.009: log10 P = 100006·log10(0.991) = -392.7.
+            EXPECT_EQ(face.message->arguments, std::vector<std::u16string>{u"-393"});
+        }
+    }
+}
+
+// A run that never ends, paced: its figures and the preview say infinity or nothing, never "nan".
+TEST_F(LabControlTest, NoFigureIsEverNan)
 {
     face.inputs.p = u"7";
     lab::LabControl control(face, host);
+    control.Start();
+    for (int i = 0; i < 20; ++i)
+        control.Tick();
+    EXPECT_EQ(control.CurrentFigures().counts.delivered, 0);
+    for (const auto& panel : {control.RunPanel(), control.PreviewPanel()}) {
+        for (const lab::FigureLine& line : panel) {
+            EXPECT_EQ(line.value.find(u"nan"), std::u16string::npos) << line.id;
+            EXPECT_EQ(line.value.find(u"inf"), std::u16string::npos) << line.id;
+        }
+    }
+}
+
+lab::FigureLine LineOf(const std::vector<lab::FigureLine>& lines, std::string_view id)
+{
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [id](const lab::FigureLine& line) { return line.id == id; });
+    return found == lines.end() ? lab::FigureLine{} : *found;
+}
+
+// After a run the inputs may change: the run's panel keeps the run's own parameters and is marked
+// as the last run's, the preview follows the inputs, and a finished run stays until Start or a
+// changed input begins another.
+TEST_F(LabControlTest, FiguresBelongToTheirRun)
+{
+    lab::LabControl control(face, host);
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewLag").value, u"2"); // R = 20, L = 10
+    EXPECT_EQ(LineOf(control.RunPanel(), "runDelay").value, lab::kNoValue);
     control.Full();
-    ASSERT_TRUE(face.inputError);
-    EXPECT_STREQ(face.inputError->key, "error.never");
-    EXPECT_FALSE(host.launched);
+    host.RunToTheEnd();
+    ASSERT_EQ(control.State(), lab::RunState::Completed);
+    EXPECT_FALSE(control.ShownIsStale());
+    EXPECT_FALSE(control.CurrentControls().step);
+    control.Step();
+    EXPECT_EQ(control.State(), lab::RunState::Completed);
+
+    face.inputs.delay = u"200";
+    control.InputsChanged();
+    EXPECT_TRUE(control.ShownIsStale());
+    EXPECT_TRUE(control.CurrentControls().step);
+    EXPECT_EQ(LineOf(control.RunPanel(), "runDelay").value, u"20");
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewLag").value, u"20");
+    face.inputs.delay = u"20";
+    control.InputsChanged();
+    EXPECT_FALSE(control.ShownIsStale()); // the inputs set up the shown run again
+}
+
+TEST_F(LabControlTest, TheInputsAreReadOnlyWhileARunGoes)
+{
+    lab::LabControl control(face, host);
+    EXPECT_TRUE(control.CurrentControls().inputs);
+    control.Start();
+    EXPECT_FALSE(control.CurrentControls().inputs);
+    control.PauseOrResume();
+    EXPECT_FALSE(control.CurrentControls().inputs);
+    control.Stop();
+    EXPECT_TRUE(control.CurrentControls().inputs);
+    control.Full();
+    EXPECT_FALSE(control.CurrentControls().inputs);
+    host.RunToTheEnd();
+    EXPECT_TRUE(control.CurrentControls().inputs);
+}
+
+TEST_F(LabControlTest, EveryFinishedOrStoppedRunIsARowOfTheJournal)
+{
+    lab::LabControl control(face, host);
+    control.Full();
+    host.RunToTheEnd();
+    control.Step(); // nothing: the finished run stays
+    face.inputs.seed = u"4";
+    control.InputsChanged();
+    control.Step();
+    control.Stop();
+    const lab::Journal& journal = control.CurrentJournal();
+    ASSERT_EQ(journal.Rows().size(), 2u);
+    EXPECT_TRUE(journal.Rows()[0].completed);
+    EXPECT_EQ(journal.Rows()[0].counts, host.Finished().tally.counts);
+    EXPECT_EQ(journal.Rows()[0].run.seed, 3);
+    EXPECT_FALSE(journal.Rows()[1].completed);
+    EXPECT_EQ(journal.Rows()[1].counts.sent, 1);
+    EXPECT_EQ(journal.Rows()[1].run.seed, 4);
+    EXPECT_EQ(face.journalChanges, 2);
+
+    const std::string kept = journal.Csv();
+    control.ClearJournal();
+    EXPECT_TRUE(control.CurrentJournal().Rows().empty());
+    control.RestoreJournal(kept);
+    EXPECT_EQ(control.CurrentJournal().Csv(), kept);
 }
 
 TEST_F(LabControlTest, TheChartFollowsTheInputsEvenWhileKIsWrong)
@@ -214,8 +359,7 @@ TEST(LabFullRunThreadOnThreads, AStopAnswersAtOnceAndDropsWhatTheRunPostedBefore
     const sim::MethodCounts stopped = control.CurrentFigures().counts;
     EXPECT_GT(stopped.sent, 0);
     EXPECT_EQ(control.Recent().Newest().number + 1, stopped.sent);
-    while (queue.RunOne()) {
-    }
+    while (queue.RunOne()) {}
     EXPECT_EQ(control.CurrentFigures().counts, stopped);
     EXPECT_EQ(control.State(), lab::RunState::Stopped);
 }

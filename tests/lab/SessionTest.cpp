@@ -59,16 +59,43 @@ TEST(LabSession, StepsThroughThePlainLoopsTransmissions)
     }
 }
 
+// z compares the delivered blocks with the re-requests they took: while a run goes, the failed
+// tries of blocks not yet delivered wait apart, and at the end every re-request is counted.
+TEST(LabSession, TalliesTheReRequestsOfTheBlocksDelivered)
+{
+    for (const RunCase& c : kCases) {
+        lab::Session session(SetupOf(c));
+        std::int64_t failedSinceDelivery = 0;
+        std::int64_t mostWaiting = 0;
+        while (!session.Done()) {
+            const lab::Mark& mark = session.Step();
+            const lab::Tally& tally = session.CurrentTally();
+            ASSERT_EQ(tally.counts, session.Counts());
+            ASSERT_LE(tally.settled, tally.counts.rerequests);
+            mostWaiting = std::max(mostWaiting, tally.counts.rerequests - tally.settled);
+            if (c.method == sim::Method::Wait) {
+                // Stop-and-wait tries one block at a time: what waits is that block's failures.
+                failedSinceDelivery = mark.transmission.intact ? 0 : failedSinceDelivery + 1;
+                ASSERT_EQ(tally.counts.rerequests - tally.settled, failedSinceDelivery) << Describe(c);
+            }
+        }
+        EXPECT_EQ(session.CurrentTally().settled, session.Counts().rerequests) << Describe(c);
+        if (c.method == sim::Method::Selective && c.delay >= 600) {
+            EXPECT_GT(mostWaiting, 1) << Describe(c) << ": blocks in flight";
+        }
+    }
+}
+
 TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
 {
     for (const RunCase& c : kCases) {
         const reference::SlotRun expected = reference::PlainSlots(c);
         int progressCalls = 0;
         const lab::Snapshot end =
-            lab::RunFull(SetupOf(c), nullptr, [&](const sim::MethodCounts&, const lab::History&) { ++progressCalls; },
+            lab::RunFull(SetupOf(c), nullptr, [&](const lab::Tally&, const lab::History&) { ++progressCalls; },
                          {std::chrono::milliseconds(0)});
         EXPECT_TRUE(end.completed) << Describe(c);
-        EXPECT_EQ(end.counts, expected.counts) << Describe(c);
+        EXPECT_EQ(end.tally.counts, expected.counts) << Describe(c);
         const std::size_t kept = std::min(expected.log.size(), lab::kHistory);
         ASSERT_EQ(end.recent.size(), kept) << Describe(c);
         for (std::size_t i = 0; i < kept; ++i) {
@@ -105,15 +132,15 @@ TEST(LabFullRunOnThreads, AStopEndsTheRunBetweenChunksWithWhatItMade)
     setup.run = {sim::Method::Selective, sim::Mode::Experiment, 1'000'000'000, 5, 99999, 100};
     setup.run.seed = 4;
     std::atomic<bool> stop{false};
-    const lab::Snapshot end = lab::RunFull(setup, &stop, [&](const sim::MethodCounts& counts, const lab::History&) {
-        if (counts.sent > 100000)
+    const lab::Snapshot end = lab::RunFull(setup, &stop, [&](const lab::Tally& tally, const lab::History&) {
+        if (tally.counts.sent > 100000)
             stop = true;
     });
     EXPECT_FALSE(end.completed);
-    EXPECT_GT(end.counts.sent, 100000);
-    EXPECT_LT(end.counts.sent, 10'000'000);
+    EXPECT_GT(end.tally.counts.sent, 100000);
+    EXPECT_LT(end.tally.counts.sent, 10'000'000);
     ASSERT_EQ(end.recent.size(), lab::kHistory);
-    EXPECT_EQ(end.recent.back().number + 1, end.counts.sent);
+    EXPECT_EQ(end.recent.back().number + 1, end.tally.counts.sent);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The lab's inputs: what each field takes and the message it gives otherwise.
 
 #include "lab/core/Setup.h"
+#include "lab/core/Texts.h"
 
 #include "sim/method/RunPolicy.h"
 
@@ -14,7 +15,7 @@ namespace {
 struct Bad {
     lab::Inputs inputs;
     lab::Field field;
-    const char* key; // null: the simulator's own message
+    const char* key;
 };
 
 lab::Inputs With(void (*change)(lab::Inputs&))
@@ -45,17 +46,33 @@ TEST(LabSetup, TakesGoodInputsAndTheClockWhenTheSeedIsEmpty)
 
     inputs.seed = u"-9223372036854775808";
     EXPECT_EQ(std::get<lab::Setup>(lab::ReadSetup(inputs, 1)).run.seed, INT64_MIN);
+
+    // Digit groups as a person types them, with a space, a no-break or a narrow no-break space,
+    // and blanks around a number.
+    inputs.blocks = u"1 000";
+    inputs.delay = u"2\u00A0500\u202F000 ";
+    inputs.seed = u" +12 345";
+    inputs.k = u"1 000 000";
+    const lab::Setup grouped = std::get<lab::Setup>(lab::ReadSetup(inputs, 1));
+    EXPECT_EQ(grouped.run.blocks, 1000);
+    EXPECT_EQ(grouped.run.delay, 2'500'000);
+    EXPECT_EQ(grouped.run.seed, 12345);
+    EXPECT_EQ(grouped.run.k, 1'000'000);
 }
 
 TEST(LabSetup, NamesTheFieldOfBadInput)
 {
     const Bad cases[] = {
-        {With([](lab::Inputs& i) { i.k = u"abc"; }), lab::Field::K, nullptr},
-        {With([](lab::Inputs& i) { i.k = u"1000001"; }), lab::Field::K, nullptr},
+        {With([](lab::Inputs& i) { i.k = u"abc"; }), lab::Field::K, "error.integer"},
+        {With([](lab::Inputs& i) { i.k = u"1000001"; }), lab::Field::K, "error.k.range"},
+        {With([](lab::Inputs& i) { i.k = u"1 0000"; }), lab::Field::K, "error.integer"},
+        {With([](lab::Inputs& i) { i.blocks = u"1 00"; }), lab::Field::Blocks, "error.integer"},
+        {With([](lab::Inputs& i) { i.delay = u"10 000 00"; }), lab::Field::Delay, "error.delay.range"},
         {With([](lab::Inputs& i) { i.k = u"-1"; }), lab::Field::K, "error.k.negative"},
-        {With([](lab::Inputs& i) { i.blocks = u""; }), lab::Field::Blocks, nullptr},
+        {With([](lab::Inputs& i) { i.blocks = u""; }), lab::Field::Blocks, "error.integer"},
+        {With([](lab::Inputs& i) { i.blocks = u"1e3"; }), lab::Field::Blocks, "error.integer"},
         {With([](lab::Inputs& i) { i.blocks = u"0"; }), lab::Field::Blocks, "error.blocks.few"},
-        {With([](lab::Inputs& i) { i.p = u"9x"; }), lab::Field::P, nullptr},
+        {With([](lab::Inputs& i) { i.p = u"9x"; }), lab::Field::P, "error.integer"},
         {With([](lab::Inputs& i) { i.delay = u"-1"; }), lab::Field::Delay, "error.delay.range"},
         {With([](lab::Inputs& i) { i.delay = u"1000000000001"; }), lab::Field::Delay, "error.delay.range"},
         {With([](lab::Inputs& i) { i.delay = u"1e3"; }), lab::Field::Delay, "error.delay.range"},
@@ -67,14 +84,11 @@ TEST(LabSetup, NamesTheFieldOfBadInput)
         ASSERT_TRUE(std::holds_alternative<lab::InputError>(read)) << static_cast<int>(c.field);
         const lab::InputError& error = std::get<lab::InputError>(read);
         EXPECT_EQ(error.field, c.field);
-        if (c.key) {
-            ASSERT_NE(error.key, nullptr);
-            EXPECT_STREQ(error.key, c.key);
-            EXPECT_FALSE(error.argument.empty() && c.field != lab::Field::Blocks);
-        } else {
-            EXPECT_EQ(error.key, nullptr);
-            EXPECT_NE(error.message.find(u"' is "), std::u16string::npos); // the simulator's wording
-        }
+        // Every message is the lab's, with the text as typed.
+        ASSERT_NE(error.key, nullptr);
+        EXPECT_STREQ(error.key, c.key);
+        EXPECT_NE(lab::FindText(error.key), nullptr) << error.key;
+        EXPECT_FALSE(error.argument.empty() && c.field != lab::Field::Blocks);
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sweep/SweepOutput.h"
 
+#include "sim/base/Shortest.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -116,21 +118,6 @@ std::vector<const Column*> ColumnsOf(bool timed)
     return columns;
 }
 
-// Whole numbers below 2^53 print as integers, which every reader takes for one.
-bool Whole(double value)
-{
-    return std::abs(value) < 0x1p53 && value == std::trunc(value);
-}
-
-// The shortest text that reads back as the same double; a whole number without an exponent.
-std::string Exact(double value)
-{
-    if (Whole(value))
-        return std::to_string(static_cast<std::int64_t>(value));
-    std::array<char, 32> text{};
-    return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr};
-}
-
 // Six significant digits, but large counts in whole numbers rather than with an exponent.
 std::string Rounded(double value)
 {
@@ -176,7 +163,7 @@ std::string JsonValue(const Field& field)
 {
     if (const auto* text = std::get_if<std::string>(&field))
         return JsonString(*text);
-    return Text(field, &Exact, "null");
+    return Text(field, &sim::Shortest, "null");
 }
 
 // The formats' common part: the columns they write.
@@ -245,7 +232,7 @@ class CsvRows final : public ColumnFormat {
 public:
     explicit CsvRows(bool timed) : ColumnFormat(timed) {}
     std::string Begin() override { return Line(Names()); }
-    std::string Row(const SweepRow& row) override { return Line(TextsOf(row, &Exact, "")); }
+    std::string Row(const SweepRow& row) override { return Line(TextsOf(row, &sim::Shortest, "")); }
     std::string End() override { return {}; }
 
 private:

@@ -170,9 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "1000000000000"},
         Refused{{"--k", "5", "--delay", "-1"}, "--delay: '-1'"},
         Refused{{"--k", "5", "--method", "sliding"}, "--method: sliding not in"},
-        // Goback with h = 50 sends (1 + 50(1 - P))/P blocks for each one delivered.
+        // Goback with h = 50 sends N / P and up to 50 dropped behind each failure.
         Refused{{"--k", "14", "--p", "9", "--blocks", "1000", "--method", "goback", "--delay", "1000"},
-                "transmissions (N(1 + h(1 - P)) / P, with h = 50 and P = "},
+                "transmissions (N / P and the (1 - P) / P blocks dropped after each failure, h or fewer near the end, "
+                "with h = 50 and P = "},
         // 10^12 character times for each try: 10^7 tries pass 2^63 - 1.
         Refused{{"--k", "5", "--p", "99999", "--blocks", "10000000", "--delay", "1000000000000"},
                 "its time in character times would pass 2^63 - 1"}));
