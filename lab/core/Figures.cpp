@@ -22,6 +22,7 @@ void Tallier::Add(const sim::Transmission& transmission, const sim::MethodCounts
         ++failures_[transmission.block];
         break;
     case sim::Fate::Delivered:
+    case sim::Fate::Misdelivered:
         if (const auto failed = failures_.find(transmission.block); failed != failures_.end()) {
             tally_.settled += failed->second;
             failures_.erase(failed);

@@ -68,6 +68,18 @@ private:
     RandomState state_;
 };
 
+// SplitMix64's output for the state `x`: z = x + 0x9E3779B97F4A7C15, z = (z ^ z >> 30) *
+// 0xBF58476D1CE4E5B9, z = (z ^ z >> 27) * 0x94D049BB133111EB, z ^ z >> 31, all modulo 2^64 (the
+// first value of Java's new SplittableRandom(x).nextLong()). It makes seeds of seeds: the
+// sweep's rows' and the answers' generator's.
+constexpr std::uint64_t SplitMix64(std::uint64_t x) noexcept
+{
+    std::uint64_t z = x + 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
 // The calendar clock in whole seconds. Replaceable so that a test or the batch runner can
 // seed "as if the clock read T"; a null function restores the real clock.
 using ClockFunction = std::int64_t (*)();

@@ -39,6 +39,7 @@ enum class RunEnd : std::uint8_t {
     Stopped,   // by RunWatch::stop
     StepLimit, // maxSent transmissions made
     TimeLimit, // the most transmissions whose time certainly fits in 64 bits made (MostTransmissions)
+    Stuck,     // no answer on its way and no timer running can ever move A again (go-back with W >= M)
 };
 
 struct MethodOutcome {

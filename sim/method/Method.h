@@ -63,9 +63,19 @@ struct LineTiming {
     }
 };
 
-enum class Fate : std::uint8_t { Delivered, ReRequested, Discarded };
+// What B did with a transmission: took it as the block it expected (delivered; misdelivered when it
+// was in truth another block), asked for it again, or dropped it.
+enum class Fate : std::uint8_t { Delivered, ReRequested, Discarded, Misdelivered };
+// What B answered, if anything.
+enum class Answer : std::uint8_t { None, Receipt, ReRequest };
+// Why A sent it: a block's first transmission; again after a re-request (go-back: the first block
+// it goes back to); after its timer ran out (go-back: the first block it goes back to); go-back's
+// following blocks sent again.
+enum class Cause : std::uint8_t { New, Again, Timer, Back };
 
-std::string_view FateName(Fate fate) noexcept; // "delivered", "rerequested", "discarded"
+std::string_view FateName(Fate fate) noexcept;     // "delivered", "rerequested", "discarded", "misdelivered"
+std::string_view AnswerName(Answer answer) noexcept; // "none", "receipt", "rerequest"
+std::string_view CauseName(Cause cause) noexcept;   // "new", "again", "timer", "back"
 
 // One transmission as the line saw it. For wait, the slot is the step's number.
 struct Transmission {
@@ -73,16 +83,26 @@ struct Transmission {
     std::int64_t block = 0; // from 1
     bool intact = false;
     Fate fate = Fate::Delivered;
+    Answer answer = Answer::None;
+    // What the answer names: the block's residue when the blocks are numbered modulo M, otherwise
+    // the block's own number from 1 (wait's and go-back's answers name the block B expects next).
+    std::int64_t named = 0;
+    bool answerLost = false;
+    Cause cause = Cause::New;
+    std::int64_t start = 0; // when it leaves A, in character times
 
     friend bool operator==(const Transmission&, const Transmission&) = default;
 };
 
 struct MethodCounts {
-    std::int64_t delivered = 0;
+    std::int64_t delivered = 0; // blocks B took, misdelivered ones included
     std::int64_t rerequests = 0;
     std::int64_t sent = 0;
     std::int64_t discarded = 0;
     std::int64_t time = 0; // when A holds the answer to the last transmission, in character times
+    std::int64_t misdelivered = 0;
+    std::int64_t lost = 0;     // answers
+    std::int64_t timeouts = 0; // timers that ran out
 
     friend bool operator==(const MethodCounts&, const MethodCounts&) = default;
 };

@@ -35,7 +35,9 @@ int NthSetBit(std::uint64_t bits, std::int64_t n) noexcept
 }
 
 constexpr std::array<std::string_view, 3> kMethodNames = {"wait", "goback", "selective"};
-constexpr std::array<std::string_view, 3> kFateNames = {"delivered", "rerequested", "discarded"};
+constexpr std::array<std::string_view, 4> kFateNames = {"delivered", "rerequested", "discarded", "misdelivered"};
+constexpr std::array<std::string_view, 3> kAnswerNames = {"none", "receipt", "rerequest"};
+constexpr std::array<std::string_view, 4> kCauseNames = {"new", "again", "timer", "back"};
 
 } // namespace
 
@@ -55,6 +57,16 @@ std::optional<Method> MethodNamed(std::string_view name) noexcept
 std::string_view FateName(Fate fate) noexcept
 {
     return kFateNames[static_cast<std::size_t>(fate)];
+}
+
+std::string_view AnswerName(Answer answer) noexcept
+{
+    return kAnswerNames[static_cast<std::size_t>(answer)];
+}
+
+std::string_view CauseName(Cause cause) noexcept
+{
+    return kCauseNames[static_cast<std::size_t>(cause)];
 }
 
 AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing)

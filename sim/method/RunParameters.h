@@ -5,6 +5,7 @@
 // make the same run, transmission for transmission, whoever makes it.
 
 #include "sim/channel/Rule.h"
+#include "sim/method/Mechanics.h"
 #include "sim/method/Method.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct MethodRunParameters {
     // A step limit: the run stops before it would send more transmissions than this.
     std::int64_t maxSent = std::numeric_limits<std::int64_t>::max();
     std::int64_t seed = 0; // the blocks' generator is seeded as if the clock read this
+    Mechanics mechanics{}; // window, numbering, the answers' line, the timer, chosen faults
 
     LineTiming Timing() const noexcept { return LineTiming::For(k, delay); }
     // The most transmissions the run makes: maxSent, and never more than certainly have their time

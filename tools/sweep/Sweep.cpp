@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sweep/Sweep.h"
 
+#include "sim/base/Random.h"
 #include "sim/method/RunPolicy.h"
 
 #include <algorithm>
@@ -84,14 +85,6 @@ std::vector<SweepRow> PlannedRows(const SweepPlan& plan)
     return rows;
 }
 
-std::uint64_t SplitMix64(std::uint64_t x) noexcept
-{
-    std::uint64_t z = x + 0x9E3779B97F4A7C15u;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
-
 std::int64_t RunSeed(const SweepPlan& plan, std::uint64_t row, std::uint64_t run) noexcept
 {
     const auto base = static_cast<std::uint64_t>(plan.seed);
@@ -99,7 +92,7 @@ std::int64_t RunSeed(const SweepPlan& plan, std::uint64_t row, std::uint64_t run
     if (plan.commonSeeds)
         return static_cast<std::int64_t>(base + run);
     // The high half of the mix, the better mixed one, and a clock reading the window could see.
-    return static_cast<std::int64_t>(SplitMix64(SplitMix64(SplitMix64(base) ^ row) ^ run) >> 32);
+    return static_cast<std::int64_t>(sim::SplitMix64(sim::SplitMix64(sim::SplitMix64(base) ^ row) ^ run) >> 32);
 }
 
 } // namespace sweep

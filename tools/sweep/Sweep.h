@@ -86,10 +86,6 @@ std::vector<std::string> RowsNotRun(const SweepPlan& plan, const std::vector<Swe
 std::vector<SweepRow> RunSweep(
     const SweepPlan& plan, const SweepProgress& progress, const SweepRowDone& rowDone = [](const SweepRow&) {});
 
-// SplitMix64's output for the state `x`: z = x + 0x9E3779B97F4A7C15, z = (z ^ z >> 30) *
-// 0xBF58476D1CE4E5B9, z = (z ^ z >> 27) * 0x94D049BB133111EB, z ^ z >> 31, all modulo 2^64.
-std::uint64_t SplitMix64(std::uint64_t x) noexcept;
-
 // The clock reading that seeds run `run` (from 0) of the plan's row `row` (from 0, in RunSweep's
 // order, rows that are not run counted too). With common seeds it is seed + run for every row;
 // otherwise each row has seeds of its own, the high 32 bits of

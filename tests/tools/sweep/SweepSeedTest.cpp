@@ -34,7 +34,7 @@ TEST(SweepSeeds, MixIsSplitMix64)
                                       4593380528125082431u, 16408922859458223821u};
     std::uint64_t state = 1234567;
     for (const std::uint64_t value : expected) {
-        EXPECT_EQ(sweep::SplitMix64(state), value);
+        EXPECT_EQ(sim::SplitMix64(state), value);
         state += 0x9E3779B97F4A7C15u;
     }
 }
