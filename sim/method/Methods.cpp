@@ -82,6 +82,23 @@ AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing)
     return WaitMethod(blocks, timing);
 }
 
+AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing, const Mechanics& mechanics,
+                     AnswerLine& answers)
+{
+    if (mechanics.Ideal())
+        return MakeMethod(method, blocks, timing);
+    const ProtocolSettings settings = ProtocolSettings::Of(blocks, timing, mechanics);
+    switch (method) {
+    case Method::GoBack:
+        return GoBackProtocol(settings, answers);
+    case Method::Selective:
+        return SelectiveProtocol(settings, answers);
+    case Method::Wait:
+        break;
+    }
+    return WaitProtocol(settings, answers);
+}
+
 LineTiming LineTiming::For(std::int32_t k, std::int64_t delay) noexcept
 {
     LineTiming timing;
@@ -95,9 +112,19 @@ LineTiming LineTiming::For(std::int32_t k, std::int64_t delay) noexcept
 
 Transmission WaitMethod::Transmit(bool intact) noexcept
 {
-    const Transmission sent{sent_, delivered_ + 1, intact, Judge(intact)};
+    // Both answers name the block B expects next: after this one when it arrived intact.
+    const Transmission sent{sent_,
+                            delivered_ + 1,
+                            intact,
+                            Judge(intact),
+                            intact ? Answer::Receipt : Answer::ReRequest,
+                            delivered_ + (intact ? 2 : 1),
+                            false,
+                            again_ ? Cause::Again : Cause::New,
+                            timing_.SentAt(Method::Wait, sent_)};
     ++sent_;
     delivered_ += intact;
+    again_ = !intact;
     return sent;
 }
 
@@ -146,14 +173,37 @@ void GoBackMethod::Judged(bool intact) noexcept
     slot_ = dropsLeft_ > 0 ? slot_ + 1 : backSlot_;
 }
 
+Cause GoBackMethod::CauseOf(std::int64_t block) noexcept
+{
+    if (block > highest_) {
+        highest_ = block;
+        return Cause::New;
+    }
+    return block == expected_ && back_ ? Cause::Again : Cause::Back;
+}
+
 Transmission GoBackMethod::Transmit(bool intact) noexcept
 {
     if (dropsLeft_ == 0) {
-        const Transmission sent{slot_, expected_, intact, intact ? Fate::Delivered : Fate::ReRequested};
+        // Both answers name the block B expects next: after this one when it arrived intact.
+        const Transmission sent{slot_,
+                                expected_,
+                                intact,
+                                intact ? Fate::Delivered : Fate::ReRequested,
+                                intact ? Answer::Receipt : Answer::ReRequest,
+                                expected_ + (intact ? 1 : 0),
+                                false,
+                                CauseOf(expected_),
+                                timing_.SentAt(Method::GoBack, slot_)};
+        back_ = !intact; // the next judged one is the block A goes back to
         Judged(intact);
         return sent;
     }
-    const Transmission sent{slot_, dropBlock_++, intact, Fate::Discarded};
+    // B drops the blocks that follow a corrupted one unseen, without an answer.
+    const std::int64_t block = dropBlock_++;
+    const Transmission sent{
+        slot_, block, intact, Fate::Discarded, Answer::None, 0, false, CauseOf(block),
+        timing_.SentAt(Method::GoBack, slot_)};
     lastSlot_ = slot_;
     ++sent_;
     ++discarded_;
@@ -311,7 +361,16 @@ Transmission SelectiveMethod::Sent(Pending next, bool intact)
         ++rerequests_;
         pending_.push_back({next.slot, next.block});
     }
-    return {next.slot, next.block, intact, intact ? Fate::Delivered : Fate::ReRequested};
+    // Both answers name the block itself.
+    return {next.slot,
+            next.block,
+            intact,
+            intact ? Fate::Delivered : Fate::ReRequested,
+            intact ? Answer::Receipt : Answer::ReRequest,
+            next.block,
+            false,
+            again ? Cause::Again : Cause::New,
+            timing_.SentAt(Method::Selective, next.slot)};
 }
 
 Transmission SelectiveMethod::Transmit(bool intact)

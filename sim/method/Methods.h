@@ -9,7 +9,9 @@
 
 #include "sim/base/Random.h"
 #include "sim/channel/Rule.h"
+#include "sim/method/Mechanics.h"
 #include "sim/method/Method.h"
+#include "sim/method/Protocols.h"
 
 #include <cstdint>
 #include <deque>
@@ -27,6 +29,7 @@ public:
     static constexpr Fate Judge(bool intact) noexcept { return intact ? Fate::Delivered : Fate::ReRequested; }
 
     bool Done() const noexcept { return delivered_ >= blocks_; }
+    bool Stuck() const noexcept { return false; } // every answer comes on the ideal line
     // Precondition for both: !Done().
     Transmission Transmit(bool intact) noexcept;
     std::int64_t Fold(Verdicts verdicts, std::int64_t limit) noexcept;
@@ -37,6 +40,7 @@ private:
     LineTiming timing_;
     std::int64_t delivered_ = 0;
     std::int64_t sent_ = 0;
+    bool again_ = false; // the last transmission was re-requested: its block goes again
 };
 
 class GoBackMethod {
@@ -44,12 +48,15 @@ public:
     GoBackMethod(std::int64_t blocks, LineTiming timing) noexcept : blocks_(blocks), timing_(timing) {}
 
     bool Done() const noexcept { return expected_ > blocks_; }
+    bool Stuck() const noexcept { return false; }
     Transmission Transmit(bool intact) noexcept;
     std::int64_t Fold(Verdicts verdicts, std::int64_t limit) noexcept;
     MethodCounts Counts() const noexcept;
 
 private:
     void Judged(bool intact) noexcept;
+    // Why A sends `block` now, for a log: its first time, the block it went back to, or one after.
+    Cause CauseOf(std::int64_t block) noexcept;
 
     std::int64_t blocks_;
     LineTiming timing_;
@@ -64,6 +71,8 @@ private:
     std::int64_t dropsLeft_ = 0;
     std::int64_t dropBlock_ = 0;
     std::int64_t backSlot_ = 0;
+    std::int64_t highest_ = 0; // the highest block sent, for the log's causes
+    bool back_ = false;        // the next judged transmission is the block A went back to
 };
 
 class SelectiveMethod {
@@ -71,6 +80,7 @@ public:
     SelectiveMethod(std::int64_t blocks, LineTiming timing) noexcept : blocks_(blocks), timing_(timing) {}
 
     bool Done() const noexcept { return delivered_ >= blocks_; }
+    bool Stuck() const noexcept { return false; }
     Transmission Transmit(bool intact); // these two keep a list of the blocks to send again
     std::int64_t Fold(Verdicts verdicts, std::int64_t limit);
     MethodCounts Counts() const noexcept;
@@ -131,8 +141,13 @@ Transmission DrawAndTransmit(MethodState& method, const CorruptionRule& rule, st
     return method.Transmit(!rule.CorruptsAny<M>(generator, draws));
 }
 
-// Any of the three, for code that picks the method at run time (std::visit).
-using AnyMethod = std::variant<WaitMethod, GoBackMethod, SelectiveMethod>;
+// Any of the three, for code that picks the method at run time (std::visit): on the ideal line,
+// or with the protocol's mechanics, whose stations take the answers from `answers`, which must
+// outlive the method.
+using AnyMethod =
+    std::variant<WaitMethod, GoBackMethod, SelectiveMethod, WaitProtocol, GoBackProtocol, SelectiveProtocol>;
 AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing);
+AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing, const Mechanics& mechanics,
+                     AnswerLine& answers);
 
 } // namespace sim
