@@ -2,6 +2,7 @@
 #include "sim/method/Theory.h"
 
 #include "sim/base/Convert.h"
+#include "sim/method/Optimum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,48 +21,6 @@ std::int64_t Lag(std::int32_t k, std::int64_t delay)
 double TriesPerTransmission(Method method, std::int64_t lag, double intact)
 {
     return method == Method::GoBack ? 1 + static_cast<double>(lag) * (1 - intact) : 1;
-}
-
-// The k from 1 to the window's largest that maximises k / (k + c) · (1 - q)^(k + 6), with
-// rate = -log(1 - q) > 0 and c >= 6, the smallest one on a tie. Its logarithm
-// log k - log(k + c) - (k + 6)·rate is concave in k (the second derivative -1/k² + 1/(k + c)² is
-// negative), its derivative is 0 at the root of k² + c·k - c/rate below, and so the whole-k
-// optimum is next to that root; the two neighbours either side of its floor cover the rounding.
-std::int32_t ConcaveOptimum(double rate, double c)
-{
-    const double real = -c / 2 + std::sqrt(c * c / 4 + c / rate);
-    const auto logThroughput = [rate, c](double k) { return std::log(k) - std::log(k + c) - (k + kFraming) * rate; };
-    const double largest = kMaxDataLength;
-    const double lower = std::clamp(std::floor(real), 1.0, largest);
-    double best = std::max(lower - 1, 1.0);
-    for (const double k : {lower, std::min(lower + 1, largest)}) {
-        if (logThroughput(k) > logThroughput(best))
-            best = k;
-    }
-    return static_cast<std::int32_t>(best);
-}
-
-// Goback's throughput jumps where h does, so no closed form finds its optimum. The scan goes up
-// from k = 1 and stops once selective's throughput, which goback's never exceeds (a try takes
-// L(1 + h(1 - P)) >= L character times, and rounding keeps that order), has fallen below the
-// best found: from its own optimum on, selective's only falls. The margin is far above the
-// rounding of either figure.
-std::int32_t GoBackOptimum(double q, double rate, std::int64_t delay)
-{
-    const std::int32_t peak = ConcaveOptimum(rate, kFraming);
-    std::int32_t best = 1;
-    double bestValue = MethodThroughput(Method::GoBack, 1, IntactShare(q, 1), delay);
-    for (std::int32_t k = 2; k <= kMaxDataLength; ++k) {
-        const double intact = IntactShare(q, k);
-        if (k > peak && MethodThroughput(Method::Selective, k, intact, delay) < bestValue * (1 - 1e-9))
-            break;
-        const double value = MethodThroughput(Method::GoBack, k, intact, delay);
-        if (value > bestValue) {
-            best = k;
-            bestValue = value;
-        }
-    }
-    return best;
 }
 
 } // namespace
@@ -119,7 +78,9 @@ std::optional<std::int32_t> OptimalDataLength(Method method, double q, std::int6
     case Method::Wait:
         return ConcaveOptimum(rate, kFraming + static_cast<double>(delay));
     case Method::GoBack:
-        return delay == 0 ? ConcaveOptimum(rate, kFraming) : GoBackOptimum(q, rate, delay);
+        return delay == 0 ? ConcaveOptimum(rate, kFraming) : ScannedOptimum(q, [q, delay](std::int32_t k) {
+            return MethodThroughput(Method::GoBack, k, IntactShare(q, k), delay);
+        });
     case Method::Selective:
         break;
     }

@@ -13,6 +13,7 @@
 #include "sim/channel/Odds.h"
 #include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
+#include "sim/method/RunParameters.h"
 
 #include <cstdint>
 #include <optional>
@@ -66,25 +67,42 @@ double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blo
 inline constexpr double kNormalZFrom = 25;
 bool ZReadsAsNormal(std::int64_t blocks, double intact);
 
-// What the theory expects of a run that delivers N blocks.
+// A long-run throughput that is the textbook's approximation where the model has no closed form:
+// a type of its own, so that no view can show it as the exact value.
+struct ApproximateThroughput {
+    double value = 0;
+    friend bool operator==(const ApproximateThroughput&, const ApproximateThroughput&) = default;
+};
+
+// What the theory expects of a run that delivers N blocks. A figure the model does not derive
+// for the run's settings is NaN (a view shows no value).
 struct TheoryFigures {
     double q = 0;
     double intact = 1;                // P
     std::int64_t length = 0;          // L
     std::int64_t lag = 0;             // h
-    double throughput = 0;            // the method's η, in the long run
+    double throughput = 0;            // the method's exact η, in the long run
+    std::optional<ApproximateThroughput> approximate; // where there is no exact one
     std::optional<std::int32_t> kOpt; // the best k for this q, method and delay
     double rerequests = 0;            // the mean for N blocks; infinite when P = 0
     double rerequestsSd = 0;
     bool zNormal = false;       // ZReadsAsNormal
     double sent = 0;            // transmissions, the mean
     double discarded = 0;       // goback's, the mean
+    double misdelivered = 0;    // the mean
     std::optional<double> time; // the run's time, the mean, where it has a closed form
 };
 
 // The figures of a run of `blocks` blocks of data length k in `mode` with parameter p, by
-// `method` with round trip `delay`; every one is exact for a finite run but the long-run η.
+// `method` with round trip `delay` on the ideal line; every one is exact for a finite run but the
+// long-run η.
 TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method = Method::Wait,
                      std::int64_t delay = 0);
+// The same with the run's mechanics (MechanicsTheory.cpp): exact where the model is (the ideal
+// table where no setting holds A back; wait with lost answers; selective with lost answers, W and
+// M unlimited and g >= h), the textbook's approximation of the throughput elsewhere.
+TheoryFigures Theory(const MethodRunParameters& run);
+// The transmissions that the run takes on average; NaN where the theory has no closed form.
+double ExpectedTransmissions(const MethodRunParameters& run);
 
 } // namespace sim
