@@ -34,6 +34,12 @@ Message RefusalMessage(const sim::Refusal& refusal, Language language)
         return {"error.never", {}};
     case sim::Refusal::Why::TimeOverflow:
         return {"error.overflow", {Significant(refusal.transmissions, 3, language)}};
+    case sim::Refusal::Why::AnswersNeverArrive:
+        return {"error.answers.never", {}};
+    case sim::Refusal::Why::CanStick:
+        return {"error.stick", {}};
+    case sim::Refusal::Why::NotKnown:
+        return {"error.unknown", {}};
     case sim::Refusal::Why::TooManyTransmissions:
     case sim::Refusal::Why::TooLong:
         break;

@@ -184,6 +184,16 @@ inline constexpr TextEntry kTexts[] = {
                        "меньшую вероятность ошибки")},
     {"error.overflow",
      QT_TRANSLATE_NOOP("Lab", "Время прогона не уместится в счётчик: ожидается около %1 передач. Уменьшите N или R")},
+    {"error.answers.never",
+     QT_TRANSLATE_NOOP("Lab",
+                       "При таком параметре ошибок ответов ни один ответ не дойдёт до станции А: прогон не кончится")},
+    {"error.stick",
+     QT_TRANSLATE_NOOP("Lab",
+                       "РОС-НПбл с окном не меньше числа номеров может принять копию за новый блок и ждать блока, "
+                       "которого у станции А уже нет: возьмите окно меньше числа номеров")},
+    {"error.unknown",
+     QT_TRANSLATE_NOOP(
+         "Lab", "Для этих настроек у теории нет точной формулы, и длина прогона не известна: полный прогон не начат")},
 };
 
 // A text of the catalogue with its arguments %1, %2, ... written out, for a face to translate and

@@ -488,5 +488,17 @@
         <source>Блок доходит целым с вероятностью около 10^%1: прогон не кончится. Уменьшите k или возьмите меньшую вероятность ошибки</source>
         <translation>A block arrives intact with a chance of about 10^%1: the run would never end. Take a smaller k or a lower error probability</translation>
     </message>
+    <message>
+        <source>При таком параметре ошибок ответов ни один ответ не дойдёт до станции А: прогон не кончится</source>
+        <translation>With this error parameter of the answers no answer ever reaches station A: the run would never end</translation>
+    </message>
+    <message>
+        <source>РОС-НПбл с окном не меньше числа номеров может принять копию за новый блок и ждать блока, которого у станции А уже нет: возьмите окно меньше числа номеров</source>
+        <translation>Go-back with a window of at least the numbering can take a copy for new data and then wait for a block station A no longer holds: take a window below the numbering</translation>
+    </message>
+    <message>
+        <source>Для этих настроек у теории нет точной формулы, и длина прогона не известна: полный прогон не начат</source>
+        <translation>The theory has no exact formula for these settings, so the run's length is not known: the full run is not begun</translation>
+    </message>
 </context>
 </TS>

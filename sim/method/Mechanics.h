@@ -25,10 +25,7 @@ struct Mechanics {
     std::vector<std::int64_t> lose;
 
     // Every setting at its default: the ideal line of the first model.
-    bool Ideal() const noexcept
-    {
-        return !window && !modulo && !answerP && !timer && corrupt.empty() && lose.empty();
-    }
+    bool Ideal() const noexcept { return !window && !modulo && !answerP && !timer && corrupt.empty() && lose.empty(); }
 
     friend bool operator==(const Mechanics&, const Mechanics&) = default;
 };

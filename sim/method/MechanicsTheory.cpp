@@ -24,9 +24,9 @@ struct Line {
     double length = 0;  // L
     double delay = 0;   // R
     std::int64_t lag = 0;
-    std::optional<double> timer;         // T
-    std::optional<std::int64_t> slots;   // g = ceil(T / L)
-    std::int64_t window = 0;             // 0: unlimited
+    std::optional<double> timer;       // T
+    std::optional<std::int64_t> slots; // g = ceil(T / L)
+    std::int64_t window = 0;           // 0: unlimited
     std::int64_t modulo = 0;
     bool lossy = false;
 
@@ -65,7 +65,7 @@ Regime RegimeOf(Method method, const Line& line)
         // A window and numbers of h + 1 never hold A back.
         const auto covers = [&line](std::int64_t setting) { return setting == 0 || setting >= line.lag + 1; };
         return !line.lossy && covers(line.window) && covers(line.modulo) && line.TimerWaits() ? Regime::Ideal
-                                                                                             : Regime::Approximate;
+                                                                                              : Regime::Approximate;
     }
     case Method::Selective:
         if (line.window != 0 || line.modulo != 0 || !line.TimerWaits())

@@ -73,9 +73,9 @@ enum class Answer : std::uint8_t { None, Receipt, ReRequest };
 // following blocks sent again.
 enum class Cause : std::uint8_t { New, Again, Timer, Back };
 
-std::string_view FateName(Fate fate) noexcept;     // "delivered", "rerequested", "discarded", "misdelivered"
+std::string_view FateName(Fate fate) noexcept;       // "delivered", "rerequested", "discarded", "misdelivered"
 std::string_view AnswerName(Answer answer) noexcept; // "none", "receipt", "rerequest"
-std::string_view CauseName(Cause cause) noexcept;   // "new", "again", "timer", "back"
+std::string_view CauseName(Cause cause) noexcept;    // "new", "again", "timer", "back"
 
 // One transmission as the line saw it. For wait, the slot is the step's number.
 struct Transmission {

@@ -201,9 +201,9 @@ Transmission GoBackMethod::Transmit(bool intact) noexcept
     }
     // B drops the blocks that follow a corrupted one unseen, without an answer.
     const std::int64_t block = dropBlock_++;
-    const Transmission sent{
-        slot_, block, intact, Fate::Discarded, Answer::None, 0, false, CauseOf(block),
-        timing_.SentAt(Method::GoBack, slot_)};
+    const Transmission sent{slot_,           block,          intact,
+                            Fate::Discarded, Answer::None,   0,
+                            false,           CauseOf(block), timing_.SentAt(Method::GoBack, slot_)};
     lastSlot_ = slot_;
     ++sent_;
     ++discarded_;

@@ -82,8 +82,9 @@ WaitProtocol::WaitProtocol(const ProtocolSettings& settings, AnswerLine& answers
 Transmission WaitProtocol::Transmit(bool intact)
 {
     const ProtocolSettings& s = settings_;
-    Transmission sent{counts_.sent, block_ + 1, intact, Fate::Delivered, intact ? Answer::Receipt : Answer::ReRequest,
-                      0,            false,      cause_, start_};
+    Transmission sent{
+        counts_.sent, block_ + 1, intact, Fate::Delivered, intact ? Answer::Receipt : Answer::ReRequest, 0,
+        false,        cause_,     start_};
     ++counts_.sent;
     lastEnd_ = start_ + s.timing.length;
     // B takes the block for the one it expects when their names agree; with a single name (M = 1)
@@ -121,8 +122,7 @@ Transmission WaitProtocol::Transmit(bool intact)
     start_ = lastEnd_ + s.timing.delay;
     // The answer that names the block after A's tells A that its block is delivered; with a
     // single name only a receipt can say so.
-    const bool delivered =
-        s.modulo == 1 ? sent.answer == Answer::Receipt : name == s.NameOf(block_ + 1);
+    const bool delivered = s.modulo == 1 ? sent.answer == Answer::Receipt : name == s.NameOf(block_ + 1);
     block_ += delivered;
     cause_ = delivered ? Cause::New : Cause::Again;
     return sent;
@@ -224,7 +224,8 @@ Transmission GoBackProtocol::Transmit(bool intact)
         cause = backCause_;
         backTo_.reset();
     }
-    Transmission sent{slot_, block + 1, intact, Fate::Discarded, Answer::None, 0, false, cause, slot_ * s.timing.length};
+    Transmission sent{slot_, block + 1, intact, Fate::Discarded,        Answer::None,
+                      0,     false,     cause,  slot_ * s.timing.length};
     high_ = std::max(high_, next_);
     lastSlot_ = slot_;
     ++counts_.sent;
@@ -419,8 +420,9 @@ Transmission SelectiveProtocol::Transmit(bool intact)
     if (sending.cause == Cause::New)
         ++next_;
     const std::int64_t name = s.NameOf(block);
-    Transmission sent{slot_, block + 1, intact, Fate::ReRequested, intact ? Answer::Receipt : Answer::ReRequest,
-                      s.Named(name), false, sending.cause, slot_ * s.timing.length};
+    Transmission sent{
+        slot_,         block + 1, intact,        Fate::ReRequested,      intact ? Answer::Receipt : Answer::ReRequest,
+        s.Named(name), false,     sending.cause, slot_ * s.timing.length};
     lastSlot_ = slot_;
     ++counts_.sent;
     sent_.Reach(next_);

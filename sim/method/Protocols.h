@@ -44,10 +44,7 @@ public:
     std::int64_t First() const noexcept { return first_; }
     std::int64_t End() const noexcept { return first_ + size_; }
     T& operator[](std::int64_t block) noexcept { return items_[static_cast<std::size_t>(block) & mask_]; }
-    const T& operator[](std::int64_t block) const noexcept
-    {
-        return items_[static_cast<std::size_t>(block) & mask_];
-    }
+    const T& operator[](std::int64_t block) const noexcept { return items_[static_cast<std::size_t>(block) & mask_]; }
     // Makes room up to `end` (blocks after End() get a value-initialised T).
     void Reach(std::int64_t end);
     // Lets the blocks before `first` go.
@@ -96,15 +93,15 @@ struct Outstanding {
 
 // An answer on its way back, and a timer that will run out, each at the start of a slot.
 struct AnswerOnItsWay {
-    std::int64_t slot;   // that A takes it at
-    std::int64_t from;   // the slot of the transmission it answers
-    std::int64_t name;   // what it names
+    std::int64_t slot; // that A takes it at
+    std::int64_t from; // the slot of the transmission it answers
+    std::int64_t name; // what it names
     bool receipt;
 };
 struct TimerDue {
-    std::int64_t slot;   // that it runs out at
+    std::int64_t slot; // that it runs out at
     std::int64_t block;
-    std::int64_t from;   // the slot of the transmission that started it
+    std::int64_t from; // the slot of the transmission that started it
 };
 
 class GoBackProtocol {
@@ -132,10 +129,10 @@ private:
     ProtocolSettings settings_;
     AnswerLine& answers_;
     MethodCounts counts_;
-    std::int64_t slot_ = 0;  // of the next transmission, once prepared
+    std::int64_t slot_ = 0; // of the next transmission, once prepared
     std::int64_t base_ = 0;
     std::int64_t next_ = 0;
-    std::int64_t high_ = 0;  // one past the highest block sent
+    std::int64_t high_ = 0;              // one past the highest block sent
     std::optional<std::int64_t> backTo_; // the block A went back to, and why
     Cause backCause_ = Cause::Again;
     std::int64_t expected_ = 0;

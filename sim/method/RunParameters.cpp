@@ -9,7 +9,7 @@ namespace sim {
 
 std::int64_t MethodRunParameters::SentLimit() const noexcept
 {
-    return std::min(maxSent, MostTransmissions(k, delay));
+    return std::min(maxSent, MostTransmissions(k, LongestWait()));
 }
 
 } // namespace sim

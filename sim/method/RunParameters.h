@@ -8,6 +8,7 @@
 #include "sim/method/Mechanics.h"
 #include "sim/method/Method.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -26,6 +27,8 @@ struct MethodRunParameters {
     Mechanics mechanics{}; // window, numbering, the answers' line, the timer, chosen faults
 
     LineTiming Timing() const noexcept { return LineTiming::For(k, delay); }
+    // The longest A waits after a transmission's end: for its answer, or for its timer.
+    std::int64_t LongestWait() const noexcept { return std::max(delay, mechanics.timer.value_or(0)); }
     // The most transmissions the run makes: maxSent, and never more than certainly have their time
     // fit in 64 bits (MostTransmissions).
     std::int64_t SentLimit() const noexcept;

@@ -4,7 +4,9 @@
 // that would take far too long, and none whose time would not fit in 64 bits.
 
 #include "sim/channel/Rule.h"
+#include "sim/method/Mechanics.h"
 #include "sim/method/Method.h"
+#include "sim/method/RunParameters.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,7 +45,15 @@ double ExpectedSeconds(Mode mode, std::int32_t k, std::int32_t p, std::int32_t b
 // the rough time in seconds, the rate it assumed in transmissions a second, and the decimal
 // logarithm of P, which says how hopeless a run is where P itself is too small to write.
 struct Refusal {
-    enum class Why : std::uint8_t { NeverDelivers, TooManyTransmissions, TooLong, TimeOverflow };
+    enum class Why : std::uint8_t {
+        NeverDelivers,
+        TooManyTransmissions,
+        TooLong,
+        TimeOverflow,
+        AnswersNeverArrive, // the answers' line corrupts every answer (Pa = 0)
+        CanStick,           // go-back with W >= M can reach a state that no answer leaves
+        NotKnown,           // the theory has no closed form for the settings: no expected work
+    };
     Why why = Why::NeverDelivers;
     double transmissions = 0;
     double seconds = 0;
@@ -56,5 +66,24 @@ std::optional<Refusal> RefusalOf(Mode mode, std::int32_t k, std::int32_t p, std:
 // The same in the runner's words: none when the run ends in reasonable time.
 std::optional<std::string> WhyNotRun(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks,
                                      Method method = Method::Wait, std::int64_t delay = 0);
+// Both for a run with its mechanics.
+std::optional<Refusal> RefusalOf(const MethodRunParameters& run);
+std::optional<std::string> WhyNotRun(const MethodRunParameters& run);
+
+// The settings of the mechanics that do not go together, whatever a step limit: a lost answer
+// with no timer would stop the run for ever; wait's timer must outlast its round trip; wait has
+// a window of one by nature; numbers modulo M need M >= 2 for go-back and selective, M >= 1 for
+// wait; a window is at least 1; a timer is not negative.
+enum class SettingsFault : std::uint8_t {
+    LostWithoutTimer,
+    WaitTimerBelowDelay,
+    WindowForWait,
+    TooFewNumbers,
+    WindowBelowOne,
+    NegativeTimer,
+};
+std::optional<SettingsFault> SettingsFaultOf(Method method, std::int64_t delay, const Mechanics& mechanics);
+// In the runner's words, naming its options.
+std::string WhyNotSettings(SettingsFault fault);
 
 } // namespace sim

@@ -78,13 +78,13 @@ struct ApproximateThroughput {
 // for the run's settings is NaN (a view shows no value).
 struct TheoryFigures {
     double q = 0;
-    double intact = 1;                // P
-    std::int64_t length = 0;          // L
-    std::int64_t lag = 0;             // h
-    double throughput = 0;            // the method's exact η, in the long run
+    double intact = 1;                                // P
+    std::int64_t length = 0;                          // L
+    std::int64_t lag = 0;                             // h
+    double throughput = 0;                            // the method's exact η, in the long run
     std::optional<ApproximateThroughput> approximate; // where there is no exact one
-    std::optional<std::int32_t> kOpt; // the best k for this q, method and delay
-    double rerequests = 0;            // the mean for N blocks; infinite when P = 0
+    std::optional<std::int32_t> kOpt;                 // the best k for this q, method and delay
+    double rerequests = 0;                            // the mean for N blocks; infinite when P = 0
     double rerequestsSd = 0;
     bool zNormal = false;       // ZReadsAsNormal
     double sent = 0;            // transmissions, the mean
