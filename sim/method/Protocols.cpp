@@ -305,9 +305,10 @@ bool SelectiveProtocol::Received(std::int64_t block) const noexcept
 std::vector<std::int64_t> SelectiveProtocol::Queue() const
 {
     std::vector<std::int64_t> blocks;
-    for (const Queued& queued : queue_)
+    queue_.ForEach([&](const Queued& queued) {
         if (!KnownDelivered(queued.block))
             blocks.push_back(queued.block);
+    });
     return blocks;
 }
 

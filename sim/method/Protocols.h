@@ -15,7 +15,6 @@
 #include "sim/method/Method.h"
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -55,6 +54,49 @@ private:
     std::size_t mask_ = 15;
     std::int64_t first_ = 0;
     std::int64_t size_ = 0;
+};
+
+// A queue in a ring that grows when it must: the answers on their way and the timers running,
+// each a few per slot at most, and held for a round trip or a timer's time.
+template <typename T>
+class Fifo {
+public:
+    bool empty() const noexcept { return size_ == 0; }
+    const T& front() const noexcept { return items_[head_]; }
+    void pop_front() noexcept
+    {
+        head_ = (head_ + 1) & mask_;
+        --size_;
+    }
+    void push_back(const T& item)
+    {
+        if (size_ == items_.size())
+            Widen();
+        items_[(head_ + size_) & mask_] = item;
+        ++size_;
+    }
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        for (std::size_t i = 0; i < size_; ++i)
+            visit(items_[(head_ + i) & mask_]);
+    }
+
+private:
+    void Widen()
+    {
+        std::vector<T> wider(items_.size() * 2);
+        for (std::size_t i = 0; i < size_; ++i)
+            wider[i] = items_[(head_ + i) & mask_];
+        items_ = std::move(wider);
+        mask_ = items_.size() - 1;
+        head_ = 0;
+    }
+
+    std::vector<T> items_ = std::vector<T>(16);
+    std::size_t mask_ = 15;
+    std::size_t head_ = 0;
+    std::size_t size_ = 0;
 };
 
 class WaitProtocol {
@@ -141,8 +183,8 @@ private:
     std::int64_t lastSlot_ = -1;
     std::int64_t toldAt_ = -1; // the slot of the answer that told A every block is delivered
     BlockRing<Outstanding> sent_;
-    std::deque<AnswerOnItsWay> onItsWay_;
-    std::deque<TimerDue> timers_;
+    Fifo<AnswerOnItsWay> onItsWay_;
+    Fifo<TimerDue> timers_;
     bool stuck_ = false;
 };
 
@@ -189,9 +231,9 @@ private:
     std::int64_t toldAt_ = -1;
     BlockRing<Outstanding> sent_;
     BlockRing<std::uint8_t> received_; // B's, from its expected block on
-    std::deque<Queued> queue_;
-    std::deque<AnswerOnItsWay> onItsWay_;
-    std::deque<TimerDue> timers_;
+    Fifo<Queued> queue_;
+    Fifo<AnswerOnItsWay> onItsWay_;
+    Fifo<TimerDue> timers_;
     bool stuck_ = false;
 };
 

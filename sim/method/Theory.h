@@ -63,7 +63,8 @@ double ExpectedSteps(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blo
 // z, the deviation of a run's re-requests from their mean in standard deviations, reads as a
 // standard normal deviate (|z| > 3 about 3 times in 1000) only when there are enough
 // re-requests to expect: N(1 - P) >= kNormalZFrom. Below, the re-requests' distribution is
-// skewed, and |z| > 3 comes up to six times as often.
+// skewed, and |z| > 3 comes far more often: some 7 times at one re-request to expect, some 30
+// times at a tenth of one.
 inline constexpr double kNormalZFrom = 25;
 bool ZReadsAsNormal(std::int64_t blocks, double intact);
 
