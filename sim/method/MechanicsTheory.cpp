@@ -166,7 +166,9 @@ TheoryFigures Theory(const MethodRunParameters& run)
     const double q = figures.q;
     const double qa = run.mechanics.answerP ? CorruptionShare(run.mode, *run.mechanics.answerP).Value() : 0;
     if (q < 1)
-        figures.kOpt = ScannedOptimum(q, [&](std::int32_t k) { return ThroughputHolding(run, k, q, qa); });
+        figures.kOpt = ScannedOptimum(
+            q, [&](std::int32_t k) { return ThroughputHolding(run, k, q, qa); },
+            run.method == Method::Wait ? static_cast<double>(run.delay) : 0);
     const Line line(run, run.k, q, qa);
     const Regime regime = RegimeOf(run.method, line);
     if (regime == Regime::Ideal)

@@ -32,18 +32,21 @@ inline std::int32_t ConcaveOptimum(double rate, double c)
     return static_cast<std::int32_t>(best);
 }
 
-// Where no closed form finds the optimum, a scan goes up from k = 1 and stops once the ideal
-// selective throughput k·P / L, which no method's exceeds (a try takes L character times at
-// least, and an answer or a window only adds to that), has fallen below the best found: from its
-// own optimum on it only falls. The margin is far above the rounding of either figure.
+// Where no closed form finds the optimum, a scan goes up from k = 1 and stops once a bound that
+// the throughput never exceeds, k·P / (L + c) for a c >= 0, has fallen below the best found: from
+// its own optimum on it only falls. For every method c = 0 bounds it, the ideal selective's (a
+// try takes L character times at least, and an answer or a window only adds to that); for wait
+// c = R does, since its every try waits for an answer or a timer no shorter. The margin is far
+// above the rounding of either figure.
 template <class ThroughputAt>
-std::int32_t ScannedOptimum(double q, ThroughputAt throughputAt)
+std::int32_t ScannedOptimum(double q, ThroughputAt throughputAt, double boundsWait = 0)
 {
-    const std::int32_t peak = ConcaveOptimum(-std::log1p(-q), kFraming);
+    const std::int32_t peak = ConcaveOptimum(-std::log1p(-q), kFraming + boundsWait);
     std::int32_t best = 1;
     double bestValue = throughputAt(1);
     for (std::int32_t k = 2; k <= kMaxDataLength; ++k) {
-        const double bound = static_cast<double>(k) / static_cast<double>(DrawCount(k)) * IntactShare(q, k);
+        const double bound =
+            static_cast<double>(k) / (static_cast<double>(DrawCount(k)) + boundsWait) * IntactShare(q, k);
         if (k > peak && bound < bestValue * (1 - 1e-9))
             break;
         const double value = throughputAt(k);

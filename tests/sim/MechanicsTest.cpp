@@ -6,6 +6,7 @@
 
 #include "sim/channel/Odds.h"
 #include "sim/engine/MethodRun.h"
+#include "sim/method/Theory.h"
 #include "tests/support/JudgePaths.h"
 #include "tests/support/PlainSlots.h"
 
@@ -714,6 +715,37 @@ bool Any(const Transmission&)
 }
 
 // With two numbers or more, once B has the block any answer that arrives names the next one.
+// The core's theory of the run (sim::Theory) per block of A's against the same formulas: the
+// transmissions, the re-requests, the time where it has a closed form and the blocks misdelivered,
+// and the throughput k over the time a block takes (selective's: k·P·Pa / L).
+struct PerBlockTheory {
+    double transmissions;
+    double rerequests;
+    std::optional<double> time;
+    double misdelivered;
+};
+
+void ExpectTheory(const SlotCase& c, const PerBlockTheory& expected)
+{
+    const sim::TheoryFigures theory = sim::Theory(ParametersOf(c));
+    const auto n = static_cast<double>(c.blocks);
+    const auto near = [](double value, double wanted) { return std::abs(value - wanted) <= 1e-9 * std::abs(wanted); };
+    EXPECT_TRUE(near(theory.sent / n, expected.transmissions)) << Describe(c) << ' ' << theory.sent / n;
+    EXPECT_TRUE(near(theory.rerequests / n, expected.rerequests)) << Describe(c) << ' ' << theory.rerequests / n;
+    EXPECT_TRUE(near(theory.misdelivered / n, expected.misdelivered)) << Describe(c);
+    EXPECT_FALSE(theory.approximate) << Describe(c) << ": the theory is exact here";
+    EXPECT_TRUE(std::isnan(theory.rerequestsSd)) << Describe(c) << ": no spread is derived";
+    ASSERT_EQ(theory.time.has_value(), expected.time.has_value()) << Describe(c);
+    const double data = std::max(c.k, 0);
+    if (expected.time) {
+        EXPECT_TRUE(near(*theory.time / n, *expected.time)) << Describe(c) << ' ' << *theory.time / n;
+        EXPECT_TRUE(near(theory.throughput, data / *expected.time)) << Describe(c);
+    } else {
+        EXPECT_TRUE(near(theory.throughput, data / (static_cast<double>(sim::DrawCount(c.k)) * expected.transmissions)))
+            << Describe(c);
+    }
+}
+
 TEST(MechanicsTheory, WaitWithLostAnswersAndNumbersAgreesWithItsFormulas)
 {
     for (const Line& line : kLines) {
@@ -725,10 +757,10 @@ TEST(MechanicsTheory, WaitWithLostAnswersAndNumbersAgreesWithItsFormulas)
             ExpectMean(PerBlock(run, c.blocks, Any), 1 / P + 1 / Pa - 1, Describe(c) + " transmissions");
             ExpectMean(PerBlock(run, c.blocks, Rerequested), (1 - P) / P + (1 - P) * (1 - Pa) / Pa,
                        Describe(c) + " re-requests");
-            ExpectMean(WaitTimePerBlock(run, c.blocks),
-                       (1 / P - 1) * (L + Pa * R + (1 - Pa) * T) + (1 / Pa - 1) * (L + T) + L + R,
-                       Describe(c) + " time");
+            const double time = (1 / P - 1) * (L + Pa * R + (1 - Pa) * T) + (1 / Pa - 1) * (L + T) + L + R;
+            ExpectMean(WaitTimePerBlock(run, c.blocks), time, Describe(c) + " time");
             EXPECT_EQ(run.counts.misdelivered, 0) << Describe(c);
+            ExpectTheory(c, {1 / P + 1 / Pa - 1, (1 - P) / P + (1 - P) * (1 - Pa) / Pa, time, 0});
         }
     }
 }
@@ -744,6 +776,7 @@ TEST(MechanicsTheory, WaitWithLostAnswersAndNoNumberAgreesWithItsFormulas)
         ExpectMean(PerBlock(run, c.blocks, Any), 1 / (P * Pa), Describe(c) + " transmissions");
         ExpectMean(WaitTimePerBlock(run, c.blocks), (L + Pa * R + (1 - Pa) * T) / (P * Pa), Describe(c) + " time");
         ExpectMean(PerBlock(run, c.blocks, misdelivered), (1 - Pa) / Pa, Describe(c) + " misdelivered");
+        ExpectTheory(c, {1 / (P * Pa), (1 - P) / (P * Pa), (L + Pa * R + (1 - Pa) * T) / (P * Pa), (1 - Pa) / Pa});
     }
 }
 
@@ -764,6 +797,7 @@ TEST(MechanicsTheory, SelectiveWithLostAnswersAgreesWithItsFormulas)
             ASSERT_GT(P * Pa, 0.25) << Describe(c);
             ExpectMean(PerBlock(run, c.blocks, Any), 1 / (P * Pa), Describe(c) + " transmissions");
             ExpectMean(PerBlock(run, c.blocks, Rerequested), (1 - P) / (P * Pa), Describe(c) + " re-requests");
+            ExpectTheory(c, {1 / (P * Pa), (1 - P) / (P * Pa), std::nullopt, 0});
 
             const auto lastNew = std::find_if(run.log.rbegin(), run.log.rend(),
                                               [](const Transmission& t) { return t.cause == Cause::New; });
