@@ -15,7 +15,8 @@ std::int64_t FirstNamed(const ProtocolSettings& settings, std::int64_t name, std
     if (settings.modulo == 0)
         return std::max(name, from) == name ? name : kNever;
     const std::int64_t m = settings.modulo;
-    return from + ((name - from % m) % m + m) % m;
+    const std::int64_t ahead = name - settings.NameOf(from); // both residues: from -m to m
+    return from + (ahead < 0 ? ahead + m : ahead);
 }
 
 // Every slot from a transmission's end until its timer runs out: g = ceil(T / L).
@@ -39,7 +40,12 @@ std::int64_t FoldByTransmitting(Protocol& protocol, Verdicts verdicts, std::int6
 
 ProtocolSettings ProtocolSettings::Of(std::int64_t blocks, LineTiming timing, const Mechanics& mechanics)
 {
-    return {blocks, timing, mechanics.window.value_or(0), mechanics.modulo.value_or(0), mechanics.timer};
+    ProtocolSettings settings{blocks, timing, mechanics.window.value_or(0), mechanics.modulo.value_or(0),
+                              mechanics.timer};
+    constexpr std::int64_t kExact = std::int64_t{1} << 32;
+    if (settings.modulo > 1 && settings.modulo < kExact && blocks < kExact)
+        settings.reciprocal = ~std::uint64_t{0} / static_cast<std::uint64_t>(settings.modulo) + 1;
+    return settings;
 }
 
 template <typename T>
@@ -161,25 +167,18 @@ void GoBackProtocol::Prepare()
             if (Done())
                 return;
         }
-        // Each block's timer runs as long as its last transmission's does; going back stops them.
-        const auto running = [this](const TimerDue& due) {
-            return due.block >= base_ && due.block < high_ && sent_[due.block].timerFrom == due.from;
-        };
-        while (!timers_.empty() && timers_.front().slot == slot_) {
-            const TimerDue due = timers_.front();
-            timers_.pop_front();
-            if (running(due)) {
-                ++counts_.timeouts;
-                GoBackTo(base_, Cause::Timer); // the oldest timer running is base's
-            }
+        // The timers running are those of the blocks from base to next, each started by the block's
+        // last transmission: going back stops them all, a receipt those below it, and sending next
+        // starts its own. So the oldest running is base's, and it alone can run out.
+        const std::int64_t timerAt = s.timer && base_ < next_ ? sent_[base_].timerFrom + 1 + TimerSlots(s) : kNever;
+        if (timerAt == slot_) {
+            ++counts_.timeouts;
+            GoBackTo(base_, Cause::Timer);
         }
         if (next_ < s.blocks && (s.window == 0 || next_ - base_ < s.window))
             return;
-        // Nothing to send: the slots pass until an answer reaches A or a timer runs out.
-        while (!timers_.empty() && !running(timers_.front()))
-            timers_.pop_front();
+        // Nothing to send: the slots pass until an answer reaches A or base's timer runs out.
         const std::int64_t answerAt = onItsWay_.empty() ? kNever : onItsWay_.front().slot;
-        const std::int64_t timerAt = timers_.empty() ? kNever : timers_.front().slot;
         if (std::min(answerAt, timerAt) == kNever) {
             stuck_ = true;
             return;
@@ -208,9 +207,7 @@ void GoBackProtocol::Read(const AnswerOnItsWay& answer)
 
 void GoBackProtocol::GoBackTo(std::int64_t block, Cause cause)
 {
-    next_ = block;
-    for (std::int64_t b = std::max(block, sent_.First()); b < sent_.End(); ++b)
-        sent_[b].timerFrom = -1;
+    next_ = block; // and with it every timer from the block on stops
     backTo_ = block;
     backCause_ = cause;
 }
@@ -230,10 +227,7 @@ Transmission GoBackProtocol::Transmit(bool intact)
     lastSlot_ = slot_;
     ++counts_.sent;
     sent_.Reach(high_);
-    if (s.timer) {
-        sent_[block].timerFrom = slot_;
-        timers_.push_back({slot_ + 1 + TimerSlots(s), block, slot_});
-    }
+    sent_[block].timerFrom = slot_;
     // B takes only the block it expects; after a corrupted one it drops everything, without an
     // answer, until that one comes again, but for an intact copy it answers while not dropping.
     if (s.NameOf(block) == s.NameOf(expected_)) {
@@ -427,10 +421,7 @@ Transmission SelectiveProtocol::Transmit(bool intact)
     lastSlot_ = slot_;
     ++counts_.sent;
     sent_.Reach(next_);
-    if (s.timer) {
-        sent_[block].timerFrom = slot_;
-        timers_.push_back({slot_ + 1 + TimerSlots(s), block, slot_});
-    }
+    sent_[block].timerFrom = slot_;
     // B takes an intact block for the smallest in its window by that name not yet received, and
     // drops it as a copy when there is none; it receipts either, and asks again for a corrupted one.
     if (!intact) {
@@ -454,6 +445,11 @@ Transmission SelectiveProtocol::Transmit(bool intact)
         ++counts_.lost;
     else
         onItsWay_.push_back({slot_ + 1 + s.timing.lag, slot_, name, intact});
+    // A timer runs out only if nothing stops it first. When its block's own answer arrives by then
+    // (an unlimited numbering names the block itself, and g >= h), it stops the timer: such a
+    // timer is not kept at all.
+    if (s.timer && (sent.answerLost || s.modulo != 0 || TimerSlots(s) < s.timing.lag))
+        timers_.push_back({slot_ + 1 + TimerSlots(s), block, slot_});
     ++slot_;
     Prepare();
     return sent;

@@ -28,9 +28,22 @@ struct ProtocolSettings {
     std::int64_t modulo = 0; // 0: unlimited, a block's number is its own
     std::optional<std::int64_t> timer;
 
+    // Lemire's remainder without a division (fastmod), exact for blocks and numberings below 2^32,
+    // which the runs' 32-bit N keep the blocks to: every transmission names a block or two.
+    std::uint64_t reciprocal = 0; // ceil(2^64 / M), 0 where it would not be exact
+
     static ProtocolSettings Of(std::int64_t blocks, LineTiming timing, const Mechanics& mechanics);
     // The name a block goes by: its residue, or its number.
-    std::int64_t NameOf(std::int64_t block) const noexcept { return modulo > 0 ? block % modulo : block; }
+    std::int64_t NameOf(std::int64_t block) const noexcept
+    {
+        if (modulo == 0)
+            return block;
+        if (reciprocal == 0)
+            return block % modulo;
+        const std::uint64_t fraction = reciprocal * static_cast<std::uint64_t>(block);
+        return static_cast<std::int64_t>(
+            (static_cast<unsigned __int128>(fraction) * static_cast<std::uint64_t>(modulo)) >> 64);
+    }
     // What a log writes of a name: the residue, or the number from 1.
     std::int64_t Named(std::int64_t name) const noexcept { return modulo > 0 ? name : name + 1; }
 };
@@ -181,10 +194,9 @@ private:
     bool dropping_ = false;
     std::int64_t rightly_ = 0;
     std::int64_t lastSlot_ = -1;
-    std::int64_t toldAt_ = -1; // the slot of the answer that told A every block is delivered
-    BlockRing<Outstanding> sent_;
+    std::int64_t toldAt_ = -1;    // the slot of the answer that told A every block is delivered
+    BlockRing<Outstanding> sent_; // timerFrom only: the slot of each block's last transmission
     Fifo<AnswerOnItsWay> onItsWay_;
-    Fifo<TimerDue> timers_;
     bool stuck_ = false;
 };
 
