@@ -96,11 +96,11 @@ test('a step, a pause and the end show with their figures at once, with no frame
 
 test.describe('bad input is refused with its message, and changes nothing else', () => {
   for (const bad of [
-    { field: 'k', text: 'five', message: "'five' is not a valid integer value." },
-    { field: 'k', text: '-1', message: "'-1': the data length cannot be less than 0" },
-    { field: 'blocks', text: '0', message: "'0': the number of blocks must be at least 1" },
-    { field: 'delay', text: '1000000000001', message: "'1000000000001': the round trip must be from 0 to 1000000000000" },
-    { field: 'seed', text: '1.5', message: "'1.5': the seed must be a whole number" },
+    { field: 'k', text: 'five', message: "Data length k: 'five' is not a whole number." },
+    { field: 'k', text: '-1', message: "'-1': the data length cannot be less than 0." },
+    { field: 'blocks', text: '0', message: "'0': the number of blocks must be at least 1." },
+    { field: 'delay', text: '1000000000001', message: "'1000000000001': the round trip must be from 0 to 1000000000000." },
+    { field: 'seed', text: '1.5', message: "'1.5': the seed must be a whole number." },
   ]) {
     test(`${bad.field} = ${bad.text}`, async ({ site, lab, page }) => {
       await lab.open(site, kSeed);
