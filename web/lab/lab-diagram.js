@@ -19,7 +19,7 @@ const kPalette = {
 const kFont = '11px "Liberation Sans", Arial, sans-serif';
 const kMonoFamily = '"Liberation Mono", monospace';
 const kTextSize = 11; // px
-const kLabelHeight = 12; // px: a band or an answer is labelled when it has this much room
+const kLabelHeight = 10; // px: a band or an answer is labelled when it has this much room
 const kHead = 20; // px above the plot: the stations' names
 const kFoot = 16; // px below it: the time at its bottom
 
