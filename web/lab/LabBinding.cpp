@@ -170,8 +170,12 @@ public:
         shown.set("idle", val::array());
         shown.set("waits", val::array());
         shown.set("characters", 0);
+        shown.set("method", val::null());
+        shown.set("blocks", 0);
         if (!setup)
             return shown;
+        shown.set("method", std::string(sim::MethodName(setup->run.method)));
+        shown.set("blocks", static_cast<double>(setup->run.blocks));
         const ::lab::Frame frame = ::lab::FrameOf(page_.Control().Recent(), ::lab::Geometry::Of(*setup),
                                                   static_cast<std::int64_t>(top), static_cast<std::int64_t>(span));
         const std::int64_t characters = setup->run.k <= kReceivedUpTo ? sim::DrawCount(setup->run.k) : 0;

@@ -40,11 +40,13 @@ class Diagram {
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
     return { context, width, height };
   }
-  // Where the parts go: the answers' and the waits' names left of A, the characters B received
-  // right of B, each in a margin of its own, so that no text lies over another.
+  // Where the parts go: the answers' and the idle stretches' names left of A, the characters B
+  // received right of B, each in a margin of its own, so that no text lies over another. The
+  // margins hold the widest of the run's names, so that they stay put while it goes.
   layout(context, frame, width, texts) {
-    const named = ['receipt', 'rerequest'].map((key) => `${texts.text(key)} 00000`)
-      .concat(['idle', 'wait.idle'].map((key) => texts.text(key)));
+    const number = '0'.repeat(String(frame.blocks).length);
+    const named = ['receipt', 'rerequest'].map((key) => `${texts.text(key)} ${number}`)
+      .concat(texts.text(frame.method === 'wait' ? 'wait.idle' : 'idle'));
     const left = Math.max(...named.map((text) => context.measureText(text).width)) + 16;
     const a = Math.min(left, width * 0.34);
     let b = width - 12;
@@ -365,7 +367,7 @@ class Painter {
     const range = this.lab.range();
     const scroll = document.getElementById('Scroll');
     if (range === null) {
-      if (this.drawn === null) this.diagram.draw({ bands: [], answers: [], idle: [], waits: [], characters: 0 }, 0, 1, this.texts);
+      if (this.drawn === null) this.diagram.draw(this.lab.frame(0, 1), 0, 1, this.texts);
       this.drawn = '';
       return;
     }
