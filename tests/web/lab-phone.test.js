@@ -141,11 +141,12 @@ test.describe('the chart\'s pictures carry its title at the top', () => {
         const drawn = await page.evaluate((text) => {
           const chart = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
           const lines = [...chart.querySelectorAll('text[data-title]')];
-          return { title: lines.map((line) => line.textContent).join(' '), tops: lines.map((line) => Number(line.getAttribute('y'))),
+          return { title: chart.querySelector('title').textContent, lines: lines.map((line) => line.textContent).join(''), tops: lines.map((line) => Number(line.getAttribute('y'))),
             others: Math.min(...[...chart.querySelectorAll('text:not([data-title])')].map((line) => Number(line.getAttribute('y')))),
             kOpt: [...chart.querySelectorAll('[data-kopt] text')].map((label) => label.textContent) };
         }, svg.text);
         expect(drawn.title).toBe(title);
+        expect(drawn.lines.replace(/\s/g, '')).toBe(title.replace(/\s/g, '')); // the same, in lines
         expect(Math.max(...drawn.tops)).toBeLessThan(drawn.others);
         const best = await page.evaluate(() => [...document.querySelectorAll('#Chart [data-kopt]')].map((mark) => mark.dataset.kopt));
         expect(drawn.kOpt).toEqual(best.map((k) => `${locale === 'ru-RU' ? 'k_опт' : 'k_opt'} = ${k}`));

@@ -21,14 +21,19 @@ function svgElement(name, attributes, text) {
 }
 
 let measurer = null;
-// The lines of `text` broken between words to fit `width` at the chart's size of text.
-function wrapped(text, width) {
+function textWidth(text) {
   measurer ??= new OffscreenCanvas(1, 1).getContext('2d');
   measurer.font = `${kChartText.size}px ${kChartText.family}`;
+  return measurer.measureText(text).width;
+}
+
+// The lines of `text` broken between words to fit `width` at the chart's size of text; an
+// equation such as "p = 99" stays on one line.
+function wrapped(text, width) {
   const lines = [];
-  for (const word of text.split(' ')) {
+  for (const word of text.replace(/ = /g, '\u00a0=\u00a0').split(' ')) {
     const longer = lines.length > 0 ? `${lines.at(-1)} ${word}` : word;
-    if (lines.length > 0 && measurer.measureText(longer).width <= width) lines[lines.length - 1] = longer;
+    if (lines.length > 0 && textWidth(longer) <= width) lines[lines.length - 1] = longer;
     else lines.push(word);
   }
   return lines;
@@ -105,22 +110,36 @@ function drawLegend(svg, entries, top) {
   }
 }
 
+// The title on one line where it fits, else each of its parts on lines of its own, the mark
+// that joins a part to the one before ending that one's line.
+function titleLines(parts, width) {
+  const whole = parts.join('');
+  if (textWidth(whole) <= width) return [whole];
+  const lines = [];
+  for (const part of parts) {
+    const [, mark, rest] = part.match(/^([;,:]?) *(.*)$/s);
+    if (lines.length > 0) lines[lines.length - 1] += mark;
+    lines.push(...wrapped(lines.length > 0 ? rest : part, width));
+  }
+  return lines;
+}
+
 // Draws `chart` into `svg` at `size` (in CSS pixels, its viewBox): the title's lines at the top,
 // the legend's at the bottom, the plot in between.
 function drawChart(svg, data, { width, height }) {
   const { chart, title, texts } = data;
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.replaceChildren(svgElement('rect', { x: 0, y: 0, width, height, fill: '#fff' }),
-    svgElement('title', {}, title));
+    svgElement('title', {}, title.join('')));
   svg.dataset.delay = chart.delay;
   svg.dataset.p = chart.p;
-  const titleLines = wrapped(title, width - 16);
-  svg.append(...textLines(titleLines, width / 2, kChartText.line, { 'text-anchor': 'middle', 'data-title': '' }));
+  const heading = titleLines(title, width - 16);
+  svg.append(...textLines(heading, width / 2, kChartText.line, { 'text-anchor': 'middle', 'data-title': '' }));
   const legendX = Math.min(58, width * 0.08);
   const entries = chart.series.map((series) => ({ series, x: legendX,
     lines: wrapped(texts.text(`method.${series.method}`), width - legendX - 44) }));
   const legendLines = entries.reduce((sum, entry) => sum + entry.lines.length, 0);
-  const plot = { left: 58, right: width - 20, top: (titleLines.length + 1) * kChartText.line,
+  const plot = { left: 58, right: width - 20, top: (heading.length + 1) * kChartText.line,
     bottom: height - legendLines * kChartText.line - 48 };
   const logLargest = Math.log10(Math.max(chart.largestK, 2));
   const x = (k) => plot.left + (Math.log10(Math.max(k, 1)) / logLargest) * (plot.right - plot.left);

@@ -397,7 +397,7 @@ class Painter {
     drawChart(svg, this.chartData(), size);
   }
   chartData() {
-    return { chart: this.lab.chart(), title: this.lab.chartTitle().map((part) => this.texts.message(part)).join(''),
+    return { chart: this.lab.chart(), title: this.lab.chartTitle().map((part) => this.texts.message(part)),
       texts: this.texts, number: (value, decimals) => this.lab.fixed(value, decimals) };
   }
   // The chart as its files carry it: drawn at its own size, whatever the screen's.
