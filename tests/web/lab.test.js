@@ -514,3 +514,28 @@ test.describe('the page speaks one language: its texts and its numbers', () => {
     });
   }
 });
+
+test('no figure is ever "nan": infinity shows as ∞, no value as —', async ({ site, lab, page }) => {
+  await lab.open(site, kSeed);
+  const shown = async () => Object.values({ ...(await lab.figures()), ...(await lab.preview()) });
+  const bad = /nan|infinity|undefined|null/i;
+  for (const inputs of [
+    { method: 'wait', k: '100000', p: '999', n: '100', delay: '0' },
+    { method: 'goback', k: '0', p: '99999', n: '5', delay: '1000000000000' },
+    { method: 'selective', k: 'x', p: '99', n: '10', delay: '5' },
+    { method: 'wait', k: '0', p: '99', n: '3', delay: '0', seed: '2' },
+  ]) {
+    await lab.setInputs(inputs);
+    for (const value of await shown()) expect(value, JSON.stringify(inputs)).not.toMatch(bad);
+    // A block that hardly ever arrives: re-requests and time without end.
+    if (inputs.k === '100000') expect(Object.values(await lab.preview())).toContain('∞ ± ∞');
+  }
+  // Dashes while the inputs cannot be read (k = "x" above) and before a block is delivered.
+  await lab.setInputs({ k: 'x' });
+  expect(Object.values(await lab.preview())).toContain('—');
+  await lab.setInputs({ k: '0' });
+  await page.keyboard.press('Alt+F');
+  await expect.poll(() => lab.state()).toBe('completed');
+  for (const value of await shown()) expect(value).not.toMatch(bad);
+  expect((await lab.figures())['Blocks delivered']).toBe('3');
+});
