@@ -47,7 +47,7 @@ class Diagram {
     const number = '0'.repeat(String(frame.blocks).length);
     const named = ['receipt', 'rerequest'].map((key) => `${texts.text(key)} ${number}`)
       .concat(texts.text(frame.method === 'wait' ? 'wait.idle' : 'idle'));
-    const left = Math.max(...named.map((text) => context.measureText(text).width)) + 16;
+    const left = Math.max(...named.map((text) => context.measureText(text).width)) + 20;
     const a = Math.min(left, width * 0.34);
     let b = width - 12;
     let characters = kTextSize;
@@ -150,7 +150,8 @@ function drawAnswer(context, answer, from, to, start, end, texts) {
   else context.stroke();
   if (texts) {
     context.textAlign = 'right';
-    context.fillText(`${texts.text(answer.receipt ? 'receipt' : 'rerequest')} ${answer.block}`, to - 4, end - kLabelHeight / 2);
+    // Clear of the idle stretches' bracket beside A.
+    context.fillText(`${texts.text(answer.receipt ? 'receipt' : 'rerequest')} ${answer.block}`, to - 14, end - kLabelHeight / 2);
   }
 }
 
