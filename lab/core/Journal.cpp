@@ -5,7 +5,6 @@
 #include "sim/base/Shortest.h"
 #include "sim/base/Text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,15 +14,6 @@ namespace lab {
 namespace {
 
 using Value = std::variant<std::monostate, std::string, std::int64_t, double>; // monostate: none
-
-std::optional<double> ReadDouble(std::string_view text)
-{
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 template <typename T>
 Value Optional(const std::optional<T>& value)
@@ -52,7 +42,7 @@ bool ReadWhole(JournalRow& row, std::string_view text)
 template <auto Member>
 bool ReadReal(JournalRow& row, std::string_view text)
 {
-    const std::optional<double> value = ReadDouble(text);
+    const std::optional<double> value = sim::ReadShortest(text);
     if (!value)
         return false;
     Member(row) = *value;
@@ -67,7 +57,7 @@ bool ReadOptional(JournalRow& row, std::string_view text)
         return true;
     }
     if constexpr (std::is_same_v<T, double>) {
-        const std::optional<double> value = ReadDouble(text);
+        const std::optional<double> value = sim::ReadShortest(text);
         if (!value)
             return false;
         Member(row) = *value;

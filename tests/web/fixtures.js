@@ -60,10 +60,25 @@ class LabPage {
     if (delay !== undefined) await this.type('delay', delay);
     if (seed !== undefined) await this.type('seed', seed);
   }
-  // The figures' outputs by their accessible names: name -> value.
+  // The run's figures by their names as the page shows them: name -> value.
   async figures() {
-    return this.page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.figures output')]
-      .map((output) => [output.labels[0].textContent, output.value])));
+    return this.panel('RunFigures');
+  }
+  // What the theory says of the inputs, the same way.
+  async preview() {
+    return this.panel('PreviewFigures');
+  }
+  async panel(id) {
+    return this.page.evaluate((list) => Object.fromEntries([...document.querySelectorAll(`#${list} dd`)]
+      .map((value) => [document.getElementById(value.getAttribute('aria-labelledby')).textContent,
+        value.querySelector('.value').textContent])), id);
+  }
+  // The notes said beside the run's figures: name -> note.
+  async notes() {
+    return this.page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#RunFigures dd')]
+      .filter((value) => !value.querySelector('.note').hidden)
+      .map((value) => [document.getElementById(value.getAttribute('aria-labelledby')).textContent,
+        value.querySelector('.note').textContent])));
   }
   async state() {
     return this.page.locator('#State').getAttribute('data-state');
@@ -72,6 +87,19 @@ class LabPage {
   async table() {
     return this.page.evaluate(() => [...document.querySelectorAll('#Transmissions tbody tr')]
       .map((row) => [...row.cells].map((cell) => cell.textContent)));
+  }
+  // The rows marked as the diagram's stretch, as table() gives them.
+  async marked() {
+    return this.page.evaluate(() => [...document.querySelectorAll('#Transmissions tbody tr[aria-current="true"]')]
+      .map((row) => [...row.cells].map((cell) => cell.textContent)));
+  }
+  // The journal as its table shows it: its headings and its rows.
+  async journal() {
+    return this.page.evaluate(() => {
+      const texts = (row) => [...row.cells].map((cell) => cell.textContent);
+      const table = document.getElementById('Journal');
+      return { head: texts(table.tHead.rows[0]), rows: [...table.tBodies[0].rows].map(texts) };
+    });
   }
   // Clicks `button` and returns the text of the file it downloads.
   async download(button) {

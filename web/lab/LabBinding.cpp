@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lab's page on its main thread: the core's run control bound to the page's script. The
-// page's handlers call Lab's methods; what it paints (the figures, the diagram's frame, the
-// chart) it reads here, as plain values, at its own rate.
+// page's handlers call Lab's methods; what it paints (the panels, the diagram's frame and the
+// transmissions kept, the chart, the journal) it reads here, as plain values, at its own rate.
 
 #include "LabMessages.h"
 #include "LabPage.h"
@@ -11,10 +11,12 @@
 
 #include "sim/base/Text.h"
 #include "sim/channel/Correspondence.h"
+#include "sim/channel/Framing.h"
 #include "sim/method/Look.h"
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -27,12 +29,6 @@ using emscripten::val;
 
 // Up to this k a band shows its characters as B received them; a longer block is too wide.
 constexpr std::int32_t kReceivedUpTo = 20;
-constexpr std::size_t kReceivedShown = kReceivedUpTo + 6;
-
-val Optional(const auto& value)
-{
-    return value ? val(static_cast<double>(*value)) : val::null();
-}
 
 val Pair(double first, double second)
 {
@@ -51,6 +47,40 @@ std::string Colour(std::uint32_t rgb)
     std::array<char, 8> text{};
     std::snprintf(text.data(), text.size(), "#%06X", static_cast<unsigned>(rgb));
     return text.data();
+}
+
+val Stretches(const std::vector<::lab::Idle>& stretches)
+{
+    val list = val::array();
+    for (const ::lab::Idle& stretch : stretches)
+        list.call<void>("push", Pair(static_cast<double>(stretch.from), static_cast<double>(stretch.to)));
+    return list;
+}
+
+val Key(const char* key)
+{
+    return key ? val(std::string(key)) : val::null();
+}
+
+// A panel's lines as { label, id, value, valueKey, note }: keys of the catalogue but the value.
+val Lines(const std::vector<::lab::FigureLine>& lines)
+{
+    val list = val::array();
+    for (const ::lab::FigureLine& line : lines) {
+        val shown = val::object();
+        shown.set("label", std::string(line.label));
+        shown.set("id", std::string(line.id));
+        shown.set("value", sim::ToUtf8(line.value));
+        shown.set("valueKey", Key(line.valueKey));
+        shown.set("note", Key(line.note));
+        list.call<void>("push", shown);
+    }
+    return list;
+}
+
+::lab::Language LanguageNamed(const std::string& name) noexcept
+{
+    return name == "en" ? ::lab::Language::English : ::lab::Language::Russian;
 }
 
 val Points(const std::vector<::lab::ChartPoint>& points)
@@ -80,21 +110,34 @@ public:
         page_.Guard([&] { page_.Host().Ended(run, end); });
     }
 
+    void SetLanguage(const std::string& name)
+    {
+        page_.Guard([&] { page_.Control().SetLanguage(LanguageNamed(name)); });
+    }
+    void RestoreJournal(const std::string& csv)
+    {
+        page_.Guard([&] { page_.Control().RestoreJournal(csv); });
+    }
+
     std::string State() { return StateName(page_.Control().State()); }
 
-    // The counts as decimal texts, the theory's figures as numbers (null when there is none).
-    val Figures()
+    val Controls()
     {
-        const ::lab::Figures figures = page_.Control().CurrentFigures();
-        val shown = EncodeCounts(figures.counts);
-        shown.set("throughput", figures.throughput);
-        shown.set("theoryThroughput", figures.theoryThroughput);
-        shown.set("expected", figures.expectedRerequests);
-        shown.set("sd", figures.rerequestsSd);
-        shown.set("z", Optional(figures.z));
-        shown.set("kOpt", Optional(figures.kOpt));
+        const ::lab::Controls controls = page_.Control().CurrentControls();
+        val shown = val::object();
+        shown.set("start", controls.start);
+        shown.set("pause", controls.pause);
+        shown.set("step", controls.step);
+        shown.set("stop", controls.stop);
+        shown.set("full", controls.full);
+        shown.set("exportLog", controls.exportLog);
+        shown.set("inputs", controls.inputs);
         return shown;
     }
+
+    bool Stale() { return page_.Control().ShownIsStale(); }
+    val RunPanel() { return Lines(page_.Control().RunPanel()); }
+    val PreviewPanel() { return Lines(page_.Control().PreviewPanel()); }
 
     // The times the diagram scrolls over: null before the first run.
     val Range()
@@ -122,15 +165,21 @@ public:
         val shown = val::object();
         val bands = val::array();
         val answers = val::array();
-        val idle = val::array();
         shown.set("bands", bands);
         shown.set("answers", answers);
-        shown.set("idle", idle);
+        shown.set("idle", val::array());
+        shown.set("waits", val::array());
+        shown.set("characters", 0);
+        shown.set("method", val::null());
+        shown.set("blocks", 0);
         if (!setup)
             return shown;
+        shown.set("method", std::string(sim::MethodName(setup->run.method)));
+        shown.set("blocks", static_cast<double>(setup->run.blocks));
         const ::lab::Frame frame = ::lab::FrameOf(page_.Control().Recent(), ::lab::Geometry::Of(*setup),
                                                   static_cast<std::int64_t>(top), static_cast<std::int64_t>(span));
-        const bool characters = setup->run.k <= kReceivedUpTo;
+        const std::int64_t characters = setup->run.k <= kReceivedUpTo ? sim::DrawCount(setup->run.k) : 0;
+        shown.set("characters", static_cast<double>(characters));
         for (const ::lab::Band& band : frame.bands) {
             const sim::Transmission& transmission = band.mark.transmission;
             val shownBand = val::object();
@@ -141,8 +190,9 @@ public:
             shownBand.set("block", static_cast<double>(transmission.block));
             shownBand.set("intact", transmission.intact);
             shownBand.set("fate", std::string(sim::FateName(transmission.fate)));
-            if (characters)
-                shownBand.set("received", sim::ToUtf8(::lab::Received(*setup, band.mark, kReceivedShown)));
+            if (characters > 0)
+                shownBand.set("received", sim::ToUtf8(::lab::Received(*setup, band.mark,
+                                                                      static_cast<std::size_t>(characters))));
             bands.call<void>("push", shownBand);
         }
         for (const ::lab::Answer& answer : frame.answers) {
@@ -153,8 +203,8 @@ public:
             shownAnswer.set("block", static_cast<double>(answer.block));
             answers.call<void>("push", shownAnswer);
         }
-        for (const ::lab::Idle& stretch : frame.idle)
-            idle.call<void>("push", Pair(static_cast<double>(stretch.from), static_cast<double>(stretch.to)));
+        shown.set("idle", Stretches(frame.idle));
+        shown.set("waits", Stretches(frame.waits));
         return shown;
     }
 
@@ -182,6 +232,70 @@ public:
         }
         shown.set("series", series);
         return shown;
+    }
+
+    // The chart's title in its parts, each { key, arguments }, for the pictures it is saved as.
+    val ChartTitle()
+    {
+        val parts = val::array();
+        const ::lab::LabControl& control = page_.Control();
+        for (const ::lab::Message& part : ::lab::ChartTitle(control.CurrentChart(), control.CurrentLanguage()))
+            parts.call<void>("push", EncodeMessage(part));
+        return parts;
+    }
+
+    // The kept transmissions after the one numbered `after` (all kept for -1), as marks, and the
+    // number of the oldest kept: the table appends the new and drops what the history no longer keeps.
+    val History(double after)
+    {
+        const ::lab::History& history = page_.Control().Recent();
+        val shown = val::object();
+        shown.set("oldest", history.Size() == 0 ? -1.0 : static_cast<double>(history[0].number));
+        std::size_t newer = 0;
+        if (history.Size() > 0) {
+            const std::int64_t beyond = history.Newest().number - static_cast<std::int64_t>(after);
+            newer = static_cast<std::size_t>(std::clamp<std::int64_t>(beyond, 0, static_cast<std::int64_t>(history.Size())));
+        }
+        shown.set("marks", EncodeMarks(history, newer));
+        return shown;
+    }
+
+    // The journal as its table shows it: the columns' captions and each row's cells, a cell a
+    // text or a key of the catalogue.
+    val Journal()
+    {
+        const ::lab::LabControl& control = page_.Control();
+        const ::lab::Journal& journal = control.CurrentJournal();
+        val captions = val::array();
+        for (const ::lab::JournalColumn& column : ::lab::Journal::Columns())
+            captions.call<void>("push", std::string(column.caption));
+        val rows = val::array();
+        for (std::size_t row = 0; row < journal.Rows().size(); ++row) {
+            val cells = val::array();
+            for (std::size_t column = 0; column < ::lab::Journal::Columns().size(); ++column) {
+                const ::lab::JournalCell cell = journal.Cell(row, column, control.CurrentLanguage());
+                val shown = val::object();
+                shown.set("text", sim::ToUtf8(cell.text));
+                shown.set("key", Key(cell.key));
+                cells.call<void>("push", shown);
+            }
+            rows.call<void>("push", cells);
+        }
+        val shown = val::object();
+        shown.set("captions", captions);
+        shown.set("rows", rows);
+        return shown;
+    }
+    // A number with `decimals` after the language's decimal sign, as the panels write it.
+    std::string Fixed(double value, int decimals)
+    {
+        return sim::ToUtf8(::lab::Fixed(value, decimals, page_.Control().CurrentLanguage()));
+    }
+
+    std::string JournalCsv() { return page_.Control().CurrentJournal().Csv(); }
+    std::string JournalTable()
+    {
+        return sim::ToUtf8(page_.Control().CurrentJournal().Table(page_.Control().CurrentLanguage()));
     }
 
     // What the worker needs to write the shown run's log: null before the first run.
@@ -226,6 +340,15 @@ val Correspondence()
     return rows;
 }
 
+// The fates' names, in the order of the numbers marks carry them by.
+val Fates()
+{
+    val names = val::array();
+    for (const sim::Fate fate : {sim::Fate::Delivered, sim::Fate::ReRequested, sim::Fate::Discarded})
+        names.call<void>("push", std::string(sim::FateName(fate)));
+    return names;
+}
+
 // The methods' names, in the order the chart's series come.
 val Methods()
 {
@@ -245,6 +368,7 @@ EMSCRIPTEN_BINDINGS(rosoj_lab_page)
     emscripten::function("texts", &web::lab::Texts);
     emscripten::function("correspondence", &web::lab::Correspondence);
     emscripten::function("methods", &web::lab::Methods);
+    emscripten::function("fates", &web::lab::Fates);
     emscripten::function("labCalls", &web::CallNames<web::lab::kLabCalls>);
     emscripten::class_<Lab>("Lab")
         .constructor<emscripten::val>()
@@ -256,12 +380,24 @@ EMSCRIPTEN_BINDINGS(rosoj_lab_page)
         .function("tick", &Lab::Forward<&Control::Tick>)
         .function("setPace", &Lab::Forward<&Control::SetPace, int>)
         .function("inputsChanged", &Lab::Forward<&Control::InputsChanged>)
+        .function("clearJournal", &Lab::Forward<&Control::ClearJournal>)
+        .function("restoreJournal", &Lab::RestoreJournal)
+        .function("setLanguage", &Lab::SetLanguage)
         .function("workerProgress", &Lab::WorkerProgress)
         .function("workerEnded", &Lab::WorkerEnded)
         .function("state", &Lab::State)
-        .function("figures", &Lab::Figures)
+        .function("controls", &Lab::Controls)
+        .function("stale", &Lab::Stale)
+        .function("runPanel", &Lab::RunPanel)
+        .function("previewPanel", &Lab::PreviewPanel)
         .function("range", &Lab::Range)
         .function("frame", &Lab::Frame)
+        .function("history", &Lab::History)
         .function("chart", &Lab::Chart)
+        .function("chartTitle", &Lab::ChartTitle)
+        .function("journal", &Lab::Journal)
+        .function("journalCsv", &Lab::JournalCsv)
+        .function("journalTable", &Lab::JournalTable)
+        .function("fixed", &Lab::Fixed)
         .function("logJob", &Lab::LogJob);
 }

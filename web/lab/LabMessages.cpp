@@ -43,6 +43,23 @@ void AddMark(std::vector<double>& numbers, const ::lab::Mark& mark)
                     static_cast<double>(transmission.fate)});
 }
 
+val EncodeCounts(const sim::MethodCounts& counts)
+{
+    val message = val::object();
+    message.set("delivered", Decimal(counts.delivered));
+    message.set("rerequests", Decimal(counts.rerequests));
+    message.set("sent", Decimal(counts.sent));
+    message.set("discarded", Decimal(counts.discarded));
+    message.set("time", Decimal(counts.time));
+    return message;
+}
+
+sim::MethodCounts DecodeCounts(const val& message)
+{
+    return {Int64Of(message, "delivered"), Int64Of(message, "rerequests"), Int64Of(message, "sent"),
+            Int64Of(message, "discarded"), Int64Of(message, "time")};
+}
+
 } // namespace
 
 val EncodeSetup(const ::lab::Setup& setup)
@@ -73,21 +90,17 @@ val EncodeSetup(const ::lab::Setup& setup)
     return setup;
 }
 
-val EncodeCounts(const sim::MethodCounts& counts)
+val EncodeTally(const ::lab::Tally& tally)
 {
     val message = val::object();
-    message.set("delivered", Decimal(counts.delivered));
-    message.set("rerequests", Decimal(counts.rerequests));
-    message.set("sent", Decimal(counts.sent));
-    message.set("discarded", Decimal(counts.discarded));
-    message.set("time", Decimal(counts.time));
+    message.set("counts", EncodeCounts(tally.counts));
+    message.set("settled", Decimal(tally.settled));
     return message;
 }
 
-sim::MethodCounts DecodeCounts(const val& message)
+::lab::Tally DecodeTally(const val& message)
 {
-    return {Int64Of(message, "delivered"), Int64Of(message, "rerequests"), Int64Of(message, "sent"),
-            Int64Of(message, "discarded"), Int64Of(message, "time")};
+    return {DecodeCounts(message["counts"]), Int64Of(message, "settled")};
 }
 
 val EncodeMarks(const ::lab::History& history, std::size_t most)
@@ -128,7 +141,7 @@ std::vector<::lab::Mark> DecodeMarks(const val& message)
 val EncodeEnded(const ::lab::Snapshot& snapshot)
 {
     val message = val::object();
-    message.set("counts", EncodeCounts(snapshot.counts));
+    message.set("tally", EncodeTally(snapshot.tally));
     message.set("recent", EncodeMarks(snapshot.recent));
     message.set("completed", snapshot.completed);
     return message;
@@ -136,7 +149,7 @@ val EncodeEnded(const ::lab::Snapshot& snapshot)
 
 ::lab::Snapshot DecodeEnded(const val& message)
 {
-    return {DecodeCounts(message["counts"]), DecodeMarks(message["recent"]), message["completed"].as<bool>()};
+    return {DecodeTally(message["tally"]), DecodeMarks(message["recent"]), message["completed"].as<bool>()};
 }
 
 val EncodeFailure(std::u16string_view message)

@@ -5,10 +5,11 @@
 //
 //   setup:  { method, mode, blocks, k, p, delay, maxSent, seed }   (maxSent, seed: decimal texts)
 //   counts: { delivered, rerequests, sent, discarded, time }       (decimal texts: 64-bit exact)
+//   tally:  { counts, settled }   (settled: the re-requests of blocks delivered, a decimal text)
 //   marks:  a Float64Array of kMarkFields numbers a transmission, oldest first: its number, slot,
 //           block, intact and fate. A run would take months to pass 2^53 transmissions, so
 //           doubles hold them exactly.
-//   ended:  a full run's end, { counts, recent: marks, completed }
+//   ended:  a full run's end, { tally, recent: marks, completed }
 //   failed: a job's failure in place of its result, { failed: its message }
 #include "lab/core/FullRun.h"
 #include "lab/core/History.h"
@@ -29,8 +30,8 @@ inline constexpr std::size_t kMarkFields = 5;
 emscripten::val EncodeSetup(const ::lab::Setup& setup);
 ::lab::Setup DecodeSetup(const emscripten::val& message);
 
-emscripten::val EncodeCounts(const sim::MethodCounts& counts);
-sim::MethodCounts DecodeCounts(const emscripten::val& message);
+emscripten::val EncodeTally(const ::lab::Tally& tally);
+::lab::Tally DecodeTally(const emscripten::val& message);
 
 // The newest `most` marks of `history` (all of them when it holds fewer).
 emscripten::val EncodeMarks(const ::lab::History& history, std::size_t most);

@@ -33,6 +33,17 @@ const char* FieldName(::lab::Field field) noexcept
 
 } // namespace
 
+val EncodeMessage(const ::lab::Message& message)
+{
+    val arguments = val::array();
+    for (const std::u16string& argument : message.arguments)
+        arguments.call<void>("push", sim::ToUtf8(argument));
+    val encoded = val::object();
+    encoded.set("key", std::string(message.key));
+    encoded.set("arguments", arguments);
+    return encoded;
+}
+
 const char* StateName(::lab::RunState state) noexcept
 {
     switch (state) {
@@ -84,14 +95,18 @@ void PageView::ShowSeed(std::int64_t seed)
 
 void PageView::ShowInputError(const ::lab::InputError& error)
 {
-    // A catalogue text is worded on the page, in the language it shows; the simulator's own
-    // message comes as the simulator's page shows it.
+    // Worded on the page, in the language it shows: %1 the text as typed, %2 the field's caption.
     val shown = val::object();
     shown.set("field", std::string(FieldName(error.field)));
-    shown.set("key", error.key ? val(std::string(error.key)) : val::null());
+    shown.set("key", std::string(error.key));
     shown.set("argument", sim::ToUtf8(error.argument));
-    shown.set("message", sim::ToUtf8(error.key ? std::u16string() : sim::WithFullStop(error.message)));
+    shown.set("caption", std::string(::lab::FieldKey(error.field)));
     page_.Call("showInputError", shown);
+}
+
+void PageView::ShowMessage(const ::lab::Message& message)
+{
+    page_.Call("showMessage", EncodeMessage(message));
 }
 
 void PageView::ShowError(std::u16string_view message)
@@ -104,12 +119,17 @@ void PageView::RunChanged()
     page_.Call("runChanged");
 }
 
+void PageView::JournalChanged()
+{
+    page_.Call("journalChanged");
+}
+
 void WorkerRunHost::Launch(const ::lab::Setup& setup, ::lab::FullRunCallbacks callbacks)
 {
     callbacks_ = std::move(callbacks);
     ++run_;
     launched_ = true;
-    counts_ = {};
+    tally_ = {};
     recent_ = val::array();
     page_.Call("launchFullRun", static_cast<double>(run_), EncodeSetup(setup));
 }
@@ -119,16 +139,16 @@ void WorkerRunHost::Launch(const ::lab::Setup& setup, ::lab::FullRunCallbacks ca
     if (launched_)
         page_.Call("terminateFullRun");
     launched_ = false;
-    return {counts_, DecodeMarks(recent_), false};
+    return {tally_, DecodeMarks(recent_), false};
 }
 
 void WorkerRunHost::Progress(double run, const val& progress)
 {
     if (!Current(run))
         return;
-    counts_ = DecodeCounts(progress["counts"]);
+    tally_ = DecodeTally(progress["tally"]);
     recent_ = progress["recent"];
-    callbacks_.progress(counts_);
+    callbacks_.progress(tally_);
 }
 
 void WorkerRunHost::Ended(double run, const val& end)

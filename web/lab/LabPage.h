@@ -18,9 +18,10 @@ namespace web::lab {
 
 // The page object's methods that the core calls (PageCalls.h); lab.js checks its object against
 // them at start-up.
-inline constexpr std::array<std::string_view, 9> kLabCalls = {
+inline constexpr std::array<std::string_view, 11> kLabCalls = {
     // ::lab::LabView
-    "readInputs", "setTicking", "showState", "showSeed", "showInputError", "showError", "runChanged",
+    "readInputs", "setTicking", "showState", "showSeed", "showInputError", "showMessage", "showError", "runChanged",
+    "journalChanged",
     // WorkerRunHost
     "launchFullRun", "terminateFullRun"};
 
@@ -35,8 +36,10 @@ public:
     void ShowState(::lab::RunState state) override;
     void ShowSeed(std::int64_t seed) override;
     void ShowInputError(const ::lab::InputError& error) override;
+    void ShowMessage(const ::lab::Message& message) override;
     void ShowError(std::u16string_view message) override;
     void RunChanged() override;
+    void JournalChanged() override;
 
 private:
     LabObject page_;
@@ -62,9 +65,12 @@ private:
     ::lab::FullRunCallbacks callbacks_;
     std::uint64_t run_ = 0;
     bool launched_ = false;
-    sim::MethodCounts counts_;                          // of the last progress message
+    ::lab::Tally tally_;                                // of the last progress message
     emscripten::val recent_ = emscripten::val::array(); // its marks, decoded only if a stop needs them
 };
+
+// A text of the catalogue with its arguments, as the page words it: { key, arguments }.
+emscripten::val EncodeMessage(const ::lab::Message& message);
 
 // "idle", "running", "paused", "full", "completed" or "stopped": the page's names of the states.
 const char* StateName(::lab::RunState state) noexcept;

@@ -35,15 +35,15 @@ val Guarded(Job&& job)
     }
 }
 
-// Posts { progress: { counts, recent } } about 30 times a second, and returns the ended
+// Posts { progress: { tally, recent } } about 30 times a second, and returns the ended
 // message with every kept transmission.
 val FullRun(const val& setupMessage, const val& post)
 {
     const ::lab::Setup setup = DecodeSetup(setupMessage);
     return EncodeEnded(
-        ::lab::RunFull(setup, nullptr, [&post](const sim::MethodCounts& counts, const ::lab::History& history) {
+        ::lab::RunFull(setup, nullptr, [&post](const ::lab::Tally& tally, const ::lab::History& history) {
             val progress = val::object();
-            progress.set("counts", EncodeCounts(counts));
+            progress.set("tally", EncodeTally(tally));
             progress.set("recent", EncodeMarks(history, kPostedMarks));
             val message = val::object();
             message.set("progress", progress);

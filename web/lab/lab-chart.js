@@ -2,20 +2,46 @@
 'use strict';
 // The lab's chart in SVG, from the core's series: throughput against k (a log scale) for the
 // three methods at the inputs' rule, p and R, each method's best k marked, and the finished
-// runs' measured points. Each method has its colour and its line, as the core gives them, and
-// its point shape, so no reader needs the colour. Styles are attributes, so the exported file
-// draws alike.
+// runs' measured points, under a title that says what it shows. Each method has its colour and
+// its line, as the core gives them, and its point shape, so no reader needs the colour. The page
+// draws it at its own width, so that its text is 12 px on any screen; its files are drawn at the
+// chart's own size. Styles are attributes, so the exported file draws alike.
 
 const kSvg = 'http://www.w3.org/2000/svg';
 const kDash = { solid: '', dashed: '7 4', dotted: '2 3' };
 const kShape = { wait: 'circle', goback: 'square', selective: 'triangle' };
-const kPlot = { left: 58, right: 540, top: 16, bottom: 250 };
+const kChartText = { size: 12, line: 16, family: 'Liberation Sans, Arial, sans-serif' };
+const kLabel = { 'font-size': kChartText.size, 'font-family': kChartText.family, fill: '#000' };
 
 function svgElement(name, attributes, text) {
   const element = document.createElementNS(kSvg, name);
   for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
   if (text !== undefined) element.textContent = text;
   return element;
+}
+
+let measurer = null;
+function textWidth(text) {
+  measurer ??= new OffscreenCanvas(1, 1).getContext('2d');
+  measurer.font = `${kChartText.size}px ${kChartText.family}`;
+  return measurer.measureText(text).width;
+}
+
+// The lines of `text` broken between words to fit `width` at the chart's size of text; an
+// equation such as "p = 99" stays on one line.
+function wrapped(text, width) {
+  const lines = [];
+  for (const word of text.replace(/ = /g, '\u00a0=\u00a0').split(' ')) {
+    const longer = lines.length > 0 ? `${lines.at(-1)} ${word}` : word;
+    if (lines.length > 0 && textWidth(longer) <= width) lines[lines.length - 1] = longer;
+    else lines.push(word);
+  }
+  return lines;
+}
+
+// Lines of text, one under another from `y`.
+function textLines(lines, x, y, attributes) {
+  return lines.map((line, i) => svgElement('text', { x, y: y + i * kChartText.line, ...kLabel, ...attributes }, line));
 }
 
 function pointMark(shape, x, y, colour, size) {
@@ -28,28 +54,28 @@ function pointMark(shape, x, y, colour, size) {
 }
 
 // Ticks at powers of ten on k, at round steps on η.
-function drawAxes(svg, x, y, chart, texts) {
+function drawAxes(svg, plot, x, y, { chart, texts, number }) {
   const axis = { stroke: '#000', 'stroke-width': 1 };
-  svg.append(svgElement('line', { x1: kPlot.left, y1: kPlot.bottom, x2: kPlot.right, y2: kPlot.bottom, ...axis }),
-    svgElement('line', { x1: kPlot.left, y1: kPlot.top, x2: kPlot.left, y2: kPlot.bottom, ...axis }));
-  const label = { 'font-size': 11, 'font-family': 'Liberation Sans, Arial, sans-serif', fill: '#000' };
+  svg.append(svgElement('line', { x1: plot.left, y1: plot.bottom, x2: plot.right, y2: plot.bottom, ...axis }),
+    svgElement('line', { x1: plot.left, y1: plot.top, x2: plot.left, y2: plot.bottom, ...axis }));
   for (let k = 1; k <= chart.largestK; k *= 10) {
-    svg.append(svgElement('line', { x1: x(k), y1: kPlot.bottom, x2: x(k), y2: kPlot.bottom + 4, ...axis }),
-      svgElement('text', { x: x(k), y: kPlot.bottom + 16, 'text-anchor': 'middle', ...label }, String(k)));
+    svg.append(svgElement('line', { x1: x(k), y1: plot.bottom, x2: x(k), y2: plot.bottom + 4, ...axis }),
+      svgElement('text', { x: x(k), y: plot.bottom + 16, 'text-anchor': 'middle', ...kLabel }, String(k)));
   }
   const steps = Math.round(chart.top / chart.step);
   for (let i = 0; i <= steps; ++i) {
     const value = i * chart.step;
-    svg.append(svgElement('line', { x1: kPlot.left - 4, y1: y(value), x2: kPlot.left, y2: y(value), ...axis }),
-      svgElement('text', { x: kPlot.left - 6, y: y(value) + 4, 'text-anchor': 'end', ...label }, value.toFixed(chart.decimals)));
+    svg.append(svgElement('line', { x1: plot.left - 4, y1: y(value), x2: plot.left, y2: y(value), ...axis }),
+      svgElement('text', { x: plot.left - 6, y: y(value) + 4, 'text-anchor': 'end', ...kLabel }, number(value, chart.decimals)));
   }
-  svg.append(svgElement('text', { x: (kPlot.left + kPlot.right) / 2, y: kPlot.bottom + 32, 'text-anchor': 'middle', ...label },
+  const middle = (plot.top + plot.bottom) / 2;
+  svg.append(svgElement('text', { x: (plot.left + plot.right) / 2, y: plot.bottom + 32, 'text-anchor': 'middle', ...kLabel },
     texts.text('chart.x')),
-  svgElement('text', { x: 12, y: (kPlot.top + kPlot.bottom) / 2, 'text-anchor': 'middle',
-    transform: `rotate(-90 12 ${(kPlot.top + kPlot.bottom) / 2})`, ...label }, texts.text('chart.y')));
+  svgElement('text', { x: 12, y: middle, 'text-anchor': 'middle', transform: `rotate(-90 12 ${middle})`, ...kLabel },
+    texts.text('chart.y')));
 }
 
-function drawSeries(svg, series, x, y, texts) {
+function drawSeries(svg, plot, series, x, y, { texts, number }) {
   const shape = kShape[series.method];
   const group = svgElement('g', { 'data-method': series.method });
   group.append(svgElement('polyline', {
@@ -59,43 +85,68 @@ function drawSeries(svg, series, x, y, texts) {
   if (series.best) {
     const [k, eta] = series.best;
     const best = svgElement('g', { 'data-kopt': k });
-    best.append(svgElement('line', { x1: x(k), y1: y(eta), x2: x(k), y2: kPlot.bottom, stroke: series.colour,
+    best.append(svgElement('line', { x1: x(k), y1: y(eta), x2: x(k), y2: plot.bottom, stroke: series.colour,
       'stroke-width': 1, 'stroke-dasharray': '1 2' }), pointMark(shape, x(k), y(eta), '#fff', 4),
-    svgElement('text', { x: x(k) + 5, y: y(eta) - 6, 'font-size': 10, 'font-family': 'Liberation Sans, Arial, sans-serif',
-      fill: '#000' }, `${texts.text('chart.kopt')} ${k}`));
+    svgElement('text', { x: x(k) + 5, y: y(eta) - 6, ...kLabel }, `${texts.text('chart.kopt')} = ${k}`));
     group.append(best);
   }
   for (const [k, eta] of series.measured) {
     const point = pointMark(shape, x(k), y(eta), series.colour, 4);
     point.setAttribute('data-measured', `${k} ${eta}`);
-    point.append(svgElement('title', {}, `${texts.text('chart.measured')}: k = ${k}, η = ${eta.toFixed(4)}`));
+    point.append(svgElement('title', {}, `${texts.text('chart.measured')}: k = ${k}, η = ${number(eta, 4)}`));
     group.append(point);
   }
   svg.append(group);
 }
 
-function drawLegend(svg, series, texts) {
-  series.forEach((one, i) => {
-    const y = 302 + i * 16;
-    svg.append(svgElement('line', { x1: kPlot.left, y1: y, x2: kPlot.left + 28, y2: y, stroke: one.colour, 'stroke-width': 2,
-      'stroke-dasharray': kDash[one.line] }), pointMark(kShape[one.method], kPlot.left + 14, y, one.colour, 3.5),
-    svgElement('text', { x: kPlot.left + 36, y: y + 4, 'font-size': 11, 'font-family': 'Liberation Sans, Arial, sans-serif',
-      fill: '#000' }, texts.text(`method.${one.method}`)));
-  });
+// The legend's entries, each a method's line and shape beside its name.
+function drawLegend(svg, entries, top) {
+  let y = top;
+  for (const { series, lines, x } of entries) {
+    svg.append(svgElement('line', { x1: x, y1: y - 4, x2: x + 28, y2: y - 4, stroke: series.colour, 'stroke-width': 2,
+      'stroke-dasharray': kDash[series.line] }), pointMark(kShape[series.method], x + 14, y - 4, series.colour, 3.5),
+    ...textLines(lines, x + 36, y, {}));
+    y += lines.length * kChartText.line;
+  }
 }
 
-function drawChart(svg, chart, texts) {
-  svg.replaceChildren(svgElement('rect', { x: 0, y: 0, width: 560, height: 350, fill: '#fff' }),
-    svgElement('title', {}, texts.text('chart')));
+// The title on one line where it fits, else each of its parts on lines of its own, the mark
+// that joins a part to the one before ending that one's line.
+function titleLines(parts, width) {
+  const whole = parts.join('');
+  if (textWidth(whole) <= width) return [whole];
+  const lines = [];
+  for (const part of parts) {
+    const [, mark, rest] = part.match(/^([;,:]?) *(.*)$/s);
+    if (lines.length > 0) lines[lines.length - 1] += mark;
+    lines.push(...wrapped(lines.length > 0 ? rest : part, width));
+  }
+  return lines;
+}
+
+// Draws `chart` into `svg` at `size` (in CSS pixels, its viewBox): the title's lines at the top,
+// the legend's at the bottom, the plot in between.
+function drawChart(svg, data, { width, height }) {
+  const { chart, title, texts } = data;
+  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  svg.replaceChildren(svgElement('rect', { x: 0, y: 0, width, height, fill: '#fff' }),
+    svgElement('title', {}, title.join('')));
   svg.dataset.delay = chart.delay;
   svg.dataset.p = chart.p;
-  const top = chart.top;
+  const heading = titleLines(title, width - 16);
+  svg.append(...textLines(heading, width / 2, kChartText.line, { 'text-anchor': 'middle', 'data-title': '' }));
+  const legendX = Math.min(58, width * 0.08);
+  const entries = chart.series.map((series) => ({ series, x: legendX,
+    lines: wrapped(texts.text(`method.${series.method}`), width - legendX - 44) }));
+  const legendLines = entries.reduce((sum, entry) => sum + entry.lines.length, 0);
+  const plot = { left: 58, right: width - 20, top: (heading.length + 1) * kChartText.line,
+    bottom: height - legendLines * kChartText.line - 48 };
   const logLargest = Math.log10(Math.max(chart.largestK, 2));
-  const x = (k) => kPlot.left + (Math.log10(Math.max(k, 1)) / logLargest) * (kPlot.right - kPlot.left);
-  const y = (eta) => kPlot.bottom - (eta / top) * (kPlot.bottom - kPlot.top);
-  drawAxes(svg, x, y, chart, texts);
-  for (const series of chart.series) drawSeries(svg, series, x, y, texts);
-  drawLegend(svg, chart.series, texts);
+  const x = (k) => plot.left + (Math.log10(Math.max(k, 1)) / logLargest) * (plot.right - plot.left);
+  const y = (eta) => plot.bottom - (eta / chart.top) * (plot.bottom - plot.top);
+  drawAxes(svg, plot, x, y, data);
+  for (const series of chart.series) drawSeries(svg, plot, series, x, y, data);
+  drawLegend(svg, entries, plot.bottom + 52);
 }
 
 function chartSvg(svg) {

@@ -4,7 +4,8 @@
 // down, station A on the left, station B on the right; only the frame's marks are drawn, so a
 // repaint costs the same at any N and any k. Colours are from Okabe and Ito's palette, which
 // readers with any common colour-vision deficiency tell apart, and every mark has a second,
-// non-colour sign: "*" on a corrupted block, hatching on a discarded one, a dashed re-request.
+// non-colour sign: "*" on a corrupted block, hatching and its name on a dropped one, a dashed
+// re-request; the legend below the diagram names them all.
 
 const kPalette = {
   delivered: '#0072B2', // blue
@@ -15,7 +16,12 @@ const kPalette = {
   idle: '#CC79A7', // reddish purple
   line: '#000000',
 };
-const kLabelHeight = 11; // px: a band or an answer is labelled when it has this much room
+const kFont = '11px "Liberation Sans", Arial, sans-serif';
+const kMonoFamily = '"Liberation Mono", monospace';
+const kTextSize = 11; // px
+const kLabelHeight = 10; // px: a band or an answer is labelled when it has this much room
+const kHead = 20; // px above the plot: the stations' names
+const kFoot = 16; // px below it: the time at its bottom
 
 class Diagram {
   constructor(canvas) {
@@ -34,25 +40,46 @@ class Diagram {
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
     return { context, width, height };
   }
+  // Where the parts go: the answers' and the idle stretches' names left of A, the characters B
+  // received right of B, each in a margin of its own, so that no text lies over another. The
+  // margins hold the widest of the run's names, so that they stay put while it goes.
+  layout(context, frame, width, texts) {
+    const number = '0'.repeat(String(frame.blocks).length);
+    const named = ['receipt', 'rerequest'].map((key) => `${texts.text(key)} ${number}`)
+      .concat(texts.text(frame.method === 'wait' ? 'wait.idle' : 'idle'));
+    const left = Math.max(...named.map((text) => context.measureText(text).width)) + 20;
+    const a = Math.min(left, width * 0.34);
+    let b = width - 12;
+    let characters = kTextSize;
+    if (frame.characters > 0) {
+      context.font = `${kTextSize}px ${kMonoFamily}`;
+      const written = context.measureText('Ф'.repeat(frame.characters)).width;
+      const room = Math.min(written + 10, width * 0.5);
+      characters = Math.max(6, Math.floor((kTextSize * (room - 10)) / written));
+      b = width - room;
+      context.font = kFont;
+    }
+    return { a, b, characters };
+  }
   draw(frame, top, span, texts) {
     const { context, width, height } = this.fit();
-    const head = 24;
-    const a = 70;
-    const b = width - 120; // room for the answers' labels
-    const y = (time) => head + ((time - top) / span) * (height - head - 4);
     context.clearRect(0, 0, width, height);
-    context.font = '11px "Liberation Sans", Arial, sans-serif';
+    context.font = kFont;
     context.textBaseline = 'middle';
+    const { a, b, characters } = this.layout(context, frame, width, texts);
+    const bottom = height - kFoot;
+    const y = (time) => kHead + ((time - top) / span) * (bottom - kHead);
     context.save();
     context.beginPath();
-    context.rect(0, head, width, height - head);
+    context.rect(0, kHead, width, bottom - kHead);
     context.clip();
-    for (const [from, to] of frame.idle) drawIdle(context, a, y(from), y(to), texts);
-    for (const band of frame.bands) drawBand(context, band, a, b, y(band.sent), y(band.arrived));
+    for (const [from, to] of frame.idle) drawIdle(context, a, y(from), y(to), texts.text('idle'));
+    for (const [from, to] of frame.waits) drawIdle(context, a, y(from), y(to), texts.text('wait.idle'));
+    for (const band of frame.bands) drawBand(context, band, { a, b, characters }, y(band.sent), y(band.arrived), texts);
     let lastLabel = -Infinity;
     for (const answer of frame.answers) {
-      const labelled = y(answer.from) - lastLabel >= kLabelHeight;
-      if (labelled) lastLabel = y(answer.from);
+      const labelled = y(answer.reaches) - lastLabel >= kLabelHeight;
+      if (labelled) lastLabel = y(answer.reaches);
       drawAnswer(context, answer, b, a, y(answer.from), y(answer.reaches), labelled ? texts : null);
     }
     context.restore();
@@ -62,21 +89,21 @@ class Diagram {
     context.textAlign = 'center';
     for (const [x, key] of [[a, 'station.a'], [b, 'station.b']]) {
       context.beginPath();
-      context.moveTo(x, head);
-      context.lineTo(x, height);
+      context.moveTo(x, kHead);
+      context.lineTo(x, bottom);
       context.stroke();
-      context.fillText(texts.text(key), x, 10);
+      context.fillText(texts.text(key), x, kHead / 2);
     }
     context.textAlign = 'left';
-    context.fillText(String(top), 2, head + 6);
-    context.fillText(String(top + span), 2, height - 8);
+    context.fillText(String(top), 2, kHead / 2);
+    context.fillText(String(top + span), 2, height - kFoot / 2);
   }
 }
 
-function drawBand(context, band, a, b, top, bottom) {
+function drawBand(context, band, { a, b, characters }, top, bottom, texts) {
   const height = Math.max(bottom - top, 1);
   const discarded = band.fate === 'discarded';
-  // Go-back's discarded blocks are drawn apart: narrower, hatched, stopping short of B.
+  // Go-back's dropped blocks are drawn apart: narrower, hatched, stopping short of B.
   const right = discarded ? a + (b - a) * 0.6 : b;
   context.globalAlpha = 0.35;
   context.fillStyle = discarded ? hatch(context) : band.intact ? kPalette.delivered : kPalette.corrupted;
@@ -85,16 +112,19 @@ function drawBand(context, band, a, b, top, bottom) {
   context.strokeStyle = discarded ? kPalette.discarded : band.intact ? kPalette.delivered : kPalette.corrupted;
   context.lineWidth = 1;
   context.strokeRect(a + 0.5, top + 0.5, right - a - 1, Math.max(height - 1, 0));
-  if (height < kLabelHeight) return;
+  if (height < kLabelHeight) return; // too thin to carry a text: the table beside says the same
   context.fillStyle = kPalette.line;
-  context.textAlign = 'left';
-  const label = `${band.block}${band.intact ? '' : '*'}${discarded ? ' ×' : ''}`;
-  context.fillText(label, a + 4, top + height / 2);
-  if (band.received !== undefined && !discarded) {
-    context.textAlign = 'right';
-    context.font = '11px "Liberation Mono", monospace';
-    context.fillText(band.received, b - 4, top + height / 2);
-    context.font = '11px "Liberation Sans", Arial, sans-serif';
+  context.textAlign = 'center';
+  const label = `${band.block}${band.intact ? '' : ' *'}`;
+  const named = discarded ? `${label} ${texts.text('fate.discarded')}` : label;
+  const room = b - a - 8;
+  const shown = [named, label].find((text) => context.measureText(text).width <= room);
+  if (shown !== undefined) context.fillText(shown, (a + b) / 2, top + height / 2);
+  if (band.received !== undefined) {
+    context.textAlign = 'left';
+    context.font = `${characters}px ${kMonoFamily}`;
+    context.fillText(band.received, b + 5, top + height / 2);
+    context.font = kFont;
   }
 }
 
@@ -119,12 +149,14 @@ function drawAnswer(context, answer, from, to, start, end, texts) {
   if (answer.receipt) context.fill();
   else context.stroke();
   if (texts) {
-    context.textAlign = 'left';
-    context.fillText(`${texts.text(answer.receipt ? 'receipt' : 'rerequest')} ${answer.block}`, from + 4, start);
+    context.textAlign = 'right';
+    // Clear of the idle stretches' bracket beside A.
+    context.fillText(`${texts.text(answer.receipt ? 'receipt' : 'rerequest')} ${answer.block}`, to - 14, end - kLabelHeight / 2);
   }
 }
 
-function drawIdle(context, a, top, bottom, texts) {
+// A stretch in which A sends nothing: a bracket beside A's line, named where it has the room.
+function drawIdle(context, a, top, bottom, name) {
   context.strokeStyle = kPalette.idle;
   context.fillStyle = kPalette.idle;
   context.lineWidth = 2;
@@ -134,9 +166,9 @@ function drawIdle(context, a, top, bottom, texts) {
   context.lineTo(a - 10, bottom);
   context.lineTo(a - 6, bottom);
   context.stroke();
-  if (bottom - top >= kLabelHeight) {
+  if (bottom - top >= 2 * kLabelHeight && context.measureText(name).width <= a - 16) {
     context.textAlign = 'right';
-    context.fillText(texts.text('idle'), a - 14, (top + bottom) / 2);
+    context.fillText(name, a - 14, (top + bottom) / 2);
   }
 }
 
@@ -156,41 +188,123 @@ function hatch(context) {
   return hatchPattern;
 }
 
-// The diagram's twin for screen readers: the same transmissions, the runner's log columns. Rows
-// are kept and only their changed cells rewritten, so that the page lays out little per frame.
-function fillTable(body, bands, texts) {
-  while (body.rows.length > bands.length) body.deleteRow(-1);
-  bands.forEach((band, i) => {
-    const row = body.rows[i] ?? body.insertRow();
-    const cells = [band.slot, band.block, texts.text(band.intact ? 'yes' : 'no'), texts.text(`fate.${band.fate}`)];
-    cells.forEach((text, column) => {
-      const cell = row.cells[column] ?? row.insertCell();
-      if (cell.textContent !== String(text)) cell.textContent = text;
-    });
+const kMarkFields = 5; // a mark's numbers, as web/lab/LabMessages.h lays them out
+
+// The diagram's twin for screen readers: the run's kept transmissions in the runner's log
+// columns, the stretch the diagram shows marked. Rows are appended as the run makes them and
+// dropped as the history lets them go, so a frame lays out only what changed.
+class TransmissionTable {
+  constructor(body, fates, texts) {
+    this.body = body;
+    this.box = body.closest('.table');
+    this.fates = fates;
+    this.texts = texts;
+    this.run = -1;
+    this.first = 0; // the number of the transmission in the first row
+    this.marked = [0, -1]; // the numbers of the rows marked, first and last
+  }
+  newest() {
+    return this.body.rows.length === 0 ? -1 : this.first + this.body.rows.length - 1;
+  }
+  // The kept transmissions of run `run` from the core's history.
+  follow(lab, run) {
+    if (run !== this.run) {
+      this.run = run;
+      this.body.replaceChildren();
+      this.marked = [0, -1];
+    }
+    const { oldest, marks } = lab.history(this.newest());
+    if (marks.length > 0) {
+      if (this.body.rows.length === 0) this.first = marks[0];
+      const rows = document.createDocumentFragment();
+      for (let i = 0; i < marks.length; i += kMarkFields) rows.append(this.row(marks, i));
+      this.body.append(rows);
+    }
+    const dropped = Math.min(Math.max(oldest - this.first, 0), this.body.rows.length);
+    if (dropped > 0) {
+      const range = document.createRange();
+      range.setStartBefore(this.body.rows[0]);
+      range.setEndAfter(this.body.rows[dropped - 1]);
+      range.deleteContents();
+      this.first += dropped;
+    }
+  }
+  row(marks, i) {
+    const row = document.createElement('tr');
+    row.dataset.intact = marks[i + 3] ? 'yes' : 'no';
+    row.dataset.fate = this.fates[marks[i + 4]];
+    for (const text of [marks[i + 1], marks[i + 2], this.texts.text(row.dataset.intact),
+      this.texts.text(`fate.${row.dataset.fate}`)]) row.insertCell().textContent = text;
+    return row;
+  }
+  retranslate() {
+    for (const row of this.body.rows) {
+      row.cells[2].textContent = this.texts.text(row.dataset.intact);
+      row.cells[3].textContent = this.texts.text(`fate.${row.dataset.fate}`);
+    }
+  }
+  // Marks the rows of the transmissions numbered `from` to `to`, and scrolls them into the
+  // table's view: its end when the diagram follows the newest, else its start.
+  mark(from, to, following) {
+    const rows = this.body.rows;
+    const set = (number, on) => {
+      const row = rows[number - this.first];
+      if (!row) return;
+      row.classList.toggle('in-view', on);
+      if (on) row.setAttribute('aria-current', 'true');
+      else row.removeAttribute('aria-current');
+    };
+    const [was, wasTo] = this.marked;
+    for (let number = was; number <= wasTo; ++number) if (number < from || number > to) set(number, false);
+    for (let number = from; number <= to; ++number) if (number < was || number > wasTo) set(number, true);
+    this.marked = [from, to];
+    const first = rows[from - this.first];
+    const last = rows[to - this.first];
+    if (!first || !last) return;
+    const head = this.body.parentElement.tHead.offsetHeight;
+    const view = this.box.clientHeight - head;
+    const above = first.offsetTop - head;
+    const below = last.offsetTop + last.offsetHeight - head;
+    if (above >= this.box.scrollTop && below <= this.box.scrollTop + view) return;
+    this.box.scrollTop = following && below - above <= view ? below - view : above;
+  }
+}
+
+// A panel's lines from the core: a term and its value a line, the value's note beside it. The
+// lines are made again only when the panel's list of them changes; else only changed texts.
+function fillLines(list, lines, texts) {
+  const ids = lines.map((line) => line.id).join();
+  if (list.dataset.ids !== ids) {
+    list.dataset.ids = ids;
+    list.replaceChildren(...lines.flatMap((line) => {
+      const term = document.createElement('dt');
+      term.id = `${list.id}-${line.id}`;
+      const value = document.createElement('dd');
+      value.dataset.id = line.id;
+      value.setAttribute('aria-labelledby', term.id);
+      value.append(Object.assign(document.createElement('span'), { className: 'value' }),
+        Object.assign(document.createElement('small'), { className: 'note' }));
+      return [term, value];
+    }));
+  }
+  const setText = (element, text) => {
+    if (element.textContent !== text) element.textContent = text;
+  };
+  lines.forEach((line, i) => {
+    const [term, value] = [list.children[2 * i], list.children[2 * i + 1]];
+    setText(term, texts.text(line.label));
+    setText(value.firstChild, line.valueKey === null ? line.value : texts.text(line.valueKey));
+    setText(value.lastChild, line.note === null ? '' : texts.text(line.note));
+    value.lastChild.hidden = line.note === null;
   });
 }
 
-const kFigureFormat = {
-  fDelivered: (f) => f.delivered,
-  fRerequests: (f) => f.rerequests,
-  fDiscarded: (f) => f.discarded,
-  fSent: (f) => f.sent,
-  fTime: (f) => f.time,
-  fThroughput: (f) => fixed(f.throughput, 4),
-  fTheory: (f) => fixed(f.theoryThroughput, 4),
-  fExpected: (f) => `${fixed(f.expected, 2)} ± ${fixed(f.sd, 2)}`,
-  fZ: (f) => (f.z === null ? '—' : fixed(f.z, 2)),
-  fKopt: (f) => (f.kOpt === null ? '—' : String(f.kOpt)),
-};
-
-function fixed(value, digits) {
-  return Number.isFinite(value) ? value.toFixed(digits) : '—';
-}
+const kChartFile = { width: 560, height: 350 }; // the chart's own size, in which its files are drawn
 
 // Paints what changed: the core says when. A going run is drawn once a frame at most, at the
 // browser's pace; a new state, a step, a pause or the end shows at once, as on the desktop.
 class Painter {
-  constructor(texts, methods) {
+  constructor(texts, methods, fates) {
     this.texts = texts;
     this.methods = methods;
     this.lab = null;
@@ -202,6 +316,13 @@ class Painter {
     this.drawn = null; // what the diagram shows: it is drawn again only when that changes
     this.runs = 0; // runs begun, each shown afresh
     this.diagram = new Diagram(document.getElementById('Diagram'));
+    this.table = new TransmissionTable(document.querySelector('#Transmissions tbody'), fates, texts);
+    const resized = new ResizeObserver(() => {
+      this.chartDue = true;
+      this.schedule();
+    });
+    resized.observe(this.diagram.canvas);
+    resized.observe(document.getElementById('ChartPanel'));
   }
   schedule() {
     this.paintBy(requestAnimationFrame);
@@ -230,20 +351,24 @@ class Painter {
     if (this.going) this.schedule();
     else this.paintAtOnce();
   }
+  languageChanged() {
+    this.table.retranslate();
+    this.chartDue = true;
+  }
   paint() {
-    const figures = this.lab.figures();
-    for (const [id, format] of Object.entries(kFigureFormat)) document.getElementById(id).value = format(figures);
+    fillLines(document.getElementById('RunFigures'), this.lab.runPanel(), this.texts);
+    fillLines(document.getElementById('PreviewFigures'), this.lab.previewPanel(), this.texts);
+    const stale = this.lab.stale();
+    document.getElementById('Stale').hidden = !stale;
+    document.getElementById('Figures').classList.toggle('stale-figures', stale);
     this.paintDiagram();
-    if (this.chartDue) {
-      this.chartDue = false;
-      drawChart(document.getElementById('Chart'), this.lab.chart(), this.texts);
-    }
+    this.paintChart();
   }
   paintDiagram() {
     const range = this.lab.range();
     const scroll = document.getElementById('Scroll');
     if (range === null) {
-      if (this.drawn === null) this.diagram.draw({ bands: [], answers: [], idle: [] }, 0, 1, this.texts);
+      if (this.drawn === null) this.diagram.draw(this.lab.frame(0, 1), 0, 1, this.texts);
       this.drawn = '';
       return;
     }
@@ -254,12 +379,33 @@ class Painter {
     this.top = Math.min(Math.max(this.top, range.earliest), range.latest);
     scroll.value = Math.round((this.top - range.earliest) / step);
     this.range = range;
-    const drawn = [this.runs, range.newest, range.span, this.top, this.texts.language, this.diagram.canvas.clientWidth].join();
+    const drawn = [this.runs, range.newest, range.span, this.top, this.texts.language, this.diagram.canvas.clientWidth,
+      this.diagram.canvas.clientHeight].join();
     if (drawn === this.drawn) return;
     this.drawn = drawn;
     const frame = this.lab.frame(this.top, range.span);
     this.diagram.draw(frame, this.top, range.span, this.texts);
-    fillTable(document.querySelector('#Transmissions tbody'), frame.bands, this.texts);
+    this.table.follow(this.lab, this.runs);
+    const numbers = frame.bands.map((band) => band.number);
+    if (numbers.length > 0) this.table.mark(Math.min(...numbers), Math.max(...numbers), this.follow);
+  }
+  paintChart() {
+    if (!this.chartDue) return; // a new setting, a run measured, a new language or size
+    this.chartDue = false;
+    const svg = document.getElementById('Chart');
+    const width = Math.round(svg.clientWidth);
+    const size = { width: Math.max(width, 280), height: Math.round(Math.min(Math.max(width * 0.7, 340), 460)) };
+    drawChart(svg, this.chartData(), size);
+  }
+  chartData() {
+    return { chart: this.lab.chart(), title: this.lab.chartTitle().map((part) => this.texts.message(part)),
+      texts: this.texts, number: (value, decimals) => this.lab.fixed(value, decimals) };
+  }
+  // The chart as its files carry it: drawn at its own size, whatever the screen's.
+  chartFile() {
+    const svg = document.createElementNS(kSvg, 'svg');
+    drawChart(svg, this.chartData(), kChartFile);
+    return svg;
   }
   // Scrolled to `position` slots past the earliest kept transmission.
   scrollTo(position) {

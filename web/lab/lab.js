@@ -2,13 +2,14 @@
 'use strict';
 // The lab's page. The lab's run control (rosoj-lab.wasm, bound as Lab) makes every decision;
 // this script gives it what the desktop's window gives it: the inputs' texts, a timer, where
-// the state, the seed and errors show, and Web Workers for full runs. It paints what the core
-// hands it (the figures, the diagram's frame and its table, the chart), a going run's once a
-// frame at most, and writes the exports. Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P
-// pauses or resumes, Alt+N steps, Alt+F starts a full run.
+// the state, the seed, errors and the journal show, and Web Workers for full runs. It paints
+// what the core hands it (the panels, the diagram's frame and its table, the chart, the journal),
+// a going run's once a frame at most, and writes the exports. The browser keeps the inputs and
+// the journal across a reload. Keys: Enter starts (unless a button has the focus), Esc stops,
+// Alt+P pauses or resumes, Alt+N steps, Alt+F starts a full run.
 
 const $ = (id) => document.getElementById(id);
-const kFields = ['k', 'blocks', 'p', 'delay', 'seed'];
+const kKept = { inputs: 'rosoj-lab.inputs', journal: 'rosoj-lab.journal' };
 
 // The catalogue: Russian by key from the core, English by Russian source from the .ts file.
 class Texts {
@@ -26,7 +27,34 @@ class Texts {
   format(key, ...args) {
     return this.text(key).replace(/%(\d)/g, (all, n) => args[Number(n) - 1] ?? all);
   }
+  // A message of the core's, { key, arguments }.
+  message({ key, arguments: args }) {
+    return this.format(key, ...args);
+  }
 }
+
+// A message ends with a full stop unless it ends with a mark of its own (as sim::WithFullStop).
+function withFullStop(text) {
+  return text !== '' && text.at(-1) > '.' ? `${text}.` : text;
+}
+
+// The browser's storage, where a browser that keeps nothing leaves the page working without it.
+const kept = {
+  read(name) {
+    try {
+      return localStorage.getItem(name);
+    } catch {
+      return null;
+    }
+  },
+  write(name, text) {
+    try {
+      localStorage.setItem(name, text);
+    } catch {
+      // kept for this visit only
+    }
+  },
+};
 
 // One worker a job, built from texts fetched while the page loaded and given the compiled
 // module. One is kept ready, so a job starts without waiting for a module to instantiate.
@@ -58,24 +86,68 @@ function download(name, blob) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
+// The inputs as the page keeps them, with the pace and the language.
+function inputsNow() {
+  return {
+    method: document.querySelector('input[name="method"]:checked').value,
+    rule: document.querySelector('input[name="rule"]:checked').value,
+    k: $('k').value, blocks: $('blocks').value, p: $('p').value, delay: $('delay').value, seed: $('seed').value,
+    pace: $('Pace').value, language: $('Language').value,
+  };
+}
+
+function keepInputs() {
+  kept.write(kKept.inputs, JSON.stringify(inputsNow()));
+}
+
+// The inputs kept from before, where they are still among the page's choices.
+function restoreInputs(saved) {
+  const check = (name, value) => {
+    const radio = document.querySelector(`input[name="${name}"][value="${CSS.escape(String(value))}"]`);
+    if (radio) radio.checked = true;
+  };
+  check('method', saved.method);
+  check('rule', saved.rule);
+  for (const id of ['k', 'blocks', 'delay', 'seed']) if (typeof saved[id] === 'string') $(id).value = saved[id];
+  if ([...$('p').options].some((option) => option.value === saved.p)) $('p').value = saved.p;
+  if (saved.pace !== undefined) $('Pace').value = saved.pace;
+  if (saved.language === 'ru' || saved.language === 'en') $('Language').value = saved.language;
+}
+
+function keptInputs() {
+  try {
+    return JSON.parse(kept.read(kKept.inputs)) ?? {};
+  } catch {
+    return {}; // not the page's own text: the defaults
+  }
+}
+
+// While a run goes its inputs cannot change it: the fields are read-only, the choices disabled.
+function enableInputs(on) {
+  for (const element of $('Inputs').elements) {
+    if (element instanceof HTMLFieldSetElement) continue;
+    if (element.type === 'text') element.readOnly = !on;
+    else element.disabled = !on;
+  }
+}
+
+const kButtons = { Start: 'start', Pause: 'pause', Step: 'step', Stop: 'stop', Full: 'full', ExportLog: 'exportLog' };
+
 // What the lab's run control calls: the methods of its list kLabCalls (web/lab/LabPage.h), exactly.
 class LabWindow {
-  constructor(texts, workers, painter) {
+  constructor(texts, workers, painter, journal) {
     this.texts = texts;
     this.workers = workers;
     this.painter = painter;
+    this.journal = journal;
     this.lab = null;
     this.timer = new Timer(() => this.lab?.tick());
     this.fullRun = null;
     this.errorField = null;
   }
   readInputs() {
-    const value = (id) => $(id).value;
-    return {
-      method: document.querySelector('input[name="method"]:checked').value,
-      mode: document.querySelector('input[name="rule"]:checked').value,
-      k: value('k'), blocks: value('blocks'), p: value('p'), delay: value('delay'), seed: value('seed'),
-    };
+    const { method, rule: mode, k, blocks, p, delay, seed } = inputsNow();
+    return { method, mode, k, blocks, p, delay, seed };
   }
   setTicking(on, milliseconds) {
     this.timer.setInterval(milliseconds);
@@ -84,23 +156,27 @@ class LabWindow {
   showState(state) {
     $('State').dataset.state = state;
     $('State').textContent = this.texts.text(`state.${state}`);
-    const running = state === 'running' || state === 'paused';
-    $('Pause').disabled = !running;
-    $('Pause').textContent = this.texts.text(state === 'paused' ? 'resume' : 'pause');
+    const controls = this.lab.controls();
+    for (const [id, control] of Object.entries(kButtons)) $(id).disabled = !controls[control];
     $('Pause').dataset.text = state === 'paused' ? 'resume' : 'pause';
-    $('Stop').disabled = !running && state !== 'full';
-    $('Step').disabled = state === 'full';
-    $('ExportLog').disabled = state === 'full' || state === 'idle';
+    $('Pause').textContent = this.texts.text($('Pause').dataset.text);
+    enableInputs(controls.inputs);
     this.painter.stateChanged(state);
   }
+  // The seed a run took from the clock goes into its empty field, so that the inputs show the run.
   showSeed(seed) {
-    $('fSeed').value = seed;
+    if ($('seed').value.trim() === '') {
+      $('seed').value = seed;
+      keepInputs();
+    }
     this.painter.runs += 1; // a new run begins
   }
   showInputError(error) {
-    const message = error.key ? this.texts.format(error.key, error.argument) : error.message;
     this.errorField = $(error.field);
-    this.showError(message);
+    this.showError(withFullStop(this.texts.format(error.key, error.argument, this.texts.text(error.caption))));
+  }
+  showMessage(message) {
+    this.showError(withFullStop(this.texts.message(message)));
   }
   showError(message) {
     $('ErrorBoxMessage').textContent = message;
@@ -108,6 +184,10 @@ class LabWindow {
     $('ErrorBoxOK').focus();
   }
   runChanged() { this.painter.runChanged(); }
+  journalChanged() {
+    this.journal.show();
+    kept.write(kKept.journal, this.lab.journalCsv());
+  }
   launchFullRun(run, setup) {
     this.fullRun = this.workers.take((message) => {
       if (message.progress) this.lab?.workerProgress(message.run, message.progress);
@@ -121,6 +201,37 @@ class LabWindow {
   terminateFullRun() {
     this.fullRun?.terminate();
     this.fullRun = null;
+  }
+}
+
+// The journal of runs as a table, in the catalogue's words, and its exports: a tab-separated
+// table for the clipboard, the CSV as a file.
+class JournalView {
+  constructor(texts) {
+    this.texts = texts;
+    this.lab = null;
+    this.table = $('Journal');
+  }
+  show() {
+    const { captions, rows } = this.lab.journal();
+    const head = this.table.tHead.rows[0];
+    head.replaceChildren(...captions.map((caption) => {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = this.texts.text(caption);
+      return cell;
+    }));
+    this.table.tBodies[0].replaceChildren(...rows.map((cells) => {
+      const row = document.createElement('tr');
+      for (const { text, key } of cells) row.insertCell().textContent = key === null ? text : this.texts.text(key);
+      return row;
+    }));
+  }
+  copy() {
+    return navigator.clipboard.writeText(this.lab.journalTable());
+  }
+  save() {
+    download('rosoj-lab-journal.csv', new Blob([this.lab.journalCsv()], { type: 'text/csv' }));
   }
 }
 
@@ -210,22 +321,28 @@ function wireControls(lab, face, painter) {
   $('Full').addEventListener('click', () => lab.full());
   $('Pace').addEventListener('input', () => {
     lab.setPace(Number($('Pace').value));
-    $('PaceValue').value = $('Pace').value;
+    $('PaceValue').textContent = $('Pace').value;
+    keepInputs();
   });
-  $('PaceValue').value = $('Pace').value;
   $('Inputs').addEventListener('input', () => {
     lab.inputsChanged();
     painter.chartDue = true;
     painter.schedule();
+    keepInputs();
   });
   $('ExportLog').addEventListener('click', () => exportLog(lab, face));
-  $('ExportSvg').addEventListener('click', () => download('rosoj-lab-chart.svg', chartSvg($('Chart'))));
-  $('ExportPng').addEventListener('click', () => chartPng($('Chart')).then((blob) => download('rosoj-lab-chart.png', blob)));
+  $('ExportSvg').addEventListener('click', () => download('rosoj-lab-chart.svg', chartSvg(painter.chartFile())));
+  $('ExportPng').addEventListener('click', () => chartPng(painter.chartFile()).then((blob) => download('rosoj-lab-chart.png', blob)));
+  $('JournalClear').addEventListener('click', () => lab.clearJournal());
+  $('JournalCopy').addEventListener('click', () => face.journal.copy());
+  $('JournalExport').addEventListener('click', () => face.journal.save());
   $('Language').addEventListener('change', () => {
     texts.language = $('Language').value;
     applyTexts(texts);
-    painter.chartDue = true;
-    painter.paintAtOnce(); // the diagram and the chart in the language the rest shows
+    keepInputs();
+    painter.languageChanged();
+    lab.setLanguage(texts.language); // the panels, the diagram and the chart in the language the rest shows
+    face.journal.show();
     if (!$('Theory').hidden) showTheory(texts);
   });
   $('Help').addEventListener('click', () => {
@@ -272,18 +389,25 @@ async function main() {
   const loadRosoj = new Function(`${glue}\n${loader}\nreturn loadRosoj;`)();
   const rosoj = await loadRosoj(module);
   const texts = new Texts(rosoj.texts(), english);
-  texts.language = (navigator.language || '').toLowerCase().startsWith('ru') ? 'ru' : 'en';
-  $('Language').value = texts.language;
+  $('Language').value = (navigator.language || '').toLowerCase().startsWith('ru') ? 'ru' : 'en';
   const methods = rosoj.methods();
   fillMethods(methods);
   fillP(rosoj.correspondence());
+  restoreInputs(keptInputs());
+  texts.language = $('Language').value;
+  $('PaceValue').textContent = $('Pace').value;
   applyTexts(texts);
-  const painter = new Painter(texts, methods);
-  const face = new LabWindow(texts, new Workers([glue, loader, script], module), painter);
+  const painter = new Painter(texts, methods, rosoj.fates());
+  const journal = new JournalView(texts);
+  const face = new LabWindow(texts, new Workers([glue, loader, script], module), painter, journal);
   checkCalls(rosoj.labCalls(), face);
   const lab = new rosoj.Lab(face);
   face.lab = lab;
   painter.lab = lab;
+  journal.lab = lab;
+  lab.setLanguage(texts.language);
+  lab.setPace(Number($('Pace').value));
+  lab.restoreJournal(kept.read(kKept.journal) ?? '');
   face.showState(lab.state());
   wireControls(lab, face, painter);
   wireScroll(painter);
