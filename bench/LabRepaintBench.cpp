@@ -81,7 +81,7 @@ void BM_LabChartRepaint(benchmark::State& state)
     const lab::ChartSetting setting{setup.run.mode, setup.run.p, setup.run.delay};
     chart.Follow(setting);
     for (const sim::Method method : sim::kMethods)
-        chart.AddMeasured(setting, method, setup.run.k, 0.05);
+        chart.AddMeasured(setting, method, setup.run.k, 0.05, setup.run.blocks);
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);

@@ -112,12 +112,6 @@ QWidget* InputsPanel::field(lab::Field field) const
     return k_;
 }
 
-QString InputsPanel::nameOf(lab::Field field) const
-{
-    const auto* label = qobject_cast<QLabel*>(form_->labelForField(this->field(field)));
-    return label ? label->text() : QString();
-}
-
 void InputsPanel::retranslate()
 {
     setTitle(LAB_TEXT("inputs"));

@@ -24,7 +24,6 @@ public:
     lab::Inputs read() const;
     void showSeed(std::int64_t seed);
     QWidget* field(lab::Field field) const;
-    QString nameOf(lab::Field field) const;
     void retranslate();
 
 signals:

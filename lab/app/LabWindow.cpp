@@ -106,6 +106,7 @@ LabWindow::LabWindow(Translation& translation)
     repaint_.setInterval(kRepaintMilliseconds);
     retranslate();
     ShowState(lab::RunState::Idle);
+    refresh();
     resize(1000, 700);
 }
 
@@ -236,6 +237,8 @@ void LabWindow::SetTicking(bool on, int milliseconds)
 void LabWindow::ShowState(lab::RunState state)
 {
     using lab::RunState;
+    if (!control_)
+        return;
     shownState_ = state;
     const bool full = state == RunState::Full;
     const bool going = state == RunState::Running || state == RunState::Paused;
@@ -271,20 +274,16 @@ void LabWindow::ShowSeed(std::int64_t seed)
 
 void LabWindow::ShowInputError(const lab::InputError& error)
 {
-    QString message;
-    if (error.key) {
-        message = labui::text(lab::FindText(error.key));
-        if (message.contains(u"%1"_s)) // not every message quotes the text
-            message = message.arg(gui::toQString(error.argument));
-    } else {
-        // The simulator's message tells what is wrong with the text, not which field holds it.
-        message = inputs_->nameOf(error.field) + u": "_s + gui::toQString(error.message);
-    }
-    gui::showErrorMessage(gui::toU16(message));
+    gui::showErrorMessage(gui::toU16(inputErrorText(error)));
     QWidget* field = inputs_->field(error.field);
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
+}
+
+void LabWindow::ShowMessage(const lab::Message& message)
+{
+    gui::showErrorMessage(gui::toU16(messageText(message)));
 }
 
 void LabWindow::ShowError(std::u16string_view message)
@@ -292,8 +291,14 @@ void LabWindow::ShowError(std::u16string_view message)
     gui::showErrorMessage(message);
 }
 
+void LabWindow::JournalChanged()
+{
+}
+
 void LabWindow::RunChanged()
 {
+    if (!control_)
+        return; // from the control's constructor: the window shows it all once it is built
     // Only a going run is drawn at the repaint's pace; a step, a pause or the end shows at once.
     const bool going = shownState_ == lab::RunState::Running || shownState_ == lab::RunState::Full;
     if (going && repaint_.isActive()) {

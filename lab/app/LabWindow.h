@@ -56,8 +56,10 @@ private:
     void ShowState(lab::RunState state) override;
     void ShowSeed(std::int64_t seed) override;
     void ShowInputError(const lab::InputError& error) override;
+    void ShowMessage(const lab::Message& message) override;
     void ShowError(std::u16string_view message) override;
     void RunChanged() override;
+    void JournalChanged() override;
 
     QWidget* buildControls();
     void buildMenus();

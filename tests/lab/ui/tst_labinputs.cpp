@@ -26,7 +26,7 @@ void LabInputsTest::badInputShowsItsMessageAndChangesNothing_data()
     QTest::addColumn<QByteArray>("control");
     QTest::addColumn<QString>("message");
     QTest::newRow("k not a number, Start")
-        << "k"_ba << u"abc"_s << "start"_ba << u"Длина информационной части k: 'abc' is not a valid integer value."_s;
+        << "k"_ba << u"abc"_s << "start"_ba << u"Длина информационной части k: 'abc' — не целое число."_s;
     QTest::newRow("k below 0, Start") << "k"_ba << u"-1"_s << "start"_ba
                                       << u"'-1': длина информационной части не может быть меньше 0."_s;
     QTest::newRow("no block, Full run") << "blocks"_ba << u"0"_s << "full"_ba
