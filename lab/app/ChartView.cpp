@@ -8,6 +8,12 @@
 #include <QPainter>
 
 namespace labui {
+namespace {
+
+// More would crowd the plot out of a small view: then the caption alone.
+constexpr int kTitleLines = 2;
+
+} // namespace
 
 ChartView::ChartView(const lab::LabControl& control, QWidget* parent) : QWidget(parent), control_(control)
 {
@@ -18,7 +24,7 @@ void ChartView::paintEvent(QPaintEvent*)
 {
     gui::guard([this] {
         QPainter painter(this);
-        paintChart(painter, rect(), control_.CurrentChart());
+        paintChart(painter, rect(), control_.CurrentChart(), control_.CurrentLanguage(), kTitleLines);
     });
 }
 

@@ -161,7 +161,7 @@ void LabRunTest::diagramScrollsBackOverTheKeptHistory()
     const lab::History& history = lab.window().control().Recent();
     QCOMPARE(history.Size(), lab::kHistory);
     const lab::Geometry geometry = lab::Geometry::Of(*lab.window().control().Shown());
-    const std::int64_t latest = lab::LatestTop(history, geometry, geometry.DefaultSpan());
+    const std::int64_t latest = lab::LatestTop(history, geometry, diagram->span());
     const std::int64_t earliest = lab::EarliestTop(history, geometry);
     QVERIFY(earliest < latest);
     // At the end the view follows the run's newest transmissions.
