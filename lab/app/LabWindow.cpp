@@ -119,9 +119,15 @@ LabWindow::LabWindow(Translation& translation)
     table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"0000000000"_s));
     journalModel_ = new JournalModel(*control_, this);
     journal_ = tableOf(journalModel_, u"journal"_s, this);
+    // The File menu's journal actions are also the journal's own menu, and Ctrl+C in it copies it whole.
+    journal_->setContextMenuPolicy(Qt::ActionsContextMenu);
     help_ = new HelpView(this);
 
     buildMenus();
+    journal_->addActions({exportJournal_, copyJournal_, clearJournal_});
+    auto* copy = new QShortcut(QKeySequence::Copy, journal_);
+    copy->setContext(Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, copyJournal_, &QAction::trigger);
     setCentralWidget(buildLayout());
     connectControls();
     repaint_.setSingleShot(true);

@@ -46,8 +46,10 @@ BatchOutput runBatch(const Run& run)
     return result;
 }
 
-LabDriver::LabDriver() : window_(std::make_unique<labui::LabWindow>(translation_))
+LabDriver::LabDriver(const QString& dataFolder)
 {
+    qputenv("XDG_DATA_HOME", (dataFolder.isEmpty() ? ownData_.path() : dataFolder).toLocal8Bit());
+    window_ = std::make_unique<labui::LabWindow>(translation_);
     window_->setLanguage(labui::Language::Russian);
     window_->show();
     window_->activateWindow();
@@ -75,6 +77,11 @@ QPushButton* LabDriver::button(const char* name) const
 QTableView* LabDriver::table() const
 {
     return find<QTableView>(*window_, "transmissions");
+}
+
+QTableView* LabDriver::journal() const
+{
+    return find<QTableView>(*window_, "journal");
 }
 
 QString LabDriver::state() const

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the lab window's tests share: the window itself, opened in Russian on the offscreen
-// platform, its controls found by their names, and the runner's counts and log for the same
-// inputs, from the rosoj-batch executable as a user would run it.
+// platform over a data folder of its own (where it keeps the journal), its controls found by
+// their names, and the runner's counts and log for the same inputs, from the rosoj-batch
+// executable as a user would run it.
 #include "lab/app/LabWindow.h"
 #include "lab/app/Language.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -37,7 +39,9 @@ BatchOutput runBatch(const Run& run);
 
 class LabDriver {
 public:
-    LabDriver();
+    // `dataFolder`: the user's data folder (XDG_DATA_HOME) the window opens over, as after a
+    // restart; empty, a new empty one of the driver's own.
+    explicit LabDriver(const QString& dataFolder = {});
     ~LabDriver();
 
     labui::LabWindow& window() { return *window_; }
@@ -45,6 +49,7 @@ public:
     QComboBox* combo(const char* name) const;
     QPushButton* button(const char* name) const;
     QTableView* table() const;
+    QTableView* journal() const;
     QString figure(const char* name) const { return edit(name)->text(); }
     QString state() const;
 
@@ -55,6 +60,7 @@ public:
     QStringList tableRows() const;
 
 private:
+    QTemporaryDir ownData_;
     labui::Translation translation_;
     std::unique_ptr<labui::LabWindow> window_;
 };
