@@ -17,7 +17,7 @@ constexpr int kTitleLines = 2;
 
 ChartView::ChartView(const lab::LabControl& control, QWidget* parent) : QWidget(parent), control_(control)
 {
-    setMinimumSize(280, 240);
+    setMinimumSize(200, 200);
 }
 
 void ChartView::paintEvent(QPaintEvent*)

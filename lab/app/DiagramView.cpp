@@ -23,7 +23,7 @@ DiagramView::DiagramView(const lab::LabControl& control, QWidget* parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMinimumSize(300, 300);
+    setMinimumSize(180, 240);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { gui::guard([&] { scrolled(value); }); });
     refresh();
