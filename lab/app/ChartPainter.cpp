@@ -103,12 +103,12 @@ void paintFrame(QPainter& painter, const QRectF& area, const Axes& axes, const Q
     painter.setPen(QPen(palette::kInk, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(axes.plot);
+    // In a small view the captions keep their ends, the k and the η that the numbers are.
     painter.drawText(QRectF(axes.plot.left(), axes.plot.bottom() + line * 1.3, axes.plot.width(), line * 1.4),
-                     Qt::AlignCenter, LAB_TEXT("chart.x"));
+                     Qt::AlignCenter, metrics.elidedText(LAB_TEXT("chart.x"), Qt::ElideLeft, axes.plot.width()));
     painter.save();
     painter.translate(area.left() + line * 0.2, axes.plot.center().y());
     painter.rotate(-90);
-    // In a low view the caption keeps its end, the η that the axis's numbers are.
     painter.drawText(QRectF(-axes.plot.height() / 2, 0, axes.plot.height(), line), Qt::AlignCenter,
                      metrics.elidedText(LAB_TEXT("chart.y"), Qt::ElideLeft, axes.plot.height()));
     painter.restore();

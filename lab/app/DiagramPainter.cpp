@@ -33,6 +33,7 @@ struct Layout {
     std::int64_t span = 1;
     double pixelsPerTime = 0;
     double lineHeight = 0;
+    std::size_t received = 0; // the characters B received that are written beside a band
 
     double y(std::int64_t time) const { return plot.top() + static_cast<double>(time - top) * pixelsPerTime; }
 };
@@ -53,6 +54,10 @@ Layout layoutOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Set
         written ? metrics.horizontalAdvance(QString(sim::DrawCount(setup->run.k), u'Ф')) + 8 : area.width() * 0.08;
     layout.a = layout.scale + std::min(left, widest);
     layout.b = area.right() - std::min(right, widest);
+    if (written) // as many as fit, where the diagram is narrow
+        layout.received = std::min(static_cast<std::size_t>(sim::DrawCount(setup->run.k)),
+                                   static_cast<std::size_t>(std::max(0.0, (area.right() - layout.b - 4) /
+                                                                               metrics.horizontalAdvance(u'Ф'))));
     layout.top = top;
     layout.span = span;
     layout.pixelsPerTime = layout.plot.height() / static_cast<double>(std::max<std::int64_t>(span, 1));
@@ -129,9 +134,8 @@ void paintBand(QPainter& painter, const Layout& layout, const lab::Band& band, c
     painter.setPen(palette::kInk);
     const QRectF middle(layout.a, top, layout.b - layout.a, height);
     painter.drawText(middle, Qt::AlignCenter, bandLabel(band.mark, height >= layout.lineHeight));
-    if (setup.run.k <= kLargestWrittenK) {
-        const QString received =
-            gui::toQString(lab::Received(setup, band.mark, static_cast<std::size_t>(sim::DrawCount(setup.run.k))));
+    if (layout.received > 0) {
+        const QString received = gui::toQString(lab::Received(setup, band.mark, layout.received));
         painter.drawText(QRectF(layout.b + 4, top, layout.plot.right() - layout.b, height),
                          Qt::AlignLeft | Qt::AlignVCenter, received);
     }

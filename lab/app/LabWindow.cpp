@@ -116,7 +116,7 @@ LabWindow::LabWindow(Translation& translation)
     // Fixed sizes: sizing 4096 rows to their contents on every refresh would cost more than
     // the rest of the window's repaint.
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"0000000000"_s));
+    table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"00000000"_s));
     journalModel_ = new JournalModel(*control_, this);
     journal_ = tableOf(journalModel_, u"journal"_s, this);
     // The File menu's journal actions are also the journal's own menu, and Ctrl+C in it copies it whole.
@@ -160,7 +160,7 @@ QWidget* LabWindow::buildLayout()
     };
     // The diagram beside its text twin, the chart beside the journal; the columns keep their
     // width and the diagram takes most of what is left.
-    QSplitter* views = split(Qt::Horizontal, {{captioned(diagramLabel_, diagram_, this), 3},
+    QSplitter* views = split(Qt::Horizontal, {{captioned(diagramLabel_, diagram_, this), 5},
                                               {captioned(tableLabel_, table_, this), 2}});
     QSplitter* results = split(Qt::Horizontal, {{chart_, 1}, {captioned(journalLabel_, journal_, this), 1}});
     QSplitter* work = split(Qt::Vertical, {{views, 3}, {results, 2}});
