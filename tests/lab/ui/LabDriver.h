@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the lab window's tests share: the window itself, opened in Russian on the offscreen
+// What the lab window's tests share: the window itself, opened in a language (Russian unless
+// told) on the offscreen
 // platform over a data folder of its own (where it keeps the journal), its controls found by
 // their names, and the runner's counts and log for the same inputs, from the rosoj-batch
 // executable as a user would run it.
@@ -41,7 +42,7 @@ class LabDriver {
 public:
     // `dataFolder`: the user's data folder (XDG_DATA_HOME) the window opens over, as after a
     // restart; empty, a new empty one of the driver's own.
-    explicit LabDriver(const QString& dataFolder = {});
+    explicit LabDriver(labui::Language language = labui::Language::Russian, const QString& dataFolder = {});
     ~LabDriver();
 
     labui::LabWindow& window() { return *window_; }
@@ -52,6 +53,8 @@ public:
     QTableView* journal() const;
     QString figure(const char* name) const { return edit(name)->text(); }
     QString state() const;
+    // The window's action whose text is the catalogue's under `key`, in the window's language.
+    QAction* action(const char* key) const;
 
     void enter(const Run& run);
     // The figures as the runner's counts line writes them.
@@ -66,3 +69,5 @@ private:
 };
 
 } // namespace labtest
+
+Q_DECLARE_METATYPE(labui::Language)

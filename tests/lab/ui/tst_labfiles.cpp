@@ -120,21 +120,19 @@ void LabFilesTest::chartAsPngAndSvg()
 
 void LabFilesTest::chartFilesCarryTheirTitle_data()
 {
-    QTest::addColumn<bool>("english");
+    QTest::addColumn<labui::Language>("language");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Russian") << false
+    QTest::newRow("Russian") << labui::Language::Russian
                              << u"Пропускная способность от k — эксперимент, p = 499 (2*10^-3), R = 60; опыт при N = 300"_s;
-    QTest::newRow("English") << true
+    QTest::newRow("English") << labui::Language::English
                              << u"Throughput against k — experiment, p = 499 (2*10^-3), R = 60; measured with N = 300"_s;
 }
 
 void LabFilesTest::chartFilesCarryTheirTitle()
 {
-    QFETCH(bool, english);
+    QFETCH(labui::Language, language);
     QFETCH(QString, title);
-    labtest::LabDriver lab;
-    if (english)
-        lab.window().setLanguage(labui::Language::English);
+    labtest::LabDriver lab(language);
     lab.enter({u"selective"_s, u"experiment"_s, u"10"_s, u"300"_s, u"499"_s, u"60"_s, u"2"_s});
     QTest::mouseClick(lab.button("full"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(lab.window().control().State() == lab::RunState::Completed, 60000);

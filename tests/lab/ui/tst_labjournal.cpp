@@ -8,7 +8,6 @@
 
 #include "tests/gui/ModalWatcher.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -21,15 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 using labtest::Run;
 
 namespace {
-
-QAction* action(QWidget& window, const char* key)
-{
-    const QString text = labui::keyText(key);
-    for (QAction* candidate : window.findChildren<QAction*>())
-        if (candidate->text() == text)
-            return candidate;
-    qFatal("no action %s", key);
-}
 
 int columnOf(std::string_view name)
 {
@@ -79,7 +69,7 @@ void LabJournalTest::aRowForEveryRunThatEnds()
 {
     labtest::LabDriver lab;
     QCOMPARE(lab.journal()->model()->rowCount(), 0);
-    QVERIFY(!action(lab.window(), "journal.copy")->isEnabled()); // nothing to copy yet
+    QVERIFY(!lab.action("journal.copy")->isEnabled()); // nothing to copy yet
     runToTheEnd(lab, kGoBack);
     QCOMPARE(lab.journal()->model()->rowCount(), 1);
     QCOMPARE(cell(lab, 0, "method"), labui::methodText(sim::Method::GoBack));
@@ -100,7 +90,7 @@ void LabJournalTest::aRowForEveryRunThatEnds()
     QCOMPARE(cell(lab, 1, "mode"), u"Демонстрация"_s);
     QCOMPARE(cell(lab, 1, "sent"), u"7"_s);
     QCOMPARE(cell(lab, 1, "completed"), u"нет"_s);
-    QVERIFY(action(lab.window(), "journal.copy")->isEnabled());
+    QVERIFY(lab.action("journal.copy")->isEnabled());
 }
 
 void LabJournalTest::keptAcrossARestart()
@@ -108,12 +98,12 @@ void LabJournalTest::keptAcrossARestart()
     const QTemporaryDir data;
     QStringList row;
     {
-        labtest::LabDriver lab(data.path());
+        labtest::LabDriver lab(labui::Language::Russian, data.path());
         runToTheEnd(lab, kGoBack);
         for (int column = 0; column < lab.journal()->model()->columnCount(); ++column)
             row << lab.journal()->model()->index(0, column).data().toString();
     }
-    labtest::LabDriver again(data.path());
+    labtest::LabDriver again(labui::Language::Russian, data.path());
     QCOMPARE(again.journal()->model()->rowCount(), 1);
     QStringList shown;
     for (int column = 0; column < again.journal()->model()->columnCount(); ++column)
@@ -143,7 +133,7 @@ void LabJournalTest::savedAsTheCoresCsv()
             QTest::keyClick(name, Qt::Key_Return);
         }
     });
-    action(lab.window(), "journal.export")->trigger();
+    lab.action("journal.export")->trigger();
     QCOMPARE(watcher.Closed(), 1);
     const std::string csv = lab.window().control().CurrentJournal().Csv();
     QCOMPARE(contents(path), QByteArray::fromStdString(csv));
@@ -152,29 +142,28 @@ void LabJournalTest::savedAsTheCoresCsv()
 
 void LabJournalTest::copiedAsTheLanguagesTable_data()
 {
-    QTest::addColumn<bool>("english");
-    QTest::newRow("Russian") << false;
-    QTest::newRow("English") << true;
+    QTest::addColumn<labui::Language>("language");
+    QTest::newRow("Russian") << labui::Language::Russian;
+    QTest::newRow("English") << labui::Language::English;
 }
 
 void LabJournalTest::copiedAsTheLanguagesTable()
 {
-    QFETCH(bool, english);
+    QFETCH(labui::Language, language);
     labtest::LabDriver lab;
     runToTheEnd(lab, kGoBack);
-    if (english)
-        lab.window().setLanguage(labui::Language::English);
+    lab.window().setLanguage(language); // the table follows the language, as the window does
     QGuiApplication::clipboard()->clear();
     // Ctrl+C in the journal, as a user copies it for a spreadsheet.
     lab.journal()->setFocus();
     QTest::keyClick(lab.journal(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied->hasFormat(u"text/plain"_s));
-    const lab::Language language = english ? lab::Language::English : lab::Language::Russian;
     const QString table = QString::fromStdU16String(lab.window().control().CurrentJournal().Table(language));
     QCOMPARE(copied->text(), table);
     // The throughput as the language writes it, in the row below the header.
     const QString throughput = table.section(u'\n', 1, 1).section(u'\t', columnOf("throughput"), columnOf("throughput"));
+    const bool english = language == labui::Language::English;
     QVERIFY2(throughput.contains(english ? u'.' : u',') && !throughput.contains(english ? u',' : u'.'),
              qPrintable(throughput));
 }
@@ -183,13 +172,13 @@ void LabJournalTest::clearedForGood()
 {
     const QTemporaryDir data;
     {
-        labtest::LabDriver lab(data.path());
+        labtest::LabDriver lab(labui::Language::Russian, data.path());
         runToTheEnd(lab, kGoBack);
-        action(lab.window(), "journal.clear")->trigger();
+        lab.action("journal.clear")->trigger();
         QCOMPARE(lab.journal()->model()->rowCount(), 0);
-        QVERIFY(!action(lab.window(), "journal.clear")->isEnabled());
+        QVERIFY(!lab.action("journal.clear")->isEnabled());
     }
-    labtest::LabDriver again(data.path());
+    labtest::LabDriver again(labui::Language::Russian, data.path());
     QCOMPARE(again.journal()->model()->rowCount(), 0);
 }
 

@@ -10,7 +10,6 @@
 
 #include "tests/gui/ModalWatcher.h"
 
-#include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -32,15 +31,6 @@ void retype(QLineEdit* field, const QString& text)
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
-}
-
-QAction* action(QWidget& window, const char* key)
-{
-    const QString text = labui::keyText(key);
-    for (QAction* candidate : window.findChildren<QAction*>())
-        if (candidate->text() == text)
-            return candidate;
-    qFatal("no action %s", key);
 }
 
 // The text of the message box that `press` brings up, closed as a user closes it.
@@ -147,16 +137,16 @@ void LabPanelsTest::aFinishedRunStaysUntilTheInputsChange()
 
 void LabPanelsTest::hopelessFullRunIsRefused_data()
 {
-    QTest::addColumn<bool>("english");
+    QTest::addColumn<labui::Language>("language");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("state");
     // k = 100000 at p = 999: the runner's q = 0.009 on each of L = 100006 characters, so a block
     // arrives intact with P = 0.991^100006, some 10^-393.
-    QTest::newRow("Russian") << false
+    QTest::newRow("Russian") << labui::Language::Russian
                              << u"Блок доходит целым с вероятностью около 10^-393: прогон не кончится. Уменьшите k "
                                 "или возьмите меньшую вероятность ошибки."_s
                              << u"Готово к пуску"_s;
-    QTest::newRow("English") << true
+    QTest::newRow("English") << labui::Language::English
                              << u"A block arrives intact with a chance of about 10^-393: the run would never end. "
                                 "Take a smaller k or a lower error probability."_s
                              << u"Ready to start"_s;
@@ -164,12 +154,10 @@ void LabPanelsTest::hopelessFullRunIsRefused_data()
 
 void LabPanelsTest::hopelessFullRunIsRefused()
 {
-    QFETCH(bool, english);
+    QFETCH(labui::Language, language);
     QFETCH(QString, message);
     QFETCH(QString, state);
-    labtest::LabDriver lab;
-    if (english)
-        lab.window().setLanguage(labui::Language::English);
+    labtest::LabDriver lab(language);
     lab.enter({u"wait"_s, u"experiment"_s, u"100000"_s, u"100"_s, u"999"_s, u"0"_s, u"1"_s});
     QCOMPARE(messageOf([&] { QTest::mouseClick(lab.button("full"), Qt::LeftButton); }), message);
     QCOMPARE(lab.state(), state);
@@ -192,8 +180,7 @@ void LabPanelsTest::inputErrorsInTheWindowsLanguage()
     QFETCH(QByteArray, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    labtest::LabDriver lab;
-    lab.window().setLanguage(labui::Language::English);
+    labtest::LabDriver lab(labui::Language::English);
     lab.edit(field.constData())->setText(text);
     const QString shown = messageOf([&] { QTest::mouseClick(lab.button("start"), Qt::LeftButton); });
     QCOMPARE(shown, message);
@@ -202,19 +189,17 @@ void LabPanelsTest::inputErrorsInTheWindowsLanguage()
 
 void LabPanelsTest::fileDialogsInTheWindowsLanguage_data()
 {
-    QTest::addColumn<bool>("english");
+    QTest::addColumn<labui::Language>("language");
     QTest::addColumn<QString>("save");
-    QTest::newRow("Russian") << false << u"Сохранить"_s;
-    QTest::newRow("English") << true << u"Save"_s;
+    QTest::newRow("Russian") << labui::Language::Russian << u"Сохранить"_s;
+    QTest::newRow("English") << labui::Language::English << u"Save"_s;
 }
 
 void LabPanelsTest::fileDialogsInTheWindowsLanguage()
 {
-    QFETCH(bool, english);
+    QFETCH(labui::Language, language);
     QFETCH(QString, save);
-    labtest::LabDriver lab;
-    if (english)
-        lab.window().setLanguage(labui::Language::English);
+    labtest::LabDriver lab(language);
     lab.enter(kShort);
     QTest::keyClick(&lab.window(), Qt::Key_F7);
     QString button;
@@ -227,7 +212,7 @@ void LabPanelsTest::fileDialogsInTheWindowsLanguage()
             name = modal.findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
             QTest::keyClick(&modal, Qt::Key_Escape);
         });
-        action(lab.window(), "export.log")->trigger();
+        lab.action("export.log")->trigger();
         QCOMPARE(watcher.Closed(), 1);
     }
     QCOMPARE(button, save);

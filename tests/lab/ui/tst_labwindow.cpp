@@ -58,21 +58,19 @@ void LabWindowTest::opensAtTheDefaultSize()
 
 void LabWindowTest::everyFigureInViewAt1280x720_data()
 {
-    QTest::addColumn<bool>("english");
+    QTest::addColumn<labui::Language>("language");
     QTest::addColumn<bool>("notes"); // a run's notes shown: z is skewed, the inputs changed since
-    QTest::newRow("Russian, before a run") << false << false;
-    QTest::newRow("Russian, a run and its notes") << false << true;
-    QTest::newRow("English, a run and its notes") << true << true;
+    QTest::newRow("Russian, before a run") << labui::Language::Russian << false;
+    QTest::newRow("Russian, a run and its notes") << labui::Language::Russian << true;
+    QTest::newRow("English, a run and its notes") << labui::Language::English << true;
 }
 
 void LabWindowTest::everyFigureInViewAt1280x720()
 {
-    QFETCH(bool, english);
+    QFETCH(labui::Language, language);
     QFETCH(bool, notes);
-    labtest::LabDriver lab;
+    labtest::LabDriver lab(language);
     QWidget& window = lab.window();
-    if (english)
-        lab.window().setLanguage(labui::Language::English);
     window.resize(1280, 720);
     if (notes) {
         lab.enter({u"goback"_s, u"experiment"_s, u"10"_s, u"100"_s, u"99"_s, u"60"_s, u"3"_s});
