@@ -79,7 +79,10 @@ void LabWindowTest::everyFigureInViewAt1280x720()
         QTest::mouseClick(lab.button("stop"), Qt::LeftButton);
         lab.edit("k")->setText(u"11"_s);
         QVERIFY(window.findChild<QLabel*>(u"stale"_s)->isVisible());
-        QVERIFY(window.findChild<QLabel*>(u"zNote"_s)->isVisible());
+        const auto* note = window.findChild<QLabel*>(u"zNote"_s);
+        QVERIFY(note->isVisible());
+        QVERIFY(!note->text().isEmpty());
+        QCOMPARE(lab.edit("z")->accessibleDescription(), note->text()); // said to a screen reader too
     }
     QTRY_COMPARE(window.size(), QSize(1280, 720)); // nothing in it asks for more
     QCoreApplication::processEvents();
