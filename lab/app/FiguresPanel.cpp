@@ -41,7 +41,7 @@ FiguresPanel::FiguresPanel(const char* title, QWidget* parent)
     layout->setContentsMargins(6, 4, 6, 4);
 }
 
-void FiguresPanel::show(const std::vector<lab::FigureLine>& lines)
+bool FiguresPanel::show(const std::vector<lab::FigureLine>& lines)
 {
     const bool same = std::equal(lines.begin(), lines.end(), rows_.begin(), rows_.end(),
                                  [](const lab::FigureLine& line, const Row& row) {
@@ -69,6 +69,7 @@ void FiguresPanel::show(const std::vector<lab::FigureLine>& lines)
         if (row.value->accessibleDescription() != note)
             row.value->setAccessibleDescription(note);
     }
+    return !same;
 }
 
 void FiguresPanel::rebuild(const std::vector<lab::FigureLine>& lines)

@@ -22,7 +22,9 @@ public:
     FiguresPanel(const char* title, QWidget* parent);
 
     // Shown in the catalogue's words of the moment, so a change of language shows on the next call.
-    void show(const std::vector<lab::FigureLine>& lines);
+    // True when the lines are other ones than before (go-back's preview has one more), whose
+    // fields are new and have no place in the window's keyboard order yet.
+    bool show(const std::vector<lab::FigureLine>& lines);
     // Empty: no remark.
     void setRemark(const QString& remark);
     QLabel* remark() const { return remark_; }

@@ -119,11 +119,11 @@ LabWindow::LabWindow(Translation& translation)
     table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"00000000"_s));
     journalModel_ = new JournalModel(*control_, this);
     journal_ = tableOf(journalModel_, u"journal"_s, this);
-    // The File menu's journal actions are also the journal's own menu, and Ctrl+C in it copies it whole.
-    journal_->setContextMenuPolicy(Qt::ActionsContextMenu);
     help_ = new HelpView(this);
 
     buildMenus();
+    // The File menu's journal actions are also the journal's own menu, and Ctrl+C in it copies it whole.
+    journal_->setContextMenuPolicy(Qt::ActionsContextMenu);
     journal_->addActions({exportJournal_, copyJournal_, clearJournal_});
     auto* copy = new QShortcut(QKeySequence::Copy, journal_);
     copy->setContext(Qt::WidgetShortcut);
@@ -137,7 +137,7 @@ LabWindow::LabWindow(Translation& translation)
     restoreJournal();
     ShowState(lab::RunState::Idle);
     orderTabs();
-    resize(screen() ? kDefaultSize.boundedTo(screen()->availableSize()) : kDefaultSize);
+    resize(kDefaultSize.boundedTo(screen()->availableSize()));
 }
 
 LabWindow::~LabWindow() = default;
@@ -385,9 +385,11 @@ void LabWindow::refresh()
 
 void LabWindow::showPanels()
 {
-    run_->show(control_->RunPanel());
+    const bool newRun = run_->show(control_->RunPanel());
     run_->setRemark(control_->ShownIsStale() ? LAB_TEXT("figures.stale") : QString());
-    preview_->show(control_->PreviewPanel());
+    const bool newPreview = preview_->show(control_->PreviewPanel());
+    if (newRun || newPreview)
+        orderTabs();
 }
 
 void LabWindow::setLanguage(Language language)

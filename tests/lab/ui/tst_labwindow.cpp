@@ -46,6 +46,7 @@ private slots:
     void opensAtTheDefaultSize();
     void everyFigureInViewAt1280x720_data();
     void everyFigureInViewAt1280x720();
+    void tabFollowsTheLayout_data();
     void tabFollowsTheLayout();
 };
 
@@ -109,10 +110,20 @@ void LabWindowTest::everyFigureInViewAt1280x720()
     QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_s + cut.join(u" | "_s)));
 }
 
+void LabWindowTest::tabFollowsTheLayout_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("wait") << static_cast<int>(sim::Method::Wait);
+    QTest::newRow("go-back, a line more in the preview") << static_cast<int>(sim::Method::GoBack);
+}
+
 void LabWindowTest::tabFollowsTheLayout()
 {
+    QFETCH(int, method);
     labtest::LabDriver lab;
     QWidget& window = lab.window();
+    lab.combo("method")->setCurrentIndex(method);
+    QCoreApplication::processEvents(); // a new line of the preview shows once the window has its events
     QStringList expected = {u"method"_s, u"k"_s,     u"blocks"_s, u"p"_s,    u"delay"_s, u"mode"_s,
                             u"seed"_s,   u"start"_s, u"step"_s,   u"full"_s, u"pace"_s}; // Pause and Stop are off
     expected << ids(lab.window().control().PreviewPanel()) << ids(lab.window().control().RunPanel());
