@@ -65,8 +65,9 @@ void BM_LabDiagramRepaint(benchmark::State& state)
     const lab::Setup setup = GoBackSetup(state.range(0), state.range(1));
     const lab::History history = EndOfRun(setup);
     const lab::Geometry geometry = lab::Geometry::Of(setup);
-    const std::int64_t top = lab::LatestTop(history, geometry, geometry.DefaultSpan());
     QImage image(600, 800, QImage::Format_ARGB32_Premultiplied);
+    const std::int64_t span = labui::diagramSpan(QRectF(image.rect()), QFontMetricsF(QFont()), geometry);
+    const std::int64_t top = lab::LatestTop(history, geometry, span);
     for (auto _ : state) {
         QPainter painter(&image);
         labui::paintDiagram(painter, QRectF(image.rect()), &setup, history, top);
@@ -81,11 +82,11 @@ void BM_LabChartRepaint(benchmark::State& state)
     const lab::ChartSetting setting{setup.run.mode, setup.run.p, setup.run.delay};
     chart.Follow(setting);
     for (const sim::Method method : sim::kMethods)
-        chart.AddMeasured(setting, method, setup.run.k, 0.05);
+        chart.AddMeasured(setting, method, setup.run.k, 0.05, setup.run.blocks);
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
-        labui::paintChart(painter, QRectF(image.rect()), chart);
+        labui::paintChart(painter, QRectF(image.rect()), chart, lab::Language::Russian, 2);
     }
 }
 

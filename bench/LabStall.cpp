@@ -2,13 +2,17 @@
 // How long the lab window's UI thread is ever kept from its events: the real window on the
 // offscreen platform, a 10 ms timer beside it, and the largest gap between two of its ticks
 // (less the 10 ms) while the window does each of: a paced run at 1 ms per slot, a full run of
-// 10^9 blocks then its Stop, for blocks of K characters. Also how long the Stop click took.
+// 10^9 blocks then its Stop, for blocks of K characters. Also how long the Stop click took. A
+// full run that the lab refuses (one whose blocks hardly ever arrive: K above some 50 at this
+// p) is not timed.
 //
 //   rosoj-lab-stall [K] [SECONDS]
 #include "OffscreenApplication.h"
 
 #include "lab/app/LabWindow.h"
 #include "lab/app/Language.h"
+
+#include "sim/method/RunPolicy.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -75,6 +79,12 @@ int main(int argc, char* argv[])
     std::printf("k=%s paced at 1 ms: largest stall %.1f ms over %.0f s, %s transmissions\n", qPrintable(k), paced,
                 seconds, qPrintable(figure("sent")));
 
+    const lab::Setup& setup = *window.control().Shown();
+    if (sim::RefusalOf(setup.run.mode, setup.run.k, setup.run.p, static_cast<std::int32_t>(setup.run.blocks),
+                       setup.run.method, setup.run.delay)) {
+        std::printf("k=%s full run of 10^9 blocks: refused by the lab, not timed\n", qPrintable(k));
+        return 0;
+    }
     window.findChild<QPushButton*>(u"full"_s)->click();
     const double full = LargestStall(seconds);
     QElapsedTimer stopClock;

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: a Debian package of the three programs, the desktop entry and the icons, for a lab
 # that installs them on many machines. Its shared-library dependencies are read off the
-# binaries (dpkg-shlibdeps); the font the windows are laid out in is named by hand, since no
-# binary links it. It is made to pass lintian as an archive's packages do: the documentation and
+# binaries (dpkg-shlibdeps); the font the windows are laid out in and Qt's Russian catalogue,
+# which the lab loads for its file dialogs, are named by hand, since no binary links them. It is made to pass lintian as an archive's packages do: the documentation and
 # manual pages come from packaging/, the programs are stripped as Debian strips them, and the one
 # tag that cannot be mended is overridden there, with the reason.
 set(CPACK_GENERATOR DEB)
@@ -40,5 +40,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "РОС-ОЖ developers <rosoj@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 include(CPack)

@@ -5,6 +5,7 @@
 #include "lab/app/Palette.h"
 
 #include "gui/MethodLook.h"
+#include "gui/QtText.h"
 
 #include <QFontMetricsF>
 
@@ -39,12 +40,13 @@ struct Axes {
     }
 };
 
-Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& chart)
+Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& chart, double titleHeight)
 {
     Axes axes;
     const double line = metrics.height();
     // Title and legend above, the k axis's numbers and caption below, the η axis's on the left.
-    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8, line * 6.4, -line, -line * 2.8);
+    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8, titleHeight + line * 5.1, -line,
+                              -line * 2.8);
     axes.largestK = static_cast<double>(chart.LargestK());
     for (const lab::ChartSeries& series : chart.Series())
         for (const lab::ChartPoint& point : series.measured)
@@ -74,7 +76,8 @@ std::vector<double> kTicks(const Axes& axes)
     return ticks;
 }
 
-void paintFrame(QPainter& painter, const QRectF& area, const Axes& axes, const QFontMetricsF& metrics)
+void paintFrame(QPainter& painter, const QRectF& area, const Axes& axes, const QFontMetricsF& metrics,
+                lab::Language language)
 {
     const double line = metrics.height();
     painter.setPen(QPen(palette::kGrey, 0.5));
@@ -85,7 +88,8 @@ void paintFrame(QPainter& painter, const QRectF& area, const Axes& axes, const Q
         painter.drawLine(QPointF(axes.plot.left(), y), QPointF(axes.plot.right(), y));
         painter.setPen(palette::kInk);
         painter.drawText(QRectF(area.left(), y - line / 2, axes.plot.left() - area.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(throughput, 'f', axes.decimals));
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         gui::toQString(lab::Fixed(throughput, axes.decimals, language)));
         painter.setPen(QPen(palette::kGrey, 0.5));
     }
     for (const double k : kTicks(axes)) {
@@ -99,19 +103,14 @@ void paintFrame(QPainter& painter, const QRectF& area, const Axes& axes, const Q
     painter.setPen(QPen(palette::kInk, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(axes.plot);
+    // In a small view the captions keep their ends, the k and the η that the numbers are.
     painter.drawText(QRectF(axes.plot.left(), axes.plot.bottom() + line * 1.3, axes.plot.width(), line * 1.4),
-                     Qt::AlignCenter, LAB_TEXT("chart.x"));
+                     Qt::AlignCenter, metrics.elidedText(LAB_TEXT("chart.x"), Qt::ElideLeft, axes.plot.width()));
     painter.save();
     painter.translate(area.left() + line * 0.2, axes.plot.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-axes.plot.height() / 2, 0, axes.plot.height(), line), Qt::AlignCenter,
-                     LAB_TEXT("chart.y"));
-    painter.restore();
-    QFont bold = painter.font();
-    bold.setBold(true);
-    painter.save();
-    painter.setFont(bold);
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.3), Qt::AlignCenter, LAB_TEXT("chart"));
+                     metrics.elidedText(LAB_TEXT("chart.y"), Qt::ElideLeft, axes.plot.height()));
     painter.restore();
 }
 
@@ -136,18 +135,24 @@ void paintSeries(QPainter& painter, const Axes& axes, const lab::ChartSeries& se
         painter.setPen(QPen(colour, 2));
         painter.drawEllipse(at, 5, 5);
         painter.setPen(colour.darker(140));
-        painter.drawText(QRectF(at.x() + 7, at.y() - metrics.height() - 2, 200, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignBottom,
-                         LAB_TEXT("chart.kopt") + u" "_s + QString::number(static_cast<long long>(series.best->k)));
+        const QString label =
+            LAB_TEXT("chart.kopt") + u" = "_s + QString::number(static_cast<long long>(series.best->k));
+        // Beside the ring, on its left where the right would run past the plot.
+        const double width = metrics.horizontalAdvance(label) + 2;
+        const bool left = at.x() + 7 + width > axes.plot.right();
+        painter.drawText(QRectF(left ? at.x() - 7 - width : at.x() + 7, at.y() - metrics.height() - 2, width,
+                                metrics.height()),
+                         (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, label);
     }
     for (const lab::ChartPoint& point : series.measured)
         paintMeasured(painter, QPointF(axes.x(point.k), axes.y(point.throughput)), colour);
 }
 
-void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart, const QFontMetricsF& metrics)
+void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart, const QFontMetricsF& metrics,
+                 double top)
 {
     const double line = metrics.height() * 1.05;
-    double y = area.top() + line * 1.3;
+    double y = top;
     const double x = area.left() + metrics.height() * 2;
     for (const lab::ChartSeries& series : chart.Series()) {
         painter.setPen(QPen(gui::colourOf(series.method), 2, gui::penStyleOf(series.method)));
@@ -165,21 +170,54 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
                      LAB_TEXT("chart.measured"));
 }
 
+// The title in bold across the top, as many lines as it takes; where it would take more than
+// `mostLines`, the chart's caption alone. Returns its height.
+double paintTitle(QPainter& painter, const QRectF& area, const QString& title, int mostLines)
+{
+    QFont bold = painter.font();
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
+    const QRectF room(area.left() + metrics.height(), area.top(), area.width() - 2 * metrics.height(), area.height());
+    QRectF used = metrics.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, title);
+    QString shown = title;
+    if (used.height() > metrics.height() * mostLines + 1) {
+        shown = LAB_TEXT("chart");
+        used = metrics.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, shown);
+    }
+    painter.save();
+    painter.setFont(bold);
+    painter.setPen(palette::kInk);
+    painter.drawText(QRectF(room.left(), area.top() + metrics.height() * 0.15, room.width(), used.height()),
+                     Qt::AlignHCenter | Qt::TextWordWrap, shown);
+    painter.restore();
+    return used.height() + metrics.height() * 0.3;
+}
+
 } // namespace
 
-void paintChart(QPainter& painter, const QRectF& area, const lab::Chart& chart)
+QString chartTitle(const lab::Chart& chart, lab::Language language)
+{
+    QString title;
+    for (const lab::Message& part : lab::ChartTitle(chart, language))
+        title += messageText(part);
+    return title;
+}
+
+void paintChart(QPainter& painter, const QRectF& area, const lab::Chart& chart, lab::Language language,
+                int titleLines)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(area, Qt::white);
     const QFontMetricsF metrics(painter.font());
-    const Axes axes = axesOf(area, metrics, chart);
-    paintFrame(painter, area, axes, metrics);
+    const double titleHeight = paintTitle(painter, area, chartTitle(chart, language), titleLines);
+    const Axes axes = axesOf(area, metrics, chart, titleHeight);
+    paintFrame(painter, area, axes, metrics, language);
     painter.setClipRect(axes.plot.adjusted(-8, -metrics.height() * 2, 8, 8));
     for (const lab::ChartSeries& series : chart.Series())
         paintSeries(painter, axes, series, metrics);
     painter.setClipping(false);
-    paintLegend(painter, area, chart, metrics);
+    paintLegend(painter, area, chart, metrics, area.top() + titleHeight);
     painter.restore();
 }
 

@@ -23,7 +23,7 @@ DiagramView::DiagramView(const lab::LabControl& control, QWidget* parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMinimumSize(300, 300);
+    setMinimumSize(180, 240);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { gui::guard([&] { scrolled(value); }); });
     refresh();
@@ -38,7 +38,7 @@ void DiagramView::refresh()
     } else {
         const lab::Geometry geometry = lab::Geometry::Of(*setup);
         earliest_ = lab::EarliestTop(history, geometry);
-        latest_ = std::max(earliest_, lab::LatestTop(history, geometry, geometry.DefaultSpan()));
+        latest_ = std::max(earliest_, lab::LatestTop(history, geometry, span()));
     }
     const std::int64_t range = latest_ - earliest_;
     unit_ = std::max<std::int64_t>(1, (range + kScrollSteps - 1) / kScrollSteps);
@@ -51,6 +51,12 @@ void DiagramView::refresh()
     bar->setValue(following_ ? bar->maximum() : static_cast<int>((kept - earliest_) / unit_));
     moving_ = false;
     viewport()->update();
+}
+
+std::int64_t DiagramView::span() const
+{
+    const lab::Setup* setup = control_.Shown();
+    return setup ? diagramSpan(viewport()->rect(), QFontMetricsF(font()), lab::Geometry::Of(*setup)) : 1;
 }
 
 std::int64_t DiagramView::top() const
@@ -66,6 +72,12 @@ void DiagramView::scrolled(int value)
         return;
     following_ = value >= verticalScrollBar()->maximum();
     viewport()->update();
+}
+
+void DiagramView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    gui::guard([this] { refresh(); }); // a new height shows another span, and the newest transmissions end it
 }
 
 void DiagramView::paintEvent(QPaintEvent*)

@@ -22,10 +22,13 @@ public:
     // The history or the run shown changed.
     void refresh();
     std::int64_t top() const;
+    // The character times shown from the top to the bottom of the view.
+    std::int64_t span() const;
     bool following() const { return following_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void scrolled(int value);

@@ -28,6 +28,8 @@ namespace {
 
 // The chart's size in the files: a page's width at print resolution, or a slide's.
 constexpr QSize kChartSize(1200, 800);
+// A file's title says everything, however long.
+constexpr int kTitleLines = 4;
 
 [[noreturn]] void failToWrite(const QString& path, const QString& reason)
 {
@@ -115,7 +117,15 @@ bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissi
     return state.whole;
 }
 
-void exportChart(const lab::Chart& chart, ChartFormat format, const QString& path)
+void exportText(const QByteArray& contents, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        failToWrite(path, file.errorString());
+    commit(file);
+}
+
+void exportChart(const lab::Chart& chart, lab::Language language, ChartFormat format, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -126,7 +136,7 @@ void exportChart(const lab::Chart& chart, ChartFormat format, const QString& pat
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            paintChart(painter, area, chart);
+            paintChart(painter, area, chart, language, kTitleLines);
         }
         if (!image.save(&file, "PNG"))
             failToWrite(path, file.errorString());
@@ -135,9 +145,9 @@ void exportChart(const lab::Chart& chart, ChartFormat format, const QString& pat
         svg.setOutputDevice(&file);
         svg.setSize(kChartSize);
         svg.setViewBox(area);
-        svg.setTitle(LAB_TEXT("chart"));
+        svg.setTitle(chartTitle(chart, language));
         QPainter painter(&svg);
-        paintChart(painter, area, chart);
+        paintChart(painter, area, chart, language, kTitleLines);
         painter.end();
     }
     commit(file);

@@ -1,34 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The run's figures, live: each a read-only field beside its label, whose accessible name is
-// the label's text and whose value is the field's, so a screen reader reads both.
+// A panel of figures as the core lists them (lab::FigureLine): each a read-only field beside its
+// label, named by the line's id, whose accessible name is the label's text, so a screen reader
+// reads both; a line's note is said under its value and in the field's accessible description.
+// A remark over the whole panel (the run's figures are the last run's) stands above the lines.
 #include "lab/core/Figures.h"
 
 #include <QGroupBox>
 
-#include <array>
-#include <cstdint>
-#include <optional>
+#include <vector>
 
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 
 namespace labui {
 
 class FiguresPanel final : public QGroupBox {
 public:
-    // The figures in the order they are shown.
-    enum Figure { Delivered, Rerequests, Discarded, Sent, Time, Throughput, Theory, Expected, Z, KOpt, Seed, Count };
+    // `title`: a text of the catalogue, lab::Text(key).
+    FiguresPanel(const char* title, QWidget* parent);
 
-    explicit FiguresPanel(QWidget* parent);
-
-    void show(const lab::Figures& figures, std::optional<std::int64_t> seed);
-    QString value(Figure figure) const;
-    void retranslate();
+    // Shown in the catalogue's words of the moment, so a change of language shows on the next call.
+    // True when the lines are other ones than before (go-back's preview has one more), whose
+    // fields are new and have no place in the window's keyboard order yet.
+    bool show(const std::vector<lab::FigureLine>& lines);
+    // Empty: no remark.
+    void setRemark(const QString& remark);
+    QLabel* remark() const { return remark_; }
+    // The panel's fields in the order of its lines, for the window's keyboard order.
+    std::vector<QWidget*> fields() const;
 
 private:
+    struct Row {
+        QLabel* label;
+        QLineEdit* value;
+        QLabel* note;
+    };
+    void rebuild(const std::vector<lab::FigureLine>& lines);
+
+    const char* title_;
+    QLabel* remark_;
     QFormLayout* form_;
-    std::array<QLineEdit*, Count> fields_{};
+    std::vector<Row> rows_;
 };
 
 } // namespace labui

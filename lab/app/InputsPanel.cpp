@@ -34,7 +34,7 @@ InputsPanel::InputsPanel(QWidget* parent) : QGroupBox(parent), form_(new QFormLa
     method_->setObjectName(u"method"_s);
     // The methods' names are long: the box shows what fits, its list the whole names.
     method_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    method_->setMinimumContentsLength(18);
+    method_->setMinimumContentsLength(8);
     for (const sim::Method method : sim::kMethods)
         method_->addItem(QString(), static_cast<int>(method));
     about_ = new QLabel(this);
@@ -49,6 +49,7 @@ InputsPanel::InputsPanel(QWidget* parent) : QGroupBox(parent), form_(new QFormLa
     p_->setCurrentText(gui::toQString(defaults.p));
     bits_ = new QLabel(this);
     bits_->setObjectName(u"pBits"_s);
+    bits_->setWordWrap(true);
     delay_ = lineEdit(defaults.delay, u"delay"_s, this);
     mode_ = new QComboBox(this);
     mode_->setObjectName(u"mode"_s);
@@ -61,7 +62,8 @@ InputsPanel::InputsPanel(QWidget* parent) : QGroupBox(parent), form_(new QFormLa
     form_->addRow(about_);
     for (QWidget* field : {static_cast<QWidget*>(k_), static_cast<QWidget*>(blocks_), static_cast<QWidget*>(p_)})
         form_->addRow(new QLabel(this), field);
-    form_->addRow(static_cast<QWidget*>(nullptr), bits_); // the probability belongs to p's row above
+    form_->addRow(bits_); // the probability belongs to p's row above, and says it at its right
+    bits_->setAlignment(Qt::AlignRight);
     for (QWidget* field : {static_cast<QWidget*>(delay_), static_cast<QWidget*>(mode_), static_cast<QWidget*>(seed_)})
         form_->addRow(new QLabel(this), field);
     for (QComboBox* box : {method_, p_, mode_})
@@ -71,8 +73,11 @@ InputsPanel::InputsPanel(QWidget* parent) : QGroupBox(parent), form_(new QFormLa
                 emit changed();
             });
         });
+    // Typed or set: a seed the run shows in its field changes the inputs as much as one typed.
     for (QLineEdit* edit : {k_, blocks_, delay_, seed_})
-        connect(edit, &QLineEdit::textEdited, this, [this] { gui::guard([this] { emit changed(); }); });
+        connect(edit, &QLineEdit::textChanged, this, [this] { gui::guard([this] { emit changed(); }); });
+    form_->setVerticalSpacing(3);
+    form_->setContentsMargins(6, 4, 6, 4);
     retranslate();
 }
 
@@ -112,10 +117,17 @@ QWidget* InputsPanel::field(lab::Field field) const
     return k_;
 }
 
-QString InputsPanel::nameOf(lab::Field field) const
+std::vector<QWidget*> InputsPanel::fields() const
 {
-    const auto* label = qobject_cast<QLabel*>(form_->labelForField(this->field(field)));
-    return label ? label->text() : QString();
+    return {method_, k_, blocks_, p_, delay_, mode_, seed_};
+}
+
+void InputsPanel::setEditable(bool editable)
+{
+    for (QLineEdit* edit : {k_, blocks_, delay_, seed_})
+        edit->setReadOnly(!editable);
+    for (QComboBox* box : {method_, p_, mode_})
+        box->setEnabled(editable);
 }
 
 void InputsPanel::retranslate()

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QFormLayout;
@@ -24,7 +25,10 @@ public:
     lab::Inputs read() const;
     void showSeed(std::int64_t seed);
     QWidget* field(lab::Field field) const;
-    QString nameOf(lab::Field field) const;
+    // The inputs in the order they are laid out, for the window's keyboard order.
+    std::vector<QWidget*> fields() const;
+    // Off while a run goes, whose inputs they are: the texts stay readable, the choices shown.
+    void setEditable(bool editable);
     void retranslate();
 
 signals:

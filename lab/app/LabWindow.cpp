@@ -7,6 +7,7 @@
 #include "lab/app/FiguresPanel.h"
 #include "lab/app/HelpView.h"
 #include "lab/app/InputsPanel.h"
+#include "lab/app/JournalModel.h"
 #include "lab/app/LabText.h"
 #include "lab/app/TransmissionModel.h"
 
@@ -15,6 +16,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -22,7 +24,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QSplitter>
@@ -35,6 +39,9 @@ namespace labui {
 namespace {
 
 constexpr int kRepaintMilliseconds = 33;
+// The size a lab's projector or laptop shows whole; the window opens at it, or at the screen's
+// size where that is smaller.
+constexpr QSize kDefaultSize(1280, 720);
 
 // A labelled part of the window: its caption above it.
 QWidget* captioned(QLabel* caption, QWidget* part, QWidget* parent)
@@ -48,6 +55,45 @@ QWidget* captioned(QLabel* caption, QWidget* part, QWidget* parent)
     return box;
 }
 
+// A column of panels, as wide as its widest line needs, that scrolls down where the window is
+// too low. It is no stop of the keyboard's: the fields in it are, and it scrolls to each.
+class Column final : public QScrollArea {
+public:
+    Column(const QString& name, const std::vector<QWidget*>& parts, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(name);
+        auto* content = new QWidget(this);
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(4, 4, 4, 4);
+        for (QWidget* part : parts)
+            layout->addWidget(part);
+        layout->addStretch(1);
+        setWidget(content);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(),
+                QScrollArea::minimumSizeHint().height()};
+    }
+    QSize sizeHint() const override { return {minimumSizeHint().width(), widget()->sizeHint().height()}; }
+};
+
+QTableView* tableOf(QAbstractItemModel* model, const QString& name, QWidget* parent)
+{
+    auto* table = new QTableView(parent);
+    table->setObjectName(name);
+    table->setModel(model);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
 } // namespace
 
 LabWindow::LabWindow(Translation& translation)
@@ -56,60 +102,70 @@ LabWindow::LabWindow(Translation& translation)
     setObjectName(u"LabWindow"_s);
     inputs_ = new InputsPanel(this);
     control_ = std::make_unique<lab::LabControl>(static_cast<lab::LabView&>(*this), host_);
-    figures_ = new FiguresPanel(this);
+    preview_ = new FiguresPanel(lab::Text("preview"), this);
+    preview_->setObjectName(u"preview"_s);
+    run_ = new FiguresPanel(lab::Text("figures"), this);
+    run_->setObjectName(u"figures"_s);
+    run_->remark()->setObjectName(u"stale"_s);
     diagram_ = new DiagramView(*control_, this);
     diagram_->setObjectName(u"diagram"_s);
     chart_ = new ChartView(*control_, this);
     chart_->setObjectName(u"chart"_s);
     model_ = new TransmissionModel(this);
-    table_ = new QTableView(this);
-    table_->setObjectName(u"transmissions"_s);
-    table_->setModel(model_);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_ = tableOf(model_, u"transmissions"_s, this);
     // Fixed sizes: sizing 4096 rows to their contents on every refresh would cost more than
     // the rest of the window's repaint.
-    table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"0000000000"_s));
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"00000000"_s));
+    journalModel_ = new JournalModel(*control_, this);
+    journal_ = tableOf(journalModel_, u"journal"_s, this);
     help_ = new HelpView(this);
 
-    auto* left = new QWidget(this);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->addWidget(inputs_);
-    leftLayout->addWidget(buildControls());
-    leftLayout->addWidget(figures_);
-    leftLayout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(left);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(std::min(left->sizeHint().width(), 420) + 20);
-    scroll->setMaximumWidth(480);
-
-    diagramLabel_ = new QLabel(this);
-    tableLabel_ = new QLabel(this);
-    auto* right = new QSplitter(Qt::Vertical, this);
-    right->addWidget(chart_);
-    right->addWidget(captioned(tableLabel_, table_, this));
-    auto* main = new QSplitter(Qt::Horizontal, this);
-    main->addWidget(scroll);
-    main->addWidget(captioned(diagramLabel_, diagram_, this));
-    main->addWidget(right);
-    main->setStretchFactor(1, 3);
-    main->setStretchFactor(2, 2);
-    setCentralWidget(main);
-
     buildMenus();
+    // The File menu's journal actions are also the journal's own menu, and Ctrl+C in it copies it whole.
+    journal_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    journal_->addActions({exportJournal_, copyJournal_, clearJournal_});
+    auto* copy = new QShortcut(QKeySequence::Copy, journal_);
+    copy->setContext(Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, copyJournal_, &QAction::trigger);
+    setCentralWidget(buildLayout());
     connectControls();
     repaint_.setSingleShot(true);
     repaint_.setInterval(kRepaintMilliseconds);
-    retranslate();
+    setLanguage(translation_.current());
+    showJournal();
+    restoreJournal();
     ShowState(lab::RunState::Idle);
-    resize(1000, 700);
+    orderTabs();
+    resize(kDefaultSize.boundedTo(screen()->availableSize()));
 }
 
 LabWindow::~LabWindow() = default;
+
+QWidget* LabWindow::buildLayout()
+{
+    auto* setup = new Column(u"setupColumn"_s, {inputs_, buildControls(), preview_}, this);
+    auto* run = new Column(u"runColumn"_s, {run_}, this);
+    diagramLabel_ = new QLabel(this);
+    tableLabel_ = new QLabel(this);
+    journalLabel_ = new QLabel(this);
+    const auto split = [this](Qt::Orientation orientation, const std::vector<std::pair<QWidget*, int>>& parts) {
+        auto* splitter = new QSplitter(orientation, this);
+        for (const auto& [part, stretch] : parts) {
+            splitter->addWidget(part);
+            splitter->setStretchFactor(splitter->count() - 1, stretch);
+            splitter->setCollapsible(splitter->count() - 1, false);
+        }
+        return splitter;
+    };
+    // The diagram beside its text twin, the chart beside the journal; the columns keep their
+    // width and the diagram takes most of what is left.
+    QSplitter* views = split(Qt::Horizontal, {{captioned(diagramLabel_, diagram_, this), 5},
+                                              {captioned(tableLabel_, table_, this), 2}});
+    QSplitter* results = split(Qt::Horizontal, {{chart_, 1}, {captioned(journalLabel_, journal_, this), 1}});
+    QSplitter* work = split(Qt::Vertical, {{views, 3}, {results, 2}});
+    return split(Qt::Horizontal, {{setup, 0}, {run, 0}, {work, 1}});
+}
 
 QWidget* LabWindow::buildControls()
 {
@@ -143,11 +199,12 @@ QWidget* LabWindow::buildControls()
     pace_->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_Left).toString(QKeySequence::NativeText) + u" / "_s +
                       QKeySequence(Qt::CTRL | Qt::Key_Right).toString(QKeySequence::NativeText));
     paceLabel_->setBuddy(pace_);
-    grid->addWidget(paceLabel_, 2, 0, 1, 3);
-    grid->addWidget(pace_, 3, 0, 1, 3);
+    grid->addWidget(paceLabel_, 2, 0, 1, 2);
+    grid->addWidget(pace_, 2, 2);
     state_ = new QLabel(controls);
     state_->setObjectName(u"state"_s);
-    grid->addWidget(state_, 4, 0, 1, 3);
+    state_->setAlignment(Qt::AlignCenter);
+    grid->addWidget(state_, 1, 2); // beside Stop and Full run, which it follows
     for (const auto& [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
         connect(shortcut, &QShortcut::activated, this, [this, step] {
@@ -164,6 +221,11 @@ void LabWindow::buildMenus()
     exportPng_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { chooseChartFile(false); }); });
     exportSvg_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { chooseChartFile(true); }); });
     exportLog_->setShortcut(QKeySequence::Save);
+    fileMenu_->addSeparator();
+    exportJournal_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { chooseJournalFile(); }); });
+    copyJournal_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { copyJournal(); }); });
+    clearJournal_ =
+        fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { control_->ClearJournal(); }); });
     fileMenu_->addSeparator();
     exit_ = fileMenu_->addAction(QString(), this, [this] { close(); });
     exit_->setShortcut(QKeySequence::Quit);
@@ -198,12 +260,7 @@ void LabWindow::connectControls()
             showPace();
         });
     });
-    connect(inputs_, &InputsPanel::changed, this, [this] {
-        gui::guard([this] {
-            control_->InputsChanged();
-            chart_->update();
-        });
-    });
+    connect(inputs_, &InputsPanel::changed, this, [this] { gui::guard([this] { control_->InputsChanged(); }); });
     connect(&tick_, &QTimer::timeout, this, [this] { gui::guard([this] { control_->Tick(); }); });
     connect(&repaint_, &QTimer::timeout, this, [this] {
         gui::guard([this] {
@@ -235,18 +292,15 @@ void LabWindow::SetTicking(bool on, int milliseconds)
 
 void LabWindow::ShowState(lab::RunState state)
 {
-    using lab::RunState;
     shownState_ = state;
-    const bool full = state == RunState::Full;
-    const bool going = state == RunState::Running || state == RunState::Paused;
-    start_->setEnabled(!full);
-    step_->setEnabled(!full);
-    full_->setEnabled(!full);
-    pause_->setEnabled(going);
-    stop_->setEnabled(going || full);
-    // The log is made again from the seed up to the transmissions shown, so it waits for a full
-    // run to end, when its count is known.
-    exportLog_->setEnabled(control_->Shown() != nullptr && !full);
+    const lab::Controls controls = control_->CurrentControls();
+    start_->setEnabled(controls.start);
+    pause_->setEnabled(controls.pause);
+    step_->setEnabled(controls.step);
+    stop_->setEnabled(controls.stop);
+    full_->setEnabled(controls.full);
+    exportLog_->setEnabled(controls.exportLog);
+    inputs_->setEditable(controls.inputs);
     showRunState();
 }
 
@@ -271,20 +325,16 @@ void LabWindow::ShowSeed(std::int64_t seed)
 
 void LabWindow::ShowInputError(const lab::InputError& error)
 {
-    QString message;
-    if (error.key) {
-        message = labui::text(lab::FindText(error.key));
-        if (message.contains(u"%1"_s)) // not every message quotes the text
-            message = message.arg(gui::toQString(error.argument));
-    } else {
-        // The simulator's message tells what is wrong with the text, not which field holds it.
-        message = inputs_->nameOf(error.field) + u": "_s + gui::toQString(error.message);
-    }
-    gui::showErrorMessage(gui::toU16(message));
+    gui::showErrorMessage(gui::toU16(inputErrorText(error)));
     QWidget* field = inputs_->field(error.field);
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
+}
+
+void LabWindow::ShowMessage(const lab::Message& message)
+{
+    gui::showErrorMessage(gui::toU16(messageText(message)));
 }
 
 void LabWindow::ShowError(std::u16string_view message)
@@ -292,8 +342,26 @@ void LabWindow::ShowError(std::u16string_view message)
     gui::showErrorMessage(message);
 }
 
+void LabWindow::JournalChanged()
+{
+    showJournal();
+    keepJournal();
+}
+
+void LabWindow::showJournal()
+{
+    journalModel_->reset();
+    journal_->resizeColumnsToContents();
+    journal_->scrollToBottom();
+    const bool rows = !control_->CurrentJournal().Rows().empty();
+    copyJournal_->setEnabled(rows);
+    clearJournal_->setEnabled(rows);
+}
+
 void LabWindow::RunChanged()
 {
+    if (!control_)
+        return; // from the control's constructor: the window shows it all once it is built
     // Only a going run is drawn at the repaint's pace; a step, a pause or the end shows at once.
     const bool going = shownState_ == lab::RunState::Running || shownState_ == lab::RunState::Full;
     if (going && repaint_.isActive()) {
@@ -307,8 +375,7 @@ void LabWindow::refresh()
 {
     pending_ = false;
     repaint_.start();
-    const lab::Setup* shown = control_->Shown();
-    figures_->show(control_->CurrentFigures(), shown ? std::optional(shown->run.seed) : std::nullopt);
+    showPanels();
     model_->show(control_->Recent());
     diagram_->refresh();
     if (diagram_->following())
@@ -316,9 +383,19 @@ void LabWindow::refresh()
     chart_->update();
 }
 
+void LabWindow::showPanels()
+{
+    const bool newRun = run_->show(control_->RunPanel());
+    run_->setRemark(control_->ShownIsStale() ? LAB_TEXT("figures.stale") : QString());
+    const bool newPreview = preview_->show(control_->PreviewPanel());
+    if (newRun || newPreview)
+        orderTabs();
+}
+
 void LabWindow::setLanguage(Language language)
 {
     translation_.use(language);
+    control_->SetLanguage(language); // its numbers, shown again
     retranslate(); // also when the translator did not change, as for Russian at the start
 }
 
@@ -335,8 +412,9 @@ void LabWindow::retranslate()
     QGuiApplication::setApplicationDisplayName(title); // the error boxes' title
     setWindowTitle(title);
     inputs_->retranslate();
-    figures_->retranslate();
+    showPanels();
     model_->retranslate();
+    journalModel_->reset();
     start_->setText(LAB_TEXT("start"));
     step_->setText(LAB_TEXT("step"));
     stop_->setText(LAB_TEXT("stop"));
@@ -349,11 +427,16 @@ void LabWindow::retranslate()
     diagram_->setAccessibleDescription(LAB_TEXT("transmissions.table"));
     tableLabel_->setText(LAB_TEXT("transmissions.table"));
     table_->setAccessibleName(LAB_TEXT("transmissions.table"));
+    journalLabel_->setText(LAB_TEXT("journal"));
+    journal_->setAccessibleName(LAB_TEXT("journal"));
     chart_->setAccessibleName(LAB_TEXT("chart"));
     fileMenu_->setTitle(LAB_TEXT("file"));
     exportLog_->setText(LAB_TEXT("export.log"));
     exportPng_->setText(LAB_TEXT("export.png"));
     exportSvg_->setText(LAB_TEXT("export.svg"));
+    exportJournal_->setText(LAB_TEXT("journal.export"));
+    copyJournal_->setText(LAB_TEXT("journal.copy"));
+    clearJournal_->setText(LAB_TEXT("journal.clear"));
     exit_->setText(LAB_TEXT("exit"));
     languageMenu_->setTitle(LAB_TEXT("language"));
     russian_->setText(LAB_TEXT("language.russian"));
@@ -364,6 +447,24 @@ void LabWindow::retranslate()
         help_->load(translation_.current());
     diagram_->viewport()->update();
     chart_->update();
+}
+
+void LabWindow::orderTabs()
+{
+    // As the window reads: the inputs, the run's controls, the panels, the diagram and the tables.
+    std::vector<QWidget*> order = inputs_->fields();
+    order.insert(order.end(), {start_, pause_, step_, stop_, full_, pace_});
+    for (const FiguresPanel* panel : {preview_, run_})
+        for (QWidget* field : panel->fields())
+            order.push_back(field);
+    order.insert(order.end(), {diagram_, table_, journal_});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void LabWindow::copyJournal()
+{
+    QGuiApplication::clipboard()->setText(gui::toQString(control_->CurrentJournal().Table(control_->CurrentLanguage())));
 }
 
 void LabWindow::showTheory()

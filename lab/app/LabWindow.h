@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The lab's window: the inputs, the run's controls and its figures on the left, the ladder
-// diagram in the middle, the chart and the diagram's text twin (the table) on the right; File
-// (exports, exit), Language and Theory in the menu bar.
+// The lab's window, side by side: the inputs, the run's controls and the theory of the inputs
+// (the preview); the run's own figures; the ladder diagram; the chart over the diagram's text
+// twin (the table) and the journal of runs. File (exports, the journal, exit), Language and
+// Theory in the menu bar. It opens at 1280 × 720, or the screen's size where that is smaller,
+// where every figure is in view.
 //
 // The window is the lab's view (lab::LabView): its controls forward to lab::LabControl, which
 // decides everything and tells the window what to show. A full run goes on a worker thread
 // (lab::FullRunThread) whose progress reaches the window through queued calls. The window repaints
 // at most about 30 times a second however often the run changes: the first change shows at
-// once, later ones within the same 33 ms together at its end.
+// once, later ones within the same 33 ms together at its end. The journal is kept in the
+// user's data folder after every change and read back when the window opens.
 #include "lab/app/Language.h"
 
 #include "lab/core/LabControl.h"
@@ -33,6 +36,7 @@ class DiagramView;
 class FiguresPanel;
 class HelpView;
 class InputsPanel;
+class JournalModel;
 class TransmissionModel;
 
 class LabWindow final : public QMainWindow, private lab::LabView {
@@ -44,7 +48,10 @@ public:
     // The exports without their file dialogs: the File menu's actions after the dialog.
     void exportLogTo(const QString& path);
     void exportChartTo(const QString& path);
+    void exportJournalTo(const QString& path);
     const lab::LabControl& control() const { return *control_; }
+    // Where the journal is kept between sessions.
+    static QString journalPath();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -56,19 +63,29 @@ private:
     void ShowState(lab::RunState state) override;
     void ShowSeed(std::int64_t seed) override;
     void ShowInputError(const lab::InputError& error) override;
+    void ShowMessage(const lab::Message& message) override;
     void ShowError(std::u16string_view message) override;
     void RunChanged() override;
+    void JournalChanged() override;
 
     QWidget* buildControls();
+    QWidget* buildLayout();
     void buildMenus();
     void connectControls();
+    void orderTabs();
     void refresh();
+    void showPanels();
     void retranslate();
     void showRunState();
     void showPace();
     void showTheory();
+    void copyJournal();
+    void showJournal();
+    void keepJournal();
+    void restoreJournal();
     void chooseLogFile();
     void chooseChartFile(bool svg);
+    void chooseJournalFile();
     void post(std::function<void()> task);
 
     Translation& translation_;
@@ -81,19 +98,26 @@ private:
     QLabel* paceLabel_ = nullptr;
     QSlider* pace_ = nullptr;
     QLabel* state_ = nullptr;
-    FiguresPanel* figures_ = nullptr;
+    FiguresPanel* preview_ = nullptr;
+    FiguresPanel* run_ = nullptr;
     DiagramView* diagram_ = nullptr;
     QLabel* diagramLabel_ = nullptr;
     ChartView* chart_ = nullptr;
     QLabel* tableLabel_ = nullptr;
     QTableView* table_ = nullptr;
     TransmissionModel* model_ = nullptr;
+    QLabel* journalLabel_ = nullptr;
+    QTableView* journal_ = nullptr;
+    JournalModel* journalModel_ = nullptr;
     HelpView* help_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* languageMenu_ = nullptr;
     QAction* exportLog_ = nullptr;
     QAction* exportPng_ = nullptr;
     QAction* exportSvg_ = nullptr;
+    QAction* exportJournal_ = nullptr;
+    QAction* copyJournal_ = nullptr;
+    QAction* clearJournal_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* russian_ = nullptr;
     QAction* english_ = nullptr;

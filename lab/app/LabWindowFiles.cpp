@@ -1,14 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's File menu: the exports, each a file dialog and then the same export a test makes.
+// The window's files: the File menu's exports, each a file dialog and then the same export a
+// test makes, and the journal kept in the user's data folder between sessions.
 #include "lab/app/Exports.h"
 #include "lab/app/LabText.h"
 #include "lab/app/LabWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace labui {
+namespace {
+
+QString chooseFile(QWidget* parent, const QString& title, const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    return QFileDialog::getSaveFileName(parent, title, name, suffix.toUpper() + u" (*."_s + suffix + u")"_s);
+}
+
+} // namespace
 
 void LabWindow::exportLogTo(const QString& path)
 {
@@ -20,26 +34,60 @@ void LabWindow::exportLogTo(const QString& path)
 
 void LabWindow::exportChartTo(const QString& path)
 {
-    exportChart(control_->CurrentChart(),
+    exportChart(control_->CurrentChart(), control_->CurrentLanguage(),
                 path.endsWith(u".svg"_s, Qt::CaseInsensitive) ? ChartFormat::Svg : ChartFormat::Png, path);
+}
+
+void LabWindow::exportJournalTo(const QString& path)
+{
+    exportText(QByteArray::fromStdString(control_->CurrentJournal().Csv()), path);
 }
 
 void LabWindow::chooseLogFile()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, LAB_TEXT("export.log"), u"transmissions.csv"_s, u"CSV (*.csv)"_s);
+    const lab::Setup* shown = control_->Shown();
+    if (!shown)
+        return;
+    // The page's name for the same file.
+    const QString name = u"rosoj-lab-%1-%2.csv"_s.arg(QLatin1StringView(sim::MethodName(shown->run.method)))
+                             .arg(shown->run.seed);
+    const QString path = chooseFile(this, LAB_TEXT("export.log"), name);
     if (!path.isEmpty())
         exportLogTo(path);
 }
 
 void LabWindow::chooseChartFile(bool svg)
 {
-    const QString suffix = svg ? u"svg"_s : u"png"_s;
-    const QString path =
-        QFileDialog::getSaveFileName(this, svg ? LAB_TEXT("export.svg") : LAB_TEXT("export.png"), u"chart."_s + suffix,
-                                     suffix.toUpper() + u" (*."_s + suffix + u")"_s);
+    const QString path = chooseFile(this, svg ? LAB_TEXT("export.svg") : LAB_TEXT("export.png"),
+                                    svg ? u"rosoj-lab-chart.svg"_s : u"rosoj-lab-chart.png"_s);
     if (!path.isEmpty())
         exportChartTo(path);
+}
+
+void LabWindow::chooseJournalFile()
+{
+    const QString path = chooseFile(this, LAB_TEXT("journal.export"), u"rosoj-lab-journal.csv"_s);
+    if (!path.isEmpty())
+        exportJournalTo(path);
+}
+
+QString LabWindow::journalPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/journal.csv"_s;
+}
+
+void LabWindow::keepJournal()
+{
+    const QString path = journalPath();
+    QDir().mkpath(QFileInfo(path).path()); // where it cannot be made, the write below says why
+    exportJournalTo(path);
+}
+
+void LabWindow::restoreJournal()
+{
+    QFile kept(journalPath());
+    if (kept.open(QIODevice::ReadOnly))
+        control_->RestoreJournal(kept.readAll().toStdString());
 }
 
 } // namespace labui

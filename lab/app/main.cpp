@@ -32,6 +32,8 @@ int main(int argc, char* argv[])
     // The window takes none of Qt's own options: Qt is shown the program's name alone.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    // Its data folder's name (~/.local/share/rosoj-lab, where the journal is kept), whatever the executable's.
+    QCoreApplication::setApplicationName(u"rosoj-lab"_s);
     QGuiApplication::setDesktopFileName(u"rosoj-lab"_s); // ties the window to rosoj-lab.desktop
     QApplication::setWindowIcon(QIcon(u":/rosoj/rosoj.png"_s));
     gui::guard([] {

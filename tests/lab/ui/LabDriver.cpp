@@ -3,6 +3,7 @@
 
 #include "lab/app/LabText.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -46,9 +47,11 @@ BatchOutput runBatch(const Run& run)
     return result;
 }
 
-LabDriver::LabDriver() : window_(std::make_unique<labui::LabWindow>(translation_))
+LabDriver::LabDriver(labui::Language language, const QString& dataFolder)
 {
-    window_->setLanguage(labui::Language::Russian);
+    qputenv("XDG_DATA_HOME", (dataFolder.isEmpty() ? ownData_.path() : dataFolder).toLocal8Bit());
+    window_ = std::make_unique<labui::LabWindow>(translation_);
+    window_->setLanguage(language);
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))
@@ -75,6 +78,20 @@ QPushButton* LabDriver::button(const char* name) const
 QTableView* LabDriver::table() const
 {
     return find<QTableView>(*window_, "transmissions");
+}
+
+QTableView* LabDriver::journal() const
+{
+    return find<QTableView>(*window_, "journal");
+}
+
+QAction* LabDriver::action(const char* key) const
+{
+    const QString text = labui::keyText(key);
+    for (QAction* candidate : window_->findChildren<QAction*>())
+        if (candidate->text() == text)
+            return candidate;
+    qFatal("the lab's window has no action %s", key);
 }
 
 QString LabDriver::state() const

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the lab window's tests share: the window itself, opened in Russian on the offscreen
-// platform, its controls found by their names, and the runner's counts and log for the same
-// inputs, from the rosoj-batch executable as a user would run it.
+// What the lab window's tests share: the window itself, opened in a language (Russian unless
+// told) on the offscreen
+// platform over a data folder of its own (where it keeps the journal), its controls found by
+// their names, and the runner's counts and log for the same inputs, from the rosoj-batch
+// executable as a user would run it.
 #include "lab/app/LabWindow.h"
 #include "lab/app/Language.h"
 
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -37,7 +40,9 @@ BatchOutput runBatch(const Run& run);
 
 class LabDriver {
 public:
-    LabDriver();
+    // `dataFolder`: the user's data folder (XDG_DATA_HOME) the window opens over, as after a
+    // restart; empty, a new empty one of the driver's own.
+    explicit LabDriver(labui::Language language = labui::Language::Russian, const QString& dataFolder = {});
     ~LabDriver();
 
     labui::LabWindow& window() { return *window_; }
@@ -45,8 +50,11 @@ public:
     QComboBox* combo(const char* name) const;
     QPushButton* button(const char* name) const;
     QTableView* table() const;
+    QTableView* journal() const;
     QString figure(const char* name) const { return edit(name)->text(); }
     QString state() const;
+    // The window's action whose text is the catalogue's under `key`, in the window's language.
+    QAction* action(const char* key) const;
 
     void enter(const Run& run);
     // The figures as the runner's counts line writes them.
@@ -55,8 +63,11 @@ public:
     QStringList tableRows() const;
 
 private:
+    QTemporaryDir ownData_;
     labui::Translation translation_;
     std::unique_ptr<labui::LabWindow> window_;
 };
 
 } // namespace labtest
+
+Q_DECLARE_METATYPE(labui::Language)

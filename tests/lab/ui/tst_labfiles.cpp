@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lab's exports: the transmissions as CSV equal the runner's log of the same run, byte for
 // byte, after a full run and after some steps; a write that fails leaves no file; the chart's
-// PNG and SVG are pictures of the chart.
+// PNG and SVG are pictures of the chart with a title that says what it shows.
 #include "LabDriver.h"
 
 #include "sim/base/Exception.h"
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,8 @@ private slots:
     void csvIsTheRunnersLog();
     void failedWriteLeavesNothing();
     void chartAsPngAndSvg();
+    void chartFilesCarryTheirTitle_data();
+    void chartFilesCarryTheirTitle();
 };
 
 void LabFilesTest::csvIsTheRunnersLog_data()
@@ -113,6 +116,51 @@ void LabFilesTest::chartAsPngAndSvg()
     QVERIFY(svg.isValid());
     QCOMPARE(svg.viewBoxF(), QRectF(0, 0, 1200, 800));
     QVERIFY(contents(folder.filePath(u"chart.svg"_s)).contains(u"Пропускная способность от k"_s.toUtf8()));
+}
+
+void LabFilesTest::chartFilesCarryTheirTitle_data()
+{
+    QTest::addColumn<labui::Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Russian") << labui::Language::Russian
+                             << u"Пропускная способность от k — эксперимент, p = 499 (2*10^-3), R = 60; опыт при N = 300"_s;
+    QTest::newRow("English") << labui::Language::English
+                             << u"Throughput against k — experiment, p = 499 (2*10^-3), R = 60; measured with N = 300"_s;
+}
+
+void LabFilesTest::chartFilesCarryTheirTitle()
+{
+    QFETCH(labui::Language, language);
+    QFETCH(QString, title);
+    labtest::LabDriver lab(language);
+    lab.enter({u"selective"_s, u"experiment"_s, u"10"_s, u"300"_s, u"499"_s, u"60"_s, u"2"_s});
+    QTest::mouseClick(lab.button("full"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(lab.window().control().State() == lab::RunState::Completed, 60000);
+    QTemporaryDir folder;
+    lab.window().exportChartTo(folder.filePath(u"chart.svg"_s));
+    lab.window().exportChartTo(folder.filePath(u"chart.png"_s));
+    // The SVG's title, and the same words drawn at its top (in runs of text, a word or a few each).
+    const QString svg = QString::fromUtf8(contents(folder.filePath(u"chart.svg"_s)));
+    QVERIFY(svg.contains(u"<title>"_s + title + u"</title>"_s));
+    QString drawn;
+    for (const QRegularExpressionMatch& text : QRegularExpression(u">([^<]*)</text>"_s).globalMatch(svg))
+        drawn += text.captured(1);
+    QVERIFY2(drawn.startsWith(title), qPrintable(drawn.left(200)));
+    // In the PNG, ink across the top as wide as the title in bold.
+    const QImage png(folder.filePath(u"chart.png"_s));
+    QFont bold;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int left = png.width();
+    int right = -1;
+    for (int y = 0; y < metrics.height() + 4; ++y)
+        for (int x = 0; x < png.width(); ++x)
+            if (qGray(png.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    QVERIFY2(right - left >= metrics.horizontalAdvance(title) * 9 / 10,
+             qPrintable(u"%1 to %2"_s.arg(left).arg(right)));
 }
 
 QTEST_MAIN(LabFilesTest)

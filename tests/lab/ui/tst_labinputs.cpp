@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input: whichever control starts a new run, the error box names what is wrong, focus goes
 // to the field that holds it, and the run shown, its figures and its table stay as they were.
-// (Step goes on with a paused run without reading the inputs again.)
+// The inputs of a going run are read-only, so they are edited once it is stopped.
 #include "LabDriver.h"
 
 #include "tests/gui/ModalWatcher.h"
@@ -26,7 +26,7 @@ void LabInputsTest::badInputShowsItsMessageAndChangesNothing_data()
     QTest::addColumn<QByteArray>("control");
     QTest::addColumn<QString>("message");
     QTest::newRow("k not a number, Start")
-        << "k"_ba << u"abc"_s << "start"_ba << u"Длина информационной части k: 'abc' is not a valid integer value."_s;
+        << "k"_ba << u"abc"_s << "start"_ba << u"Длина информационной части k: 'abc' — не целое число."_s;
     QTest::newRow("k below 0, Start") << "k"_ba << u"-1"_s << "start"_ba
                                       << u"'-1': длина информационной части не может быть меньше 0."_s;
     QTest::newRow("no block, Full run") << "blocks"_ba << u"0"_s << "full"_ba
@@ -51,6 +51,7 @@ void LabInputsTest::badInputShowsItsMessageAndChangesNothing()
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(lab.button("step"), Qt::LeftButton);
     QTRY_COMPARE(lab.table()->model()->rowCount(), 3);
+    QTest::mouseClick(lab.button("stop"), Qt::LeftButton);
     const QString state = lab.state();
     const QString counts = lab.countsLine();
     const QStringList rows = lab.tableRows();
@@ -81,7 +82,7 @@ void LabInputsTest::badInputShowsItsMessageAndChangesNothing()
     QCOMPARE(lab.tableRows(), rows);
     QCOMPARE(lab.window().control().Shown()->run.seed, shown.run.seed);
     QCOMPARE(lab.window().control().Shown()->run.delay, shown.run.delay);
-    QCOMPARE(lab.window().control().State(), lab::RunState::Paused);
+    QCOMPARE(lab.window().control().State(), lab::RunState::Stopped);
 }
 
 QTEST_MAIN(LabInputsTest)

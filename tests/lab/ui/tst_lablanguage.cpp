@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTranslator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,18 +98,20 @@ void LabLanguageTest::captionsFollowTheLanguage()
 }
 
 // The catalogue is kept by hand beside the texts: a text added without its English would show
-// in Russian in the English window.
+// in Russian in the English window. A symbol (k, N, R) is the same in both, but is still there.
 void LabLanguageTest::everyTextHasItsEnglish()
 {
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(u":/i18n/rosoj-lab_en.qm"_s));
     labui::Translation translation;
     translation.use(labui::Language::English);
     QStringList untranslated;
     for (const lab::TextEntry& entry : lab::kTexts) {
         if (entry.key.starts_with("language.") && entry.key != "language")
             continue; // each language's name is written in that language, in both
-        const QString source = QString::fromUtf8(entry.source);
         const QString english = labui::text(entry.source);
-        if (english == source || english.contains(QRegularExpression(u"[А-Яа-яЁё]"_s)))
+        if (catalogue.translate(lab::kTextContext, entry.source).isEmpty() ||
+            english.contains(QRegularExpression(u"[А-Яа-яЁё]"_s)))
             untranslated << QString::fromLatin1(entry.key.data(), static_cast<qsizetype>(entry.key.size()));
     }
     QVERIFY2(untranslated.isEmpty(), qPrintable(u"no English for: "_s + untranslated.join(u", "_s)));

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in the lab's window against the runner: Step makes one transmission at a time, Start and
 // Stop pace and end a run, a full run ends with the runner's counts and its last transmissions,
-// and a stop ends a full run at once.
+// and a stop ends a full run at once. The diagram shows each band a line of text tall at any R,
+// and wait's line idle while A waits for each answer.
 #include "LabDriver.h"
 
+#include "lab/app/DiagramPainter.h"
 #include "lab/app/DiagramView.h"
+#include "lab/app/Palette.h"
 
 #include "lab/core/Diagram.h"
 
@@ -64,6 +67,9 @@ private slots:
     void fullRunEndsWithTheRunnersCounts();
     void stopEndsAFullRunAtOnce();
     void diagramScrollsBackOverTheKeptHistory();
+    void bandsAreALineTall_data();
+    void bandsAreALineTall();
+    void waitsIdleLineIsDrawn();
 };
 
 void LabRunTest::stepsAreTheRunnersTransmissions()
@@ -161,7 +167,7 @@ void LabRunTest::diagramScrollsBackOverTheKeptHistory()
     const lab::History& history = lab.window().control().Recent();
     QCOMPARE(history.Size(), lab::kHistory);
     const lab::Geometry geometry = lab::Geometry::Of(*lab.window().control().Shown());
-    const std::int64_t latest = lab::LatestTop(history, geometry, geometry.DefaultSpan());
+    const std::int64_t latest = lab::LatestTop(history, geometry, diagram->span());
     const std::int64_t earliest = lab::EarliestTop(history, geometry);
     QVERIFY(earliest < latest);
     // At the end the view follows the run's newest transmissions.
@@ -178,6 +184,60 @@ void LabRunTest::diagramScrollsBackOverTheKeptHistory()
     bar->setValue(bar->maximum());
     QVERIFY(diagram->following());
     QCOMPARE(diagram->top(), latest);
+}
+
+void LabRunTest::bandsAreALineTall_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::newRow("wait, R 0") << Run{u"wait"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"0"_s, u"1"_s};
+    QTest::newRow("wait, R 200") << Run{u"wait"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"200"_s, u"1"_s};
+    QTest::newRow("go-back, R 200") << Run{u"goback"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"200"_s, u"1"_s};
+    QTest::newRow("selective, R 1000, k 20")
+        << Run{u"selective"_s, u"demo"_s, u"20"_s, u"100"_s, u"99"_s, u"1000"_s, u"1"_s};
+}
+
+void LabRunTest::bandsAreALineTall()
+{
+    QFETCH(Run, run);
+    labtest::LabDriver lab;
+    lab.enter(run);
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(&lab.window(), Qt::Key_F7);
+    auto* diagram = lab.window().findChild<labui::DiagramView*>(u"diagram"_s);
+    const lab::Geometry geometry = lab::Geometry::Of(*lab.window().control().Shown());
+    const QFontMetricsF metrics(diagram->font());
+    const double plot = labui::diagramPlot(QRectF(diagram->viewport()->rect()), metrics).height();
+    const std::int64_t span = diagram->span();
+    QVERIFY(span <= geometry.DefaultSpan());
+    const double band = static_cast<double>(geometry.timing.length) * plot / static_cast<double>(span);
+    QVERIFY2(band >= metrics.height() * 0.99, qPrintable(u"a band %1 px tall"_s.arg(band)));
+    // The view ends with the newest answer of the span it shows.
+    QCOMPARE(diagram->top(), lab::LatestTop(lab.window().control().Recent(), geometry, span));
+    QVERIFY(!lab::FrameOf(lab.window().control().Recent(), geometry, diagram->top(), span).bands.empty());
+}
+
+void LabRunTest::waitsIdleLineIsDrawn()
+{
+    labtest::LabDriver lab;
+    lab.enter({u"wait"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"60"_s, u"1"_s});
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&lab.window(), Qt::Key_F7);
+    auto* diagram = lab.window().findChild<labui::DiagramView*>(u"diagram"_s);
+    const lab::Geometry geometry = lab::Geometry::Of(*lab.window().control().Shown());
+    QVERIFY(!lab::FrameOf(lab.window().control().Recent(), geometry, diagram->top(), diagram->span()).waits.empty());
+    // The idle line's colour in the plot, above the legend that names it.
+    const QImage image = diagram->viewport()->grab().toImage();
+    const QRect plot = labui::diagramPlot(QRectF(image.rect()), QFontMetricsF(diagram->font())).toRect();
+    const QColor idle = labui::palette::kReddishPurple;
+    int drawn = 0;
+    for (int y = plot.top(); y < plot.bottom(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            drawn += std::abs(pixel.red() - idle.red()) + std::abs(pixel.green() - idle.green()) +
+                         std::abs(pixel.blue() - idle.blue()) <
+                     30;
+        }
+    QVERIFY2(drawn > 20, qPrintable(u"%1 pixels of the idle line"_s.arg(drawn)));
 }
 
 QTEST_MAIN(LabRunTest)
