@@ -14,6 +14,8 @@ QString fateText(sim::Fate fate)
         return LAB_TEXT("fate.rerequested");
     case sim::Fate::Discarded:
         return LAB_TEXT("fate.discarded");
+    case sim::Fate::Misdelivered:
+        return LAB_TEXT("fate.misdelivered");
     }
     return {};
 }

@@ -89,6 +89,7 @@ inline constexpr TextEntry kTexts[] = {
     {"fate.delivered", QT_TRANSLATE_NOOP("Lab", "доставлен")},
     {"fate.rerequested", QT_TRANSLATE_NOOP("Lab", "искажён, запрос")},
     {"fate.discarded", QT_TRANSLATE_NOOP("Lab", "отброшен")},
+    {"fate.misdelivered", QT_TRANSLATE_NOOP("Lab", "принят за другой")},
     {"idle", QT_TRANSLATE_NOOP("Lab", "простой")},
     {"transmissions.table", QT_TRANSLATE_NOOP("Lab", "Таблица передач")},
     {"column.slot", QT_TRANSLATE_NOOP("Lab", "Интервал")},

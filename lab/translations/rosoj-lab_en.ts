@@ -500,5 +500,9 @@
         <source>Для этих настроек у теории нет точной формулы, и длина прогона не известна: полный прогон не начат</source>
         <translation>The theory has no exact formula for these settings, so the run's length is not known: the full run is not begun</translation>
     </message>
+    <message>
+        <source>принят за другой</source>
+        <translation>taken for another</translation>
+    </message>
 </context>
 </TS>
