@@ -9,7 +9,7 @@ namespace {
 
 std::u16string Expected(double mean, double sd, Language language)
 {
-    return Fixed(mean, 1, language) + u" ± " + Fixed(sd, 1, language);
+    return Amount(mean, 1, language) + u" ± " + Amount(sd, 1, language);
 }
 
 } // namespace
@@ -124,9 +124,9 @@ std::vector<FigureLine> PreviewLines(const std::optional<Setup>& inputs, Languag
     };
     if (!inputs || inputs->run.method == sim::Method::GoBack)
         lines.push_back({"preview.discarded", "previewDiscarded",
-                         value([language](const auto& t) { return Fixed(t.discarded, 1, language); })});
+                         value([language](const auto& t) { return Amount(t.discarded, 1, language); })});
     lines.push_back(
-        {"preview.time", "previewTime", theory && theory->time ? Fixed(*theory->time, 0, language) : kNoValue});
+        {"preview.time", "previewTime", theory && theory->time ? Amount(*theory->time, 0, language) : kNoValue});
     lines.push_back({"figure.kopt", "previewKOpt",
                      value([](const auto& t) { return t.kOpt ? Whole(*t.kOpt) : std::u16string(kNoValue); })});
     return lines;

@@ -48,6 +48,11 @@ std::u16string Fixed(double value, int decimals, Language language)
     return Widened(written, language);
 }
 
+std::u16string Amount(double value, int decimals, Language language)
+{
+    return std::abs(value) < 1e10 ? Fixed(value, decimals, language) : Significant(value, 6, language);
+}
+
 std::u16string Significant(double value, int digits, Language language)
 {
     if (const char16_t* text = NotFinite(value))

@@ -19,5 +19,8 @@ std::u16string Fixed(double value, int decimals, Language language);
 // `digits` significant digits, a power of ten written out as ·10^n where a plain number would
 // be long: 0,0798, 1,234·10^-40.
 std::u16string Significant(double value, int digits, Language language);
+// An expected amount: with `decimals` while it is short, in six significant digits once a plain
+// number would pass ten digits (an expectation of a hopeless run is astronomical).
+std::u16string Amount(double value, int decimals, Language language);
 
 } // namespace lab

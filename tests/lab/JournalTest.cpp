@@ -35,6 +35,8 @@ TEST(LabFormat, WritesNumbersAsTheLanguageDoesAndNeverNan)
         {lab::Fixed(inf, 1, Language::Russian), u"∞"},
         {lab::Significant(-inf, 4, Language::English), u"-∞"},
         {lab::Whole(-9223372036854775807 - 1), u"-9223372036854775808"},
+        {lab::Amount(8.41, 1, Language::Russian), u"8,4"},
+        {lab::Amount(2.5e62, 1, Language::English), u"2.5·10^62"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.written, c.expected);
