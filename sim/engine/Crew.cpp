@@ -30,16 +30,15 @@ constexpr int kSpins = 256;
 // writes only its own, so it cannot spoil the result that won.
 class Crew::Chunks {
 public:
-    Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start);
+    Chunks(const ChunkPlan& plan, unsigned threads);
 
-    void Take(std::int64_t chunk, std::int64_t chunksLeft);
+    // The result of chunk `chunk`, once it has one.
+    const std::uint64_t* Take(std::int64_t chunk, std::int64_t chunksLeft);
     void Serve(unsigned thread);
     void End() noexcept;
 
-    std::int64_t BlocksPerChunk() const noexcept { return perChunk_; }
+    const ChunkPlan& Plan() const noexcept { return plan_; }
     unsigned Threads() const noexcept { return threads_; }
-    bool Delivered(std::int64_t block) const noexcept;
-    const std::uint64_t* DeliveredBits() const noexcept { return taken_; }
 
 private:
     // Chunks judged ahead at most: several milliseconds of one thread's work, which covers the
@@ -74,16 +73,12 @@ private:
     void Wake() noexcept;
     void AwaitChange(std::uint32_t seen) noexcept;
 
-    const BlockJudge judge_;
+    const ChunkPlan plan_;
     const unsigned threads_;
-    const std::int64_t perChunk_;
     const std::size_t words_;  // 64-bit words of one chunk's result
     const std::int64_t slots_; // the window: a chunk's slot is its number modulo this
-    const Leap chunkJump_;     // the generator over one chunk
-    const std::uint64_t start_;
     std::unique_ptr<std::uint64_t[]> results_;              // per slot and thread: bit i set when block i is delivered
     std::unique_ptr<std::atomic<std::uint64_t>[]> settled_; // per slot: its state word
-    const std::uint64_t* taken_ = nullptr;                  // the result of the chunk last taken
     std::int64_t opened_ = 0;                               // the calling thread's copy of limit_
 
     alignas(64) std::atomic<std::int64_t> next_{0};   // the first chunk not claimed yet
@@ -175,16 +170,13 @@ private:
 
 } // namespace
 
-Crew::Chunks::Chunks(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start)
-    : judge_(judge),
+Crew::Chunks::Chunks(const ChunkPlan& plan, unsigned threads)
+    : plan_(plan),
       threads_(std::clamp(threads, 1u, kMaxThreads)),
-      perChunk_(blocksPerChunk),
-      words_(static_cast<std::size_t>((blocksPerChunk + 63) / 64)),
+      words_(plan.Words()),
       slots_(threads_ == 1
                  ? 1
                  : std::clamp(kWindowWords / static_cast<std::int64_t>(threads_ * words_), std::int64_t{16}, kWindow)),
-      chunkJump_(Power(judge.BlockJump(), static_cast<std::uint64_t>(blocksPerChunk))),
-      start_(start),
       // Not zeroed: a result is always written before it is read.
       results_(new std::uint64_t[static_cast<std::size_t>(slots_) * threads_ * words_]),
       settled_(std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(slots_)))
@@ -198,7 +190,7 @@ void Crew::Chunks::End() noexcept
     epoch_.notify_all();
 }
 
-void Crew::Chunks::Take(std::int64_t chunk, std::int64_t chunksLeft)
+const std::uint64_t* Crew::Chunks::Take(std::int64_t chunk, std::int64_t chunksLeft)
 {
     // The window grows with the run (as far ahead as the run has come) and shrinks towards its
     // expected end, so that little is judged past it; the helpers are given more once half of
@@ -220,7 +212,7 @@ void Crew::Chunks::Take(std::int64_t chunk, std::int64_t chunksLeft)
             Judge(chunk, 0); // its claimant is late: do its work rather than wait for it
         }
     }
-    taken_ = Result(Slot(chunk), Winner(word));
+    return Result(Slot(chunk), Winner(word));
 }
 
 void Crew::Chunks::OpenUpTo(std::int64_t limit)
@@ -231,11 +223,6 @@ void Crew::Chunks::OpenUpTo(std::int64_t limit)
         settled_[Slot(opened_)].store(Missing(opened_), std::memory_order_relaxed);
     limit_.store(limit, std::memory_order_release);
     Wake();
-}
-
-bool Crew::Chunks::Delivered(std::int64_t block) const noexcept
-{
-    return (taken_[static_cast<std::size_t>(block >> 6)] >> (block & 63)) & 1u;
 }
 
 bool Crew::Chunks::Claim(std::int64_t& chunk) noexcept
@@ -252,14 +239,10 @@ bool Crew::Chunks::Claim(std::int64_t& chunk) noexcept
 void Crew::Chunks::Judge(std::int64_t chunk, unsigned thread) noexcept
 {
     std::atomic<std::uint64_t>& settled = settled_[Slot(chunk)];
-    std::uint64_t state = Power(chunkJump_, static_cast<std::uint64_t>(chunk))(start_);
-    std::uint64_t* result = Result(Slot(chunk), thread);
-    std::int64_t left = perChunk_;
-    for (std::size_t w = 0; w < words_; ++w, left -= 64) {
-        if (settled.load(std::memory_order_relaxed) != Missing(chunk))
-            return; // someone else's result came first
-        result[w] = judge_.JudgeWord(state, static_cast<int>(std::min<std::int64_t>(64, left)));
-    }
+    // Given up once someone else's result came first.
+    if (!plan_.Judge(chunk, Result(Slot(chunk), thread),
+                     [&] { return settled.load(std::memory_order_relaxed) == Missing(chunk); }))
+        return;
     std::uint64_t expected = Missing(chunk);
     settled.compare_exchange_strong(expected, Missing(chunk) | (thread + 1), std::memory_order_release,
                                     std::memory_order_relaxed);
@@ -299,9 +282,8 @@ void Crew::Chunks::Serve(unsigned thread)
     }
 }
 
-Crew::Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start,
-           bool fewerIfRefused)
-    : chunks_(std::make_shared<Chunks>(judge, threads, blocksPerChunk, start))
+Crew::Crew(const ChunkPlan& plan, unsigned threads, bool fewerIfRefused)
+    : chunks_(std::make_shared<Chunks>(plan, threads))
 {
     if (chunks_->Threads() > 1)
         HelperPool::Instance().Hire(chunks_, fewerIfRefused);
@@ -312,24 +294,19 @@ Crew::~Crew()
     chunks_->End();
 }
 
-void Crew::Take(std::int64_t chunk, std::int64_t chunksLeft)
+const ChunkPlan& Crew::Plan() const noexcept
 {
-    chunks_->Take(chunk, chunksLeft);
+    return chunks_->Plan();
 }
 
-std::int64_t Crew::BlocksPerChunk() const noexcept
+const std::uint64_t* Crew::Next(std::int64_t chunksLeft)
 {
-    return chunks_->BlocksPerChunk();
+    return chunks_->Take(next_++, chunksLeft);
 }
 
-bool Crew::Delivered(std::int64_t block) const noexcept
+unsigned CrewThreads(unsigned asked) noexcept
 {
-    return chunks_->Delivered(block);
-}
-
-const std::uint64_t* Crew::DeliveredBits() const noexcept
-{
-    return chunks_->DeliveredBits();
+    return std::min(asked != 0 ? asked : std::max(1u, std::thread::hardware_concurrency()), Crew::kMaxThreads);
 }
 
 } // namespace sim

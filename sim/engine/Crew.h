@@ -19,43 +19,39 @@
 // as the process, and they share the chunks' state with the crew, so a helper that the machine
 // has put aside finishes with it whenever it runs again.
 
-#include "sim/engine/BlockJudge.h"
+#include "sim/engine/ChunkPlan.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace sim {
 
-class Crew {
+class Crew final : public ChunkSource {
 public:
-    // `threads` counts the calling thread, at most kMaxThreads; block 0 of chunk 0 starts at
-    // generator state `start`. When the system refuses to start a helper thread, throws its
-    // std::system_error, or with `fewerIfRefused` goes on with the helpers there are: the
-    // calling thread judges whatever no helper claims, so the results are the same.
-    Crew(const BlockJudge& judge, unsigned threads, std::int64_t blocksPerChunk, std::uint64_t start,
-         bool fewerIfRefused = false);
-    ~Crew();
+    // `threads` counts the calling thread, at most kMaxThreads. When the system refuses to start
+    // a helper thread, throws its std::system_error, or with `fewerIfRefused` goes on with the
+    // helpers there are: the calling thread judges whatever no helper claims, so the results are
+    // the same.
+    Crew(const ChunkPlan& plan, unsigned threads, bool fewerIfRefused = false);
+    ~Crew() override;
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
     static constexpr unsigned kMaxThreads = 64;
 
-    // Returns when chunk `chunk` has its result. Only the thread that made the crew calls it, for
-    // chunks 0, 1, 2, ... in turn; the chunks before are done with then. `chunksLeft` is about
-    // how many chunks the run may still need from this one on: the helpers judge no further ahead,
-    // so that little is judged past the run's end.
-    void Take(std::int64_t chunk, std::int64_t chunksLeft);
-
-    // The chunk last taken: whether its block i (from 0) was delivered, and all its verdicts as
-    // bits, block i in bit i % 64 of word i / 64 (bits past the chunk are 0).
-    std::int64_t BlocksPerChunk() const noexcept;
-    bool Delivered(std::int64_t block) const noexcept;
-    const std::uint64_t* DeliveredBits() const noexcept;
+    const ChunkPlan& Plan() const noexcept override;
+    // Never null: it returns when the chunk has its result. Only the thread that made the crew
+    // calls it; the chunks before are done with then.
+    const std::uint64_t* Next(std::int64_t chunksLeft) override;
 
     class Chunks; // what the helpers share
 
 private:
     std::shared_ptr<Chunks> chunks_;
+    std::int64_t next_ = 0; // the chunk Next gives
 };
+
+// The threads a crew is made with: those asked for (0: one per core), at most Crew::kMaxThreads.
+unsigned CrewThreads(unsigned asked) noexcept;
 
 } // namespace sim

@@ -3,8 +3,6 @@
 
 #include "sim/base/Jump.h"
 #include "sim/base/Random.h"
-#include "sim/engine/BlockJudge.h"
-#include "sim/engine/ChunkPlan.h"
 #include "sim/engine/Crew.h"
 #include "sim/method/Methods.h"
 
@@ -21,26 +19,26 @@ struct Taken {
 };
 
 // Count in order, by the wait method's own fold over the chunk's verdicts.
-Taken CountInOrder(const Crew& crew, std::int64_t needed, std::int64_t stepsLeft)
+Taken CountInOrder(Verdicts chunk, std::int64_t needed, std::int64_t stepsLeft)
 {
     WaitMethod wait(needed, {});
-    const std::int64_t blocks = wait.Fold({crew.DeliveredBits(), crew.BlocksPerChunk()}, stepsLeft);
+    const std::int64_t blocks = wait.Fold(chunk, stepsLeft);
     return {blocks, wait.Counts().delivered};
 }
 
 // Remember the last `count` blocks taken, as the step would have shown them: their digits follow
 // from the receipts before each, their repeats from the verdict before each.
-void RememberLastBlocks(RecentExchanges& recent, std::int64_t count, const Crew& crew, const Taken& taken,
+void RememberLastBlocks(RecentExchanges& recent, std::int64_t count, Verdicts chunk, const Taken& taken,
                         const RunRecord& record, Mode mode, const BlockJudge& judge, std::uint64_t chunkStart)
 {
     const std::int64_t first = std::max<std::int64_t>(0, taken.blocks - count);
     std::int64_t deliveredBefore = record.Nrec.load(std::memory_order_relaxed) + taken.delivered;
     for (std::int64_t b = first; b < taken.blocks; ++b)
-        deliveredBefore -= crew.Delivered(b);
-    bool repeat = first == 0 ? record.ErrorFlag : !crew.Delivered(first - 1);
+        deliveredBefore -= chunk.Intact(b);
+    bool repeat = first == 0 ? record.ErrorFlag : !chunk.Intact(first - 1);
     std::uint64_t draws = Power(judge.BlockJump(), static_cast<std::uint64_t>(first))(chunkStart);
     for (std::int64_t b = first; b < taken.blocks; ++b) {
-        const bool corrupted = !crew.Delivered(b);
+        const bool corrupted = !chunk.Intact(b);
         recent.Show(record.StepNo + b, MakeBlockTrace(mode, record, deliveredBefore, repeat, Unpack(draws), corrupted));
         deliveredBefore += !corrupted;
         repeat = corrupted;
@@ -50,13 +48,13 @@ void RememberLastBlocks(RecentExchanges& recent, std::int64_t count, const Crew&
 
 // Commit the taken blocks to the run record and the thread's generator, as the plain loop's
 // steps would have left them; returns the generator state after them.
-std::uint64_t Commit(RunRecord& record, const Crew& crew, const Taken& taken, const BlockJudge& judge,
+std::uint64_t Commit(RunRecord& record, Verdicts chunk, const Taken& taken, const BlockJudge& judge,
                      std::uint64_t chunkStart)
 {
     record.AddCounts(static_cast<std::int32_t>(taken.delivered), taken.blocks - taken.delivered);
     record.StepNo += taken.blocks;
     if (taken.blocks > 0)
-        record.ErrorFlag = !crew.Delivered(taken.blocks - 1);
+        record.ErrorFlag = !chunk.Intact(taken.blocks - 1);
     const std::uint64_t state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken.blocks))(chunkStart);
     ThreadGenerator() = Generator(Unpack(state));
     return state;
@@ -64,12 +62,22 @@ std::uint64_t Commit(RunRecord& record, const Crew& crew, const Taken& taken, co
 
 } // namespace
 
+ChunkPlan EnginePlan(const RunRecord& record, const EngineOptions& options)
+{
+    return ChunkPlan({options.mode, record.k, record.p, Pack(ThreadGenerator().State())}, options.path);
+}
+
 EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options)
 {
-    const BlockJudge judge(options.mode, record.k, record.p, options.path);
-    const std::int64_t perChunk = BlocksPerChunk(judge);
+    Crew crew(EnginePlan(record, options), CrewThreads(options.threads), options.fewerThreadsIfRefused);
+    return RunEngine(record, trace, crew, options);
+}
+
+EngineEnd RunEngine(RunRecord& record, TraceSink& trace, ChunkSource& verdicts, const EngineOptions& options)
+{
+    const BlockJudge& judge = verdicts.Plan().Judge();
+    const std::int64_t perChunk = verdicts.Plan().BlocksPerChunk();
     std::uint64_t state = Pack(ThreadGenerator().State());
-    Crew crew(judge, CrewThreads(options.threads), perChunk, state, options.fewerThreadsIfRefused);
 
     std::int64_t stepsLeft = options.maxSteps;
     // The steps of this call only: earlier ones were shown already.
@@ -80,25 +88,36 @@ EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& op
         if (options.shown)
             options.shown(record);
     };
+    const auto stopRequested = [&record] {
+        if (!record.StopRequest.load(std::memory_order_acquire))
+            return false;
+        record.StopRequest.store(false, std::memory_order_relaxed);
+        return true;
+    };
 
-    for (std::int64_t chunk = 0;; ++chunk) {
+    for (;;) {
         const std::int64_t needed = std::int64_t{record.N} - record.Nrec.load(std::memory_order_relaxed);
         if (needed <= 0 || stepsLeft <= 0) {
             show();
             return needed <= 0 ? EngineEnd::Completed : EngineEnd::StepLimit;
         }
 
-        crew.Take(chunk,
-                  ChunksLeft(record.Nrec.load(std::memory_order_relaxed), record.StepNo, needed, stepsLeft, perChunk));
-        const Taken taken = CountInOrder(crew, needed, stepsLeft);
-        RememberLastBlocks(recent, recentCount, crew, taken, record, options.mode, judge, state);
-        state = Commit(record, crew, taken, judge, state);
+        const std::uint64_t* bits = verdicts.Next(
+            ChunksLeft(record.Nrec.load(std::memory_order_relaxed), record.StepNo, needed, stepsLeft, perChunk));
+        if (bits == nullptr) {
+            if (stopRequested())
+                return EngineEnd::Stopped;
+            show();
+            return EngineEnd::Waiting;
+        }
+        const Verdicts chunk{bits, perChunk};
+        const Taken taken = CountInOrder(chunk, needed, stepsLeft);
+        RememberLastBlocks(recent, recentCount, chunk, taken, record, options.mode, judge, state);
+        state = Commit(record, chunk, taken, judge, state);
         stepsLeft -= taken.blocks;
 
-        if (record.StopRequest.load(std::memory_order_acquire)) {
-            record.StopRequest.store(false, std::memory_order_relaxed);
+        if (stopRequested())
             return EngineEnd::Stopped;
-        }
         if (options.progress)
             options.progress(record.Nrec.load(std::memory_order_relaxed));
         if (options.wanted && options.wanted())

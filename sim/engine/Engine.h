@@ -17,9 +17,14 @@
 // (counts, StepNo, ErrorFlag, the generator's state); then it looks at the stop request and
 // offers the last blocks to the display. A chunk takes some microseconds, so a stop is honoured
 // that fast.
+//
+// The chunks' verdicts come from a crew of the engine's own threads, or from a source that the
+// caller keeps across calls (a page's workers), which may not have the next chunk's yet: the
+// call then returns between two chunks, and the next call goes on from there.
 
 #include "sim/channel/Rule.h"
 #include "sim/engine/BlockJudge.h"
+#include "sim/engine/ChunkPlan.h"
 #include "sim/method/Exchange.h"
 #include "sim/method/RunRecord.h"
 #include "sim/method/Trace.h"
@@ -51,11 +56,27 @@ struct EngineOptions {
     std::function<void(std::int64_t delivered)> progress;
 };
 
-enum class EngineEnd : std::uint8_t { Completed, Stopped, StepLimit };
+enum class EngineEnd : std::uint8_t {
+    Completed,
+    Stopped,
+    StepLimit,
+    Waiting, // the source has not the next chunk's verdicts now
+};
 
 // Continues the run in `record` by the options' rule from the calling thread's generator state
 // until Nrec reaches N, a stop is requested (cleared then) or maxSteps steps were made. Leaves
 // the record and the generator exactly as the plain loop would after the same steps.
 EngineEnd RunEngine(RunRecord& record, TraceSink& trace, const EngineOptions& options = {});
+
+// The chunks of the run in `record` from the calling thread's generator state, as RunEngine
+// judges them.
+ChunkPlan EnginePlan(const RunRecord& record, const EngineOptions& options);
+
+// The same with the verdicts of `verdicts`, made from EnginePlan when the run began, which the
+// options' threads and path then do not change. A call that ends Waiting ends between two
+// chunks, its last exchanges shown, and the next call goes on where the source's next chunk
+// begins; a run ended by maxSteps cannot go on from the source, as that ends inside a chunk.
+// A stop requested while the source has nothing is obeyed at once.
+EngineEnd RunEngine(RunRecord& record, TraceSink& trace, ChunkSource& verdicts, const EngineOptions& options);
 
 } // namespace sim

@@ -14,14 +14,22 @@
 namespace sim {
 namespace {
 
+// A generator's state once seeded as if the clock read `seed`.
+RandomState Seeded(std::int64_t seed)
+{
+    Generator generator;
+    generator.Seed(seed);
+    return generator.State();
+}
+
 // The answers' verdicts judged as the blocks' are, by a crew of their own from the answers'
 // generator: every answer is a block of six characters at pa.
 class AnswerJudging {
 public:
     AnswerJudging(const MethodRunParameters& parameters, Judging judging)
-        : judge_(parameters.mode, 0, *parameters.mechanics.answerP, judging.path),
-          perChunk_(BlocksPerChunk(judge_)),
-          crew_(judge_, CrewThreads(judging.threads), perChunk_, Pack(Seeded(AnswersSeed(parameters.seed))), true)
+        : crew_(ChunkPlan({parameters.mode, 0, *parameters.mechanics.answerP, Pack(Seeded(AnswersSeed(parameters.seed)))},
+                          judging.path),
+                CrewThreads(judging.threads), true)
     {
     }
 
@@ -29,22 +37,11 @@ public:
     {
         // The answers follow the transmissions, one at most each: a few chunks ahead is enough.
         constexpr std::int64_t kAhead = 8;
-        crew_.Take(chunk_++, kAhead);
-        return {crew_.DeliveredBits(), perChunk_};
+        return {crew_.Next(kAhead), crew_.Plan().BlocksPerChunk()};
     }
 
 private:
-    static RandomState Seeded(std::int64_t seed)
-    {
-        Generator generator;
-        generator.Seed(seed);
-        return generator.State();
-    }
-
-    BlockJudge judge_;
-    std::int64_t perChunk_;
     Crew crew_;
-    std::int64_t chunk_ = 0;
 };
 
 // The chosen transmissions' verdicts forced corrupted, the drawn ones kept for the rest.
@@ -73,80 +70,117 @@ private:
     std::vector<std::uint64_t> forced_;
 };
 
-// The verdicts come from the engine's crew, a chunk at a time, and the method folds them, or,
-// for a log, takes them one by one; the generator then jumps over exactly the transmissions
-// the method took.
-template <class MethodState>
-MethodOutcome JudgeChunks(const MethodRunParameters& parameters, MethodState& method, const RunWatch& watch,
-                          Judging judging)
-{
-    const BlockJudge judge(parameters.mode, parameters.k, parameters.p, judging.path);
-    const std::int64_t perChunk = BlocksPerChunk(judge);
-    Generator seeded;
-    seeded.Seed(parameters.seed);
-    std::uint64_t state = Pack(seeded.State());
-    Crew crew(judge, CrewThreads(judging.threads), perChunk, state, true);
-    ForcedFaults faults(parameters.mechanics.corrupt);
-    std::int64_t sentLeft = parameters.SentLimit();
-    bool stopped = false;
-    for (std::int64_t chunk = 0; !method.Done() && !method.Stuck() && sentLeft > 0; ++chunk) {
-        if (watch.stop && watch.stop->load(std::memory_order_relaxed)) {
-            stopped = true;
-            break;
-        }
-        const MethodCounts counts = method.Counts();
-        crew.Take(chunk,
-                  ChunksLeft(counts.delivered, counts.sent, parameters.blocks - counts.delivered, sentLeft, perChunk));
-        const Verdicts verdicts = faults.Apply({crew.DeliveredBits(), perChunk}, counts.sent);
-        std::int64_t taken = 0;
-        if (watch.log) {
-            for (const std::int64_t end = std::min(perChunk, sentLeft);
-                 taken < end && !method.Done() && !method.Stuck(); ++taken) {
-                const Transmission transmission = method.Transmit(verdicts.Intact(taken));
-                watch.log(transmission, method.Counts());
-            }
-        } else {
-            taken = method.Fold(verdicts, sentLeft);
-        }
-        state = Power(judge.BlockJump(), static_cast<std::uint64_t>(taken))(state);
-        sentLeft -= taken;
-        if (watch.progress)
-            watch.progress(method.Counts());
+} // namespace
+
+// The verdicts come from the source a chunk at a time, and the method folds them, or, for a
+// log, takes them one by one; the generator then jumps over exactly the transmissions the
+// method took.
+class MethodRun::State {
+public:
+    State(const MethodRunParameters& parameters, ChunkSource& verdicts, Judging answers)
+        : parameters_(parameters),
+          verdicts_(verdicts),
+          answers_(AnswersOf(answers)),
+          faults_(parameters_.mechanics.corrupt),
+          sentLeft_(parameters_.SentLimit()),
+          generator_(verdicts.Plan().Start()),
+          method_(MakeMethod(parameters_.method, parameters_.blocks, parameters_.Timing(), parameters_.mechanics,
+                             answers_))
+    {
     }
-    MethodOutcome outcome{method.Counts(), RunEnd::Completed, Unpack(state)};
-    if (stopped)
-        outcome.end = RunEnd::Stopped;
-    else if (method.Stuck())
-        outcome.end = RunEnd::Stuck;
-    else if (!method.Done())
-        outcome.end = parameters.SentLimit() == parameters.maxSent ? RunEnd::StepLimit : RunEnd::TimeLimit;
-    return outcome;
+
+    std::optional<MethodOutcome> Advance(const RunWatch& watch)
+    {
+        return std::visit([&](auto& method) { return Advance(method, watch); }, method_);
+    }
+
+private:
+    AnswerLine AnswersOf(Judging judging)
+    {
+        const Mechanics& mechanics = parameters_.mechanics;
+        if (mechanics.answerP) {
+            answerJudging_ = std::make_unique<AnswerJudging>(parameters_, judging);
+            return AnswerLine([judging = answerJudging_.get()] { return judging->Next(); }, mechanics.lose);
+        }
+        if (!mechanics.lose.empty())
+            return AnswerLine({}, mechanics.lose);
+        return {};
+    }
+
+    template <class MethodState>
+    std::optional<MethodOutcome> Advance(MethodState& method, const RunWatch& watch)
+    {
+        const std::int64_t perChunk = verdicts_.Plan().BlocksPerChunk();
+        while (!method.Done() && !method.Stuck() && sentLeft_ > 0 && !stopped_) {
+            if (watch.stop && watch.stop->load(std::memory_order_relaxed)) {
+                stopped_ = true;
+                break;
+            }
+            const MethodCounts counts = method.Counts();
+            const std::uint64_t* bits = verdicts_.Next(
+                ChunksLeft(counts.delivered, counts.sent, parameters_.blocks - counts.delivered, sentLeft_, perChunk));
+            if (bits == nullptr)
+                return std::nullopt;
+            const Verdicts verdicts = faults_.Apply({bits, perChunk}, counts.sent);
+            std::int64_t taken = 0;
+            if (watch.log) {
+                for (const std::int64_t end = std::min(perChunk, sentLeft_);
+                     taken < end && !method.Done() && !method.Stuck(); ++taken) {
+                    const Transmission transmission = method.Transmit(verdicts.Intact(taken));
+                    watch.log(transmission, method.Counts());
+                }
+            } else {
+                taken = method.Fold(verdicts, sentLeft_);
+            }
+            generator_ = Power(verdicts_.Plan().Judge().BlockJump(), static_cast<std::uint64_t>(taken))(generator_);
+            sentLeft_ -= taken;
+            if (watch.progress)
+                watch.progress(method.Counts());
+        }
+        MethodOutcome outcome{method.Counts(), RunEnd::Completed, Unpack(generator_)};
+        if (stopped_)
+            outcome.end = RunEnd::Stopped;
+        else if (method.Done())
+            outcome.end = RunEnd::Completed; // a run of no blocks may be stuck from the start too
+        else if (method.Stuck())
+            outcome.end = RunEnd::Stuck;
+        else
+            outcome.end = parameters_.SentLimit() == parameters_.maxSent ? RunEnd::StepLimit : RunEnd::TimeLimit;
+        return outcome;
+    }
+
+    const MethodRunParameters parameters_;
+    ChunkSource& verdicts_;
+    std::unique_ptr<AnswerJudging> answerJudging_; // before the answers' line, which calls it
+    AnswerLine answers_;                           // before the method, which takes its answers from it
+    ForcedFaults faults_;
+    std::int64_t sentLeft_;
+    std::uint64_t generator_; // where the next chunk begins, then after the transmissions taken
+    bool stopped_ = false;
+    AnyMethod method_;
+};
+
+MethodRun::MethodRun(const MethodRunParameters& parameters, ChunkSource& verdicts, Judging answers)
+    : state_(std::make_unique<State>(parameters, verdicts, answers))
+{
 }
 
-} // namespace
+MethodRun::~MethodRun() = default;
+
+std::optional<MethodOutcome> MethodRun::Advance(const RunWatch& watch)
+{
+    return state_->Advance(watch);
+}
+
+ChunkPlan BlocksPlan(const MethodRunParameters& parameters, JudgePath path)
+{
+    return ChunkPlan({parameters.mode, parameters.k, parameters.p, Pack(Seeded(parameters.seed))}, path);
+}
 
 MethodOutcome RunMethod(const MethodRunParameters& parameters, const RunWatch& watch, Judging judging)
 {
-    const Mechanics& mechanics = parameters.mechanics;
-    std::unique_ptr<AnswerJudging> answerJudging;
-    AnswerLine answers;
-    if (mechanics.answerP) {
-        answerJudging = std::make_unique<AnswerJudging>(parameters, judging);
-        answers = AnswerLine([&answerJudging] { return answerJudging->Next(); }, mechanics.lose);
-    } else if (!mechanics.lose.empty()) {
-        answers = AnswerLine({}, mechanics.lose);
-    }
-    AnyMethod method = MakeMethod(parameters.method, parameters.blocks, parameters.Timing(), mechanics, answers);
-    return std::visit(
-        [&](auto& m) {
-            if (m.Done() || m.Stuck()) { // nothing to send: no crew to start
-                Generator seeded;
-                seeded.Seed(parameters.seed);
-                return MethodOutcome{m.Counts(), m.Done() ? RunEnd::Completed : RunEnd::Stuck, seeded.State()};
-            }
-            return JudgeChunks(parameters, m, watch, judging);
-        },
-        method);
+    Crew crew(BlocksPlan(parameters, judging.path), CrewThreads(judging.threads), true);
+    return *MethodRun(parameters, crew, judging).Advance(watch);
 }
 
 } // namespace sim

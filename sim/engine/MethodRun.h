@@ -3,16 +3,20 @@
 // A whole run of one of the three methods (method/Method.h): the one way in for the runner, the
 // sweep, the lab's full run and its export. The engine's crew judges the transmissions of either
 // rule from the run's seed; the method folds their verdicts a chunk at a time or, for a log,
-// takes them one by one.
+// takes them one by one. A page, whose workers may not have the next chunk's verdicts yet, makes
+// the same run in calls that each go as far as the verdicts there are.
 
 #include "sim/base/Random.h"
 #include "sim/engine/BlockJudge.h"
+#include "sim/engine/ChunkPlan.h"
 #include "sim/method/Method.h"
 #include "sim/method/RunParameters.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace sim {
 
@@ -51,5 +55,28 @@ struct MethodOutcome {
 };
 
 MethodOutcome RunMethod(const MethodRunParameters& parameters, const RunWatch& watch = {}, Judging judging = {});
+
+// The chunks of the blocks' verdicts of the run of `parameters`, from its seed.
+ChunkPlan BlocksPlan(const MethodRunParameters& parameters, JudgePath path = JudgePath::Best);
+
+// The run of RunMethod, with its blocks' verdicts from `verdicts` (made from BlocksPlan), which
+// must outlive it; the answers' line, where it has verdicts of its own, is judged as `answers`
+// says.
+class MethodRun {
+public:
+    MethodRun(const MethodRunParameters& parameters, ChunkSource& verdicts, Judging answers = {});
+    ~MethodRun();
+    MethodRun(const MethodRun&) = delete;
+    MethodRun& operator=(const MethodRun&) = delete;
+
+    // Goes on until the run ends, and gives its outcome, or until `verdicts` has nothing now,
+    // and gives nothing: a later call goes on from there.
+    std::optional<MethodOutcome> Advance(const RunWatch& watch);
+
+    class State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 } // namespace sim

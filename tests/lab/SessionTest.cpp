@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lab's runs, paced and full, against the plain slot-by-slot loop: the same transmissions,
-// counts and last transmissions for the same seed.
+// counts and last transmissions for the same seed; on a page's crew as on threads.
 
 #include "lab/core/Session.h"
 #include "lab/core/Export.h"
 #include "lab/core/Figures.h"
 #include "lab/core/FullRun.h"
+#include "tests/support/PageHelpers.h"
 #include "tests/support/PlainSlots.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,42 @@ TEST(LabFullRunOnThreads, AStopEndsTheRunBetweenChunksWithWhatItMade)
     EXPECT_LT(end.tally.counts.sent, 10'000'000);
     ASSERT_EQ(end.recent.size(), lab::kHistory);
     EXPECT_EQ(end.recent.back().number + 1, end.tally.counts.sent);
+}
+
+// On a page the full run and the export go in calls over the page's crew, its helpers answering
+// late, out of order or never: the same end and the same text as on threads.
+TEST(LabOverMessages, TheFullRunAndTheExportAreThoseOnThreads)
+{
+    for (const RunCase& c : kCases) {
+        const lab::Setup setup = SetupOf(c);
+        const sim::PlanInputs plan = sim::BlocksPlan(setup.run).Inputs();
+        const lab::Snapshot expected = lab::RunFull(setup, nullptr, {}, {.threads = 1});
+        reference::PageHelpers helpers(plan, 3, static_cast<std::uint64_t>(c.seed));
+        helpers.Silence(2);
+        lab::FullRun run(setup, helpers.Crew(), {}, {.threads = 1});
+        std::optional<lab::Snapshot> end;
+        helpers.Drive([&] {
+            end = run.Advance(nullptr);
+            return end.has_value();
+        });
+        EXPECT_EQ(end->tally, expected.tally) << Describe(c);
+        EXPECT_EQ(end->recent, expected.recent) << Describe(c);
+        EXPECT_EQ(end->completed, expected.completed) << Describe(c);
+
+        const std::int64_t made = expected.tally.counts.sent / 2 + 1;
+        std::string expectedText;
+        ASSERT_TRUE(lab::WriteLog(setup, made, [&](std::string_view chunk) { expectedText += chunk; }, nullptr, 1));
+        reference::PageHelpers logHelpers(plan, 2, static_cast<std::uint64_t>(c.seed));
+        std::string text;
+        lab::LogWriter writer(setup, made, [&](std::string_view chunk) { text += chunk; }, logHelpers.Crew(), 1);
+        std::optional<bool> written;
+        logHelpers.Drive([&] {
+            written = writer.Advance(nullptr);
+            return written.has_value();
+        });
+        EXPECT_TRUE(*written) << Describe(c);
+        EXPECT_EQ(text, expectedText) << Describe(c);
+    }
 }
 
 } // namespace
