@@ -212,6 +212,14 @@ void WorkerHost::Ended(const val& message)
     }
 }
 
+void WorkerHost::Failed(const std::u16string& message)
+{
+    if (!launched_ || ended_)
+        return;
+    ended_ = true;
+    callbacks_.failed(message);
+}
+
 // What the page's handlers call.
 class Page {
 public:
@@ -246,6 +254,10 @@ public:
     void WorkerEnded(const val& message)
     {
         window_.Guard([&] { host_.Ended(message); });
+    }
+    void WorkerFailed(const std::string& message)
+    {
+        window_.Guard([&] { host_.Failed(sim::FromUtf8(message)); });
     }
 
 private:
@@ -297,5 +309,6 @@ EMSCRIPTEN_BINDINGS(rosoj_page)
         .function("runPosted", &web::Page::RunPosted)
         .function("runDelayed", &web::Page::RunDelayed)
         .function("workerDisplayed", &web::Page::WorkerDisplayed)
-        .function("workerEnded", &web::Page::WorkerEnded);
+        .function("workerEnded", &web::Page::WorkerEnded)
+        .function("workerFailed", &web::Page::WorkerFailed);
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -97,6 +98,8 @@ public:
     void Displayed(const emscripten::val& message);
     // The worker's ended message.
     void Ended(const emscripten::val& message);
+    // The worker failed, outside its run's own failures: the run ends with its message.
+    void Failed(const std::u16string& message);
 
 private:
     bool Current(std::uint64_t run) const;

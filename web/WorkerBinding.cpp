@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The experiment's side of the page, run inside its Web Worker: the core's engine on one
-// thread, in slices of a few milliseconds, so that the worker's event loop hears a stop
-// request between them. Display changes are coalesced here and posted at most about 60 times
-// a second, and once more when the run ends.
+// The experiment's side of the page, run inside its Web Worker: the core's engine, its blocks
+// judged on the page's crew (CrewedJob.h), in slices of a few milliseconds, so that the worker's
+// event loop hears its helpers and a stop request between them. Display changes are coalesced
+// here and posted at most about 60 times a second, and once more when the run ends.
 
+#include "CrewedJob.h"
 #include "WorkerMessages.h"
 
 #include "sim/base/Exception.h"
@@ -71,36 +72,46 @@ private:
     double lastPost_ = -1e9;
 };
 
-class ExperimentWorker {
+// The worker's generator seeded as if it had read the page's clock, `seconds`, itself; the run's
+// chunks from there.
+sim::ChunkPlan SeededPlan(double seconds, std::int32_t k, std::int32_t p)
+{
+    g_pageSeconds = static_cast<std::int64_t>(seconds);
+    sim::SetClock(&PageClock);
+    sim::SeedRandom();
+    sim::RunRecord record;
+    record.k = k;
+    record.p = p;
+    return sim::EnginePlan(record, {});
+}
+
+class ExperimentWorker final : public CrewedJob {
 public:
-    // `post` receives the display messages; the run's identity and parameters come from the page.
+    // `post` receives the display messages; the run's identity and parameters come from the page,
+    // `mail` from the worker's crew.
     ExperimentWorker(val post, double run, std::int32_t n, std::int32_t k, std::int32_t p, double seconds,
-                     double progressBase)
-        : run_(static_cast<std::uint64_t>(run)),
+                     double progressBase, val mail)
+        : CrewedJob(SeededPlan(seconds, k, p), std::move(mail)),
+          run_(static_cast<std::uint64_t>(run)),
           display_(std::move(post), run_, static_cast<std::int64_t>(progressBase))
     {
         record_.N = n;
         record_.k = k;
         record_.p = p;
-        g_pageSeconds = static_cast<std::int64_t>(seconds);
-        sim::SetClock(&PageClock);
-        sim::SeedRandom();
         display_.SetMaximum(std::max(n, 0));
     }
 
-    // One slice of the run: null while it goes on, then its ended message.
-    val Advance()
+    void RequestStop() { record_.StopRequest.store(true); }
+
+private:
+    val Go() override
     {
         try {
-            const double begun = emscripten_get_now();
             sim::EngineOptions options;
-            options.threads = 1;
-            options.maxSteps = slice_;
             options.wanted = [this] { return display_.Wanted(); };
             options.shown = [this](const sim::RunRecord& record) { display_.Shown(record); };
-            const sim::EngineEnd end = sim::RunEngine(record_, display_, options);
-            AdjustSlice(emscripten_get_now() - begun);
-            if (end == sim::EngineEnd::StepLimit)
+            const sim::EngineEnd end = sim::RunEngine(record_, display_, Verdicts(), options);
+            if (end == sim::EngineEnd::Waiting)
                 return val::null();
             display_.Post();
             return EncodeEnded({run_, end == sim::EngineEnd::Completed ? WorkerEnd::Completed : WorkerEnd::Stopped, {}});
@@ -109,22 +120,9 @@ public:
         }
     }
 
-    void RequestStop() { record_.StopRequest.store(true); }
-
-private:
-    // A slice of 2 to 8 ms keeps a stop request waiting no longer than that.
-    void AdjustSlice(double milliseconds)
-    {
-        if (milliseconds < 2)
-            slice_ = std::min<std::int64_t>(slice_ * 2, std::int64_t{1} << 40);
-        else if (milliseconds > 8)
-            slice_ = std::max<std::int64_t>(slice_ / 2, 1);
-    }
-
     std::uint64_t run_;
     sim::RunRecord record_;
     PostedDisplay display_;
-    std::int64_t slice_ = 1024;
 };
 
 } // namespace
@@ -132,8 +130,8 @@ private:
 
 EMSCRIPTEN_BINDINGS(rosoj_worker)
 {
-    emscripten::class_<web::ExperimentWorker>("ExperimentWorker")
-        .constructor<emscripten::val, double, std::int32_t, std::int32_t, std::int32_t, double, double>()
-        .function("advance", &web::ExperimentWorker::Advance)
+    emscripten::class_<web::ExperimentWorker, emscripten::base<web::CrewedJob>>("ExperimentWorker")
+        .constructor<emscripten::val, double, std::int32_t, std::int32_t, std::int32_t, double, double,
+                     emscripten::val>()
         .function("requestStop", &web::ExperimentWorker::RequestStop);
 }

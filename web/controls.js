@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // Two controls of the main window that a page has no element for, as page.js uses them: the
-// timer and the p list; and what both pages use: the fetch of a page's own files, and the check
-// of the object that the core calls.
+// timer and the p list; and what both pages use: the fetch of a page's own files, the check of
+// the object that the core calls, and the number of workers a long run is judged on.
 
 // A timer with Enabled and Interval: it ticks while enabled with an interval above 0; changing
 // either property starts the period again; assigning the value it already has changes nothing.
@@ -146,4 +146,11 @@ function checkCalls(calls, object) {
   if (missing.length > 0 || uncalled.length > 0) {
     throw new Error(`The page's object does not implement the core's calls: missing [${missing}], not called [${uncalled}]`);
   }
+}
+
+// One worker a core of the device, one fewer where there are more than two, so that the page's
+// own thread keeps a core; one where the browser does not tell.
+function judgingWorkers() {
+  const cores = navigator.hardwareConcurrency || 1;
+  return cores > 2 ? cores - 1 : cores;
 }

@@ -14,7 +14,8 @@ function loadRosoj(module) {
 }
 
 // A worker's messages: the first brings the compiled module, which `ready` is given once it is
-// instantiated; messages that come before that wait for it, then each goes to `handle`.
+// instantiated, with that first message; messages that come before that wait for it, then each
+// goes to `handle`.
 function serveOnceLoaded(ready, handle) {
   let loaded = false;
   const waiting = [];
@@ -22,7 +23,7 @@ function serveOnceLoaded(ready, handle) {
     const message = event.data;
     if (message.module) {
       loadRosoj(message.module).then((module) => {
-        ready(module);
+        ready(module, message);
         loaded = true;
         waiting.splice(0).forEach(handle);
       });

@@ -56,18 +56,26 @@ class Modals {
 }
 
 // The experiment's Web Worker. It is built from texts fetched while the page loaded and given
-// the compiled module, so a new worker needs no network: the page goes on working offline.
+// the compiled module, so a new worker needs no network: the page goes on working offline. It
+// judges a run on as many workers as the page's device offers (crew.js). A worker that fails is
+// replaced, and its run ends with the failure.
 class Workers {
-  constructor(scripts, module, onMessage) {
+  constructor(scripts, module, onMessage, onFailure) {
     this.source = URL.createObjectURL(new Blob([scripts.join('\n')], { type: 'text/javascript' }));
     this.module = module;
     this.onMessage = onMessage;
+    this.onFailure = onFailure;
     this.spawn();
   }
   spawn() {
     this.worker = new Worker(this.source);
     this.worker.onmessage = (event) => this.onMessage(event.data);
-    this.worker.postMessage({ module: this.module });
+    this.worker.onerror = (event) => {
+      event.preventDefault();
+      this.terminate();
+      this.onFailure(event.message);
+    };
+    this.worker.postMessage({ module: this.module, workers: judgingWorkers() });
   }
   launch(start) { this.worker.postMessage({ start }); }
   stop() { this.worker.postMessage({ stop: true }); }
@@ -239,9 +247,10 @@ async function main() {
   // Offline after the first visit, and the page's files renewed when a new build is served.
   navigator.serviceWorker?.register('sw.js');
   const errorParameter = new ErrorParameterBox();
-  const [glue, loader, script, module] = await Promise.all([
+  const [glue, loader, crew, script, module] = await Promise.all([
     fetchOk('rosoj.js').then((r) => r.text()),
     fetchOk('load.js').then((r) => r.text()),
+    fetchOk('crew.js').then((r) => r.text()),
     fetchOk('worker.js').then((r) => r.text()),
     fetchOk('rosoj.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
   ]);
@@ -252,10 +261,10 @@ async function main() {
   errorParameter.fill(correspondence.map(([, p]) => p));
   prepareStationGrids(rosoj);
   let form = null;
-  const workers = new Workers([glue, loader, script], module, (message) => {
+  const workers = new Workers([glue, loader, crew, script], module, (message) => {
     if (message.display) form.page?.workerDisplayed(message.display);
     else if (message.ended) form.page?.workerEnded(message.ended);
-  });
+  }, (failure) => form.page?.workerFailed(failure));
   form = new MainWindow(workers, scale);
   checkCalls(rosoj.pageCalls(), form);
   const page = new rosoj.Page(form);

@@ -1,46 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
-// The experiment's Web Worker. The page builds it from the module's glue, load.js and this
-// script, and hands it the compiled module first. A run goes in slices of a few milliseconds
-// (see ExperimentWorker), so a stop request from the page is heard between two slices.
+// The experiment's Web Worker. The page builds it from the module's glue, load.js, crew.js and
+// this script, and hands it the compiled module first, with the number of workers a run may
+// have. A run goes in slices of a few milliseconds on the worker's crew (crew.js), so a stop
+// request from the page is heard between two slices.
 
 let rosoj = null;
-let run = null;
-let sliceDue = false;
-const slices = new MessageChannel(); // not a timer: a timer would add its minimum delay to every slice
-
-function scheduleSlice() {
-  if (!sliceDue) {
-    sliceDue = true;
-    slices.port2.postMessage(null);
-  }
-}
-
-slices.port1.onmessage = () => {
-  sliceDue = false;
-  if (run === null) return;
-  const ended = run.advance();
-  if (ended === null) {
-    scheduleSlice();
-    return;
-  }
-  run.delete();
-  run = null;
-  self.postMessage({ ended });
-};
+let crew = null;
+let run = null; // the experiment going, if any
 
 function handle(message) {
   if (message.start) {
     const s = message.start;
-    if (run !== null) run.delete();
-    run = new rosoj.ExperimentWorker((display) => self.postMessage({ display }), s.run, s.n, s.k, s.p, s.seconds,
-      s.progressBase);
-    scheduleSlice();
+    run = crew.run((mail) => new rosoj.ExperimentWorker((display) => self.postMessage({ display }), s.run, s.n, s.k,
+      s.p, s.seconds, s.progressBase, mail), (ended) => {
+      run = null;
+      self.postMessage({ ended });
+    });
   } else if (message.stop && run !== null) {
     run.requestStop();
+    crew.wake();
   }
 }
 
-serveOnceLoaded((module) => {
+serveWithCrew((module, workerCrew) => {
   rosoj = module;
+  crew = workerCrew;
 }, handle);

@@ -70,7 +70,7 @@ MessageCrew::Clock::duration MessageCrew::Wait() const
     if (!InWindow(taken_))
         return Clock::duration::zero();
     const Slot& needed = SlotOf(taken_);
-    if (needed.in || ForTheRun(needed))
+    if (needed.in || ForTheRun(needed) || FirstUnheld() < opened_)
         return Clock::duration::zero();
     return needed.dealt + kPatience - now_();
 }
@@ -118,7 +118,7 @@ bool MessageCrew::ForTheRun(const Slot& slot) const
         now_() - slot.dealt >= kPatience;
 }
 
-std::int64_t MessageCrew::FirstUnheld()
+std::int64_t MessageCrew::FirstUnheld() const
 {
     unheld_ = std::max(unheld_, taken_ + 1);
     while (unheld_ < opened_ && (SlotOf(unheld_).holder != kNobody || SlotOf(unheld_).in))

@@ -59,7 +59,8 @@ public:
     // after that it gives null, so that the call ends.
     void Begin(Clock::duration slice);
     // How long the run, which Next left without a chunk, can wait for its helpers before it
-    // judges the chunk itself: zero when it can go on at once.
+    // judges the chunk itself: zero when it can go on at once, with that chunk or with one that
+    // nobody holds.
     Clock::duration Wait() const;
 
     const ChunkPlan& Plan() const noexcept override { return plan_; }
@@ -94,7 +95,7 @@ private:
     bool InWindow(std::int64_t chunk) const;
     // Whether the run judges this chunk itself rather than wait for it.
     bool ForTheRun(const Slot& slot) const;
-    std::int64_t FirstUnheld();
+    std::int64_t FirstUnheld() const;
     void OpenUpTo(std::int64_t limit);
     void Deal();
     void JudgeHere(std::int64_t chunk);
@@ -107,7 +108,7 @@ private:
     std::vector<std::uint64_t> words_;
     std::int64_t taken_ = 0;  // the chunk Next gives
     std::int64_t opened_ = 0; // chunks below this and from taken_ are in the window
-    std::int64_t unheld_ = 1; // every chunk of the window from taken_ + 1 below this is held
+    mutable std::int64_t unheld_ = 1; // a bound: every chunk of the window from taken_ + 1 below it is held or in
     Clock::time_point deadline_ = Clock::time_point::max();
 };
 

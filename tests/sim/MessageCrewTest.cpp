@@ -131,11 +131,12 @@ TEST(MessageCrew, ACallEndsWhenItsSliceIsOverAndWaitsOnlyForAHelper)
 {
     const sim::ChunkPlan plan({sim::Mode::Experiment, 10, 999, 12345});
     Clock::time_point now{};
+    Clock::duration tick{}; // how far the clock moves each time it is read
     struct NoMail final : sim::MessageCrew::Mail {
         std::vector<std::int64_t> firsts;
         void Deal(int, std::int64_t first, std::int64_t) override { firsts.push_back(first); }
     } mail;
-    sim::MessageCrew crew(plan, 1, mail, [&now] { return now; });
+    sim::MessageCrew crew(plan, 1, mail, [&] { return now += tick; });
 
     crew.Begin(Clock::duration::zero());
     EXPECT_EQ(crew.Next(100), nullptr) << "the slice is over before it began";
@@ -157,9 +158,17 @@ TEST(MessageCrew, ACallEndsWhenItsSliceIsOverAndWaitsOnlyForAHelper)
     EXPECT_GE(held, taken) << "never the chunk the run was taking when it was dealt";
     for (; taken < held; ++taken)
         ASSERT_NE(crew.Next(100), nullptr);
-    now += std::chrono::milliseconds(10);
+    const Clock::time_point dealt = now;
+    tick = std::chrono::microseconds(1);
+    crew.Begin(std::chrono::microseconds(3));
     EXPECT_EQ(crew.Next(100), nullptr) << "its helper holds the next chunk";
-    EXPECT_EQ(crew.Wait(), sim::MessageCrew::kPatience - std::chrono::milliseconds(10));
+    EXPECT_EQ(crew.Wait(), Clock::duration::zero()) << "the slice ended with chunks nobody holds still to judge";
+    tick = {};
+    now += std::chrono::milliseconds(10);
+    crew.Begin(std::chrono::hours(1));
+    EXPECT_EQ(crew.Next(100), nullptr) << "it judges them, and has only its helper's chunk left";
+    EXPECT_EQ(crew.Wait(), dealt + sim::MessageCrew::kPatience - now);
+    EXPECT_GT(crew.Wait(), Clock::duration::zero());
     now += sim::MessageCrew::kPatience;
     EXPECT_EQ(crew.Wait(), Clock::duration::zero());
     plan.Judge(held, expected.data());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser tests share: the page served from its build folder, opened with the
-// browser's clock fixed, driven as a user would, and the batch runner to compare with.
+// browser's clock fixed, driven as a user would, on a device of as many cores as a test says,
+// the page's workers and their helpers, and the batch runner to compare with.
 const { test: base, expect } = require('@playwright/test');
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
@@ -162,7 +163,40 @@ class RosojPage {
   }
 }
 
+// The workers of the page's long runs (web/crew.js): the worker that runs a job and takes its
+// verdicts in order, and its helpers, which the worker names.
+async function pageWorkers(page) {
+  const named = await Promise.all(page.workers().map(async (worker) => ({ worker, name: await worker.evaluate(() => self.name) })));
+  return {
+    runners: named.filter(({ name }) => !name.startsWith('helper')).map(({ worker }) => worker),
+    helpers: named.filter(({ name }) => name.startsWith('helper')).map(({ worker }) => worker),
+  };
+}
+
+// A helper's next share is the last it takes: it throws then, as a worker that fails mid-run,
+// or drops it and every message after it, as one that has fallen silent.
+function failOnNextShare(helper, how) {
+  return helper.evaluate((silent) => {
+    const serve = self.onmessage;
+    self.onmessage = (event) => {
+      if (!event.data.judge) serve(event);
+      else if (silent) self.onmessage = () => {};
+      else throw new Error('a helper fails');
+    };
+  }, how === 'silent');
+}
+
 const test = base.extend({
+  // The cores the device says it has (navigator.hardwareConcurrency); null: the browser's own.
+  cores: [null, { option: true }],
+  page: async ({ page, cores }, use) => {
+    if (cores !== null) {
+      await page.addInitScript((count) => {
+        Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => count });
+      }, cores);
+    }
+    await use(page);
+  },
   site: [async ({}, use) => {
     const server = await serve(kWebDir);
     await use(`http://127.0.0.1:${server.address().port}/`);
@@ -176,4 +210,4 @@ const test = base.extend({
   },
 });
 
-module.exports = { test, expect, batchRun, batchLog, sweepBest };
+module.exports = { test, expect, batchRun, batchLog, sweepBest, pageWorkers, failOnNextShare };

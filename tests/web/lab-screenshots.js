@@ -5,9 +5,8 @@
 // k = 10, p = 99, R = 60, demonstration rule, seed 3, 40 steps) and lab-page-chart.png (the
 // chart at p = 99 and R = 60 with a full run of each method); PHONE_PICTURE, when given, the
 // page at 390 × 844 paused in that run, scrolled to the diagram under the run's buttons.
-const { chromium } = require('@playwright/test');
 const path = require('node:path');
-const { serve } = require('./site');
+const { inBrowser } = require('./site');
 
 const kWebDir = path.resolve(process.env.ROSOJ_WEB_DIR || path.join(__dirname, '../../build/web'));
 const kRun = { method: 'goback', rule: 'demonstration', k: '10', blocks: '100', p: '99', delay: '60', seed: '3' };
@@ -30,37 +29,26 @@ async function steps(page, count) {
   for (let step = 0; step < count; ++step) await page.locator('#Step').click();
 }
 
-async function main([docs, phone]) {
-  const server = await serve(kWebDir);
-  const url = `http://127.0.0.1:${server.address().port}/lab.html`;
-  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu'] });
-  try {
-    const page = await open(browser, url, { width: 536, height: 900 });
-    await setInputs(page, kRun);
-    await steps(page, 40);
-    await page.locator('#DiagramPanel').screenshot({ path: path.join(docs, 'lab-page-goback.png') });
-    await page.locator('#Stop').click(); // a paused run's inputs cannot change
-    for (const method of ['wait', 'goback', 'selective']) {
-      await setInputs(page, { ...kRun, method, blocks: '1000' });
-      await page.locator('#Full').click();
-      await page.locator('#State[data-state="completed"]').waitFor();
-    }
-    await page.locator('#ChartPanel').screenshot({ path: path.join(docs, 'lab-page-chart.png') });
-    if (phone) {
-      const small = await open(browser, url, { width: 390, height: 844 });
-      await setInputs(small, kRun);
-      await steps(small, 25);
-      await small.locator('#DiagramPanel').evaluate((panel) => panel.scrollIntoView({ block: 'start' }));
-      await small.screenshot({ path: phone });
-    }
-  } finally {
-    await browser.close();
-    server.close();
+async function main(browser, site, [docs, phone]) {
+  const url = `${site}lab.html`;
+  const page = await open(browser, url, { width: 536, height: 900 });
+  await setInputs(page, kRun);
+  await steps(page, 40);
+  await page.locator('#DiagramPanel').screenshot({ path: path.join(docs, 'lab-page-goback.png') });
+  await page.locator('#Stop').click(); // a paused run's inputs cannot change
+  for (const method of ['wait', 'goback', 'selective']) {
+    await setInputs(page, { ...kRun, method, blocks: '1000' });
+    await page.locator('#Full').click();
+    await page.locator('#State[data-state="completed"]').waitFor();
+  }
+  await page.locator('#ChartPanel').screenshot({ path: path.join(docs, 'lab-page-chart.png') });
+  if (phone) {
+    const small = await open(browser, url, { width: 390, height: 844 });
+    await setInputs(small, kRun);
+    await steps(small, 25);
+    await small.locator('#DiagramPanel').evaluate((panel) => panel.scrollIntoView({ block: 'start' }));
+    await small.screenshot({ path: phone });
   }
 }
 
-main(process.argv.slice(2)).catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+inBrowser(kWebDir, (browser, site) => main(browser, site, process.argv.slice(2)));

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lab's page, driven as a user drives it with the page's clock fixed: its counts and its
 // exported log equal the runner's for the same inputs and clock second, whether the run goes by
-// steps, paced or in full; bad input is refused with its message; the texts follow the chosen
-// language; the chart's best ks follow R; a full run of 10^9 blocks stops at once and shows its
-// last transmissions; the figures belong to their run, and a full run that could not end is
-// refused in the lab's words. The browser's language is English unless a test says otherwise.
+// steps, paced or in full, on one worker or on a device's many; bad input is refused with its
+// message; the texts follow the chosen language; the chart's best ks follow R; a full run of
+// 10^9 blocks stops at once and shows its last transmissions; the figures belong to their run,
+// and a full run that could not end is refused in the lab's words. The browser's language is
+// English unless a test says otherwise.
 const { test, expect, batchLog, sweepBest } = require('./fixtures');
 
 const kSeed = 1700000000;
@@ -31,7 +32,8 @@ async function drive(lab, page, how) {
   await expect.poll(() => lab.state(), { timeout: 60000 }).toBe('completed');
 }
 
-test.describe('a run in the lab matches rosoj-batch run --log', () => {
+for (const cores of [1, 8]) test.describe(`a run in the lab matches rosoj-batch run --log on ${cores} cores`, () => {
+  test.use({ cores });
   for (const run of [
     { method: 'goback', rule: 'experiment', k: '5', n: '12', p: '99', delay: '30', how: 'keys' },
     { method: 'wait', rule: 'demonstration', k: '3', n: '15', p: '199', delay: '0', how: 'paced' },

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A run in the page gives what the core gives: the same counts and the same trace as the
-// batch runner for the same inputs and the same clock second.
+// batch runner for the same inputs and the same clock second, on one worker and on a device's
+// many.
 const { test, expect, batchRun } = require('./fixtures');
 
 const kSeed = 1700000000;
 
-test.describe('a run to completion matches rosoj-batch', () => {
+for (const cores of [1, 8]) test.describe(`a run to completion matches rosoj-batch on ${cores} cores`, () => {
+  test.use({ cores });
   for (const run of [
     { mode: 'demo', k: '5', n: '20', p: '99' },
     { mode: 'demo', k: '0', n: '7', p: '199' },

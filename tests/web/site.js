@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A static file server for the page's folder on a free port: the page needs nothing else, no
-// special headers included.
+// special headers included; and the way the scripts beside the tests open the served pages.
 const http = require('node:http');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -23,4 +23,24 @@ function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-module.exports = { serve };
+// Runs `work(browser, site)` with the folder `root` served at `site` and Debian's Chromium
+// started, headless, then ends both; a failure is printed and makes the exit status 1.
+function inBrowser(root, work) {
+  const { chromium } = require('@playwright/test');
+  (async () => {
+    const server = await serve(root);
+    const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      args: ['--no-sandbox', '--disable-gpu'] });
+    try {
+      await work(browser, `http://127.0.0.1:${server.address().port}/`);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  })().catch((error) => {
+    console.error(error);
+    process.exitCode = 1;
+  });
+}
+
+module.exports = { serve, inBrowser };

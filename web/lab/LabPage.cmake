@@ -11,7 +11,7 @@ add_executable(rosoj_lab_web
     ${_lab_dir}/LabPage.cpp ${_lab_dir}/LabPage.h
     ${_lab_dir}/LabWorkerBinding.cpp
 )
-target_link_libraries(rosoj_lab_web PRIVATE rosoj_lab_core rosoj_page_calls rosoj_options)
+target_link_libraries(rosoj_lab_web PRIVATE rosoj_lab_core rosoj_web_crew rosoj_page_calls rosoj_options)
 target_link_options(rosoj_lab_web PRIVATE
     -lembind
     -sMODULARIZE=1 -sEXPORT_NAME=createRosoj

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The lab's Web Worker, for one job: a full run at the engine's speed, or a run's log written
-// again from its seed. The page builds it from the module's glue, load.js and this script, and
-// hands it the compiled module first. The job is one call into the module; the worker hears
-// nothing until it returns, so the page stops a job by ending the worker.
+// again from its seed. The page builds it from the module's glue, load.js, crew.js and this
+// script, and hands it the compiled module first, with the number of workers a job may have.
+// The job goes in slices on the worker's crew (crew.js); the page stops it by ending the worker,
+// which ends its helpers with it.
 
 let rosoj = null;
+let crew = null;
 
 // Marks travel as their buffer, handed over rather than copied.
 function post(run, message) {
@@ -16,15 +18,16 @@ function post(run, message) {
 function handle(message) {
   if (message.full) {
     const { run, setup } = message.full;
-    const ended = rosoj.runFull(setup, (progress) => post(run, progress));
-    post(run, { ended });
+    crew.run((mail) => new rosoj.FullRunJob(setup, (progress) => post(run, progress), mail),
+      (ended) => post(run, { ended }));
   } else if (message.log) {
     const { run, setup, transmissions } = message.log;
-    const logged = rosoj.writeLog(setup, transmissions, (chunk) => self.postMessage({ run, ...chunk }));
-    self.postMessage({ run, logged });
+    crew.run((mail) => new rosoj.LogJob(setup, transmissions, (chunk) => self.postMessage({ run, ...chunk }), mail),
+      (logged) => self.postMessage({ run, logged }));
   }
 }
 
-serveOnceLoaded((module) => {
+serveWithCrew((module, workerCrew) => {
   rosoj = module;
+  crew = workerCrew;
 }, handle);

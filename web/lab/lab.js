@@ -57,7 +57,8 @@ const kept = {
 };
 
 // One worker a job, built from texts fetched while the page loaded and given the compiled
-// module. One is kept ready, so a job starts without waiting for a module to instantiate.
+// module. One is kept ready, so a job starts without waiting for a module to instantiate; a
+// worker whose job has ended is kept as that one, with the helpers it has started (crew.js).
 class Workers {
   constructor(scripts, module) {
     this.source = URL.createObjectURL(new Blob([scripts.join('\n')], { type: 'text/javascript' }));
@@ -66,15 +67,28 @@ class Workers {
   }
   spawn() {
     const worker = new Worker(this.source);
-    worker.postMessage({ module: this.module });
+    worker.postMessage({ module: this.module, workers: judgingWorkers() });
     return worker;
   }
-  // A worker for a job, whose messages go to `onMessage` until it is ended.
-  take(onMessage) {
+  // A worker for a job, whose messages go to `onMessage` until it is ended; `onFailure` gets the
+  // message of a failure that ended it.
+  take(onMessage, onFailure) {
     const worker = this.spare;
     this.spare = this.spawn();
     worker.onmessage = (event) => onMessage(event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      onFailure(event.message);
+    };
     return worker;
+  }
+  // The job of `worker` has ended: it is the one kept ready now.
+  release(worker) {
+    worker.onmessage = null;
+    worker.onerror = null;
+    this.spare.terminate();
+    this.spare = worker;
   }
 }
 
@@ -192,9 +206,13 @@ class LabWindow {
     this.fullRun = this.workers.take((message) => {
       if (message.progress) this.lab?.workerProgress(message.run, message.progress);
       else if (message.ended) {
-        this.terminateFullRun();
+        this.workers.release(this.fullRun);
+        this.fullRun = null;
         this.lab?.workerEnded(message.run, message.ended);
       }
+    }, (failed) => {
+      this.fullRun = null;
+      this.lab?.workerEnded(run, { failed });
     });
     this.fullRun.postMessage({ full: { run, setup } });
   }
@@ -259,7 +277,7 @@ function exportLog(lab, face) {
     if (message.chunk !== undefined) {
       parts.push(message.chunk);
     } else if (message.logged) {
-      worker.terminate();
+      face.workers.release(worker);
       if (message.logged.failed) {
         face.showError(face.texts.format('error.write', 'CSV', message.logged.failed));
         return;
@@ -267,7 +285,7 @@ function exportLog(lab, face) {
       const setup = job.setup;
       download(`rosoj-lab-${face.painter.methods[setup.method]}-${setup.seed}.csv`, new Blob(parts, { type: 'text/csv' }));
     }
-  });
+  }, (failed) => face.showError(face.texts.format('error.write', 'CSV', failed)));
   worker.postMessage({ log: { run: 0, ...job } });
 }
 
@@ -379,9 +397,10 @@ function wireControls(lab, face, painter) {
 
 async function main() {
   navigator.serviceWorker?.register('sw.js');
-  const [glue, loader, script, english, module] = await Promise.all([
+  const [glue, loader, crew, script, english, module] = await Promise.all([
     fetchOk('rosoj-lab.js').then((r) => r.text()),
     fetchOk('load.js').then((r) => r.text()),
+    fetchOk('crew.js').then((r) => r.text()),
     fetchOk('lab-worker.js').then((r) => r.text()),
     fetchOk('lab-en.json').then((r) => r.json()),
     fetchOk('rosoj-lab.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
@@ -399,7 +418,7 @@ async function main() {
   applyTexts(texts);
   const painter = new Painter(texts, methods, rosoj.fates());
   const journal = new JournalView(texts);
-  const face = new LabWindow(texts, new Workers([glue, loader, script], module), painter, journal);
+  const face = new LabWindow(texts, new Workers([glue, loader, crew, script], module), painter, journal);
   checkCalls(rosoj.labCalls(), face);
   const lab = new rosoj.Lab(face);
   face.lab = lab;
