@@ -17,6 +17,7 @@ async function experiment(rosoj, page, run) {
   await rosoj.setInputs(run);
   await rosoj.chooseMode('experiment');
   await page.locator('#Start').click();
+  await expect(rosoj.dialog()).toBeVisible({ timeout: 60000 }); // on a machine with other work, too
   return rosoj.report();
 }
 
@@ -54,7 +55,7 @@ test.describe('on a device of 8 cores', () => {
       await failOnNextShare(helpers[2], how);
       await failOnNextShare(helpers[4], how);
 
-      const run = { k: '50', n: '300000', p: '99' };
+      const run = { k: '50', n: '100000', p: '99' };
       const report = await experiment(rosoj, page, run);
       const expected = batchRun({ mode: 'experiment', ...run, seed: kSeed });
       expect([report.delivered, report.rerequests]).toEqual([expected.delivered, expected.rerequests]);

@@ -4,6 +4,7 @@
 // the page's workers and their helpers, and the batch runner to compare with.
 const { test: base, expect } = require('@playwright/test');
 const { execFileSync } = require('node:child_process');
+const os = require('node:os');
 const path = require('node:path');
 const { serve } = require('./site');
 
@@ -187,14 +188,15 @@ function failOnNextShare(helper, how) {
 }
 
 const test = base.extend({
-  // The cores the device says it has (navigator.hardwareConcurrency); null: the browser's own.
-  cores: [null, { option: true }],
+  // The cores the device says it has (navigator.hardwareConcurrency): unless a test says, the
+  // test's share of this machine's, so that tests run side by side take no more than there are.
+  cores: [async ({}, use, testInfo) => {
+    await use(Math.max(1, Math.floor(os.cpus().length / testInfo.config.workers)));
+  }, { option: true }],
   page: async ({ page, cores }, use) => {
-    if (cores !== null) {
-      await page.addInitScript((count) => {
-        Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => count });
-      }, cores);
-    }
+    await page.addInitScript((count) => {
+      Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => count });
+    }, cores);
     await use(page);
   },
   site: [async ({}, use) => {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pages' speed on one worker and on the device's workers, in Debian's Chromium, headless,
 // from the built pages (build/web, or ROSOJ_WEB_DIR):
-//   node tests/web/page-speed.js [ROUNDS]
+//   node tests/web/page-speed.js [ROUNDS [CORES]]
 // Characters judged a second (the k + 6 of every transmission) by the simulator's experiment at
 // (k, p) = (50, 99), (50, 9999) and (5, 99), and by the lab's full run (go-back, R = 500), timed
 // in the page from the click to the report; each on one worker (the device made to say it has
-// one core) and on as many as the page takes on this device, in turns, ROUNDS times (3 unless
-// given), the best of each. Prints a table with the ratio and the machine's load before and after.
+// one core) and on as many as the page takes on this device (or on a device made to say it has
+// CORES), in turns, ROUNDS times (5 unless given), the best of each. Prints a table with the
+// ratio and the machine's load before and after.
 const os = require('node:os');
 const path = require('node:path');
 const { inBrowser } = require('./site');
@@ -81,17 +82,18 @@ async function labRun(page, c) {
   return { milliseconds, characters: sent * (c.k + 6) };
 }
 
-async function main(browser, site, [rounds = '3']) {
+async function main(browser, site, [rounds = '5', cores]) {
   const load = () => os.loadavg().map((figure) => figure.toFixed(2)).join(' ');
   const loadBefore = load();
-  const device = await open(browser, site, null);
+  const deviceCores = cores === undefined ? null : Number(cores);
+  const device = await open(browser, site, deviceCores);
   const workers = await device.evaluate(() => judgingWorkers());
   await device.context().close();
   const rows = [];
   for (const c of kCases) {
     const url = c.page === 'lab' ? `${site}lab.html` : site;
     const run = c.page === 'lab' ? labRun : simulatorRun;
-    const pages = [await open(browser, url, 1), await open(browser, url, null)];
+    const pages = [await open(browser, url, 1), await open(browser, url, deviceCores)];
     const best = [0, 0];
     for (let round = 0; round < Number(rounds); ++round) {
       for (const [i, page] of pages.entries()) {
@@ -103,7 +105,7 @@ async function main(browser, site, [rounds = '3']) {
     await Promise.all(pages.map((page) => page.context().close()));
   }
   const giga = (rate) => `${(rate / 1e9).toFixed(2)} G/s`;
-  console.log(`characters judged a second, best of ${rounds}; ${workers} workers on this device (${os.cpus().length} cores)`);
+  console.log(`characters judged a second, best of ${rounds}; ${workers} workers on a device of ${cores ?? os.cpus().length} cores`);
   console.log(['case', '1 worker', `${workers} workers`, 'ratio'].join('\t'));
   for (const [name, one, many] of rows) console.log([name, giga(one), giga(many), (many / one).toFixed(2)].join('\t'));
   console.log(`load average (1, 5, 15 min): ${loadBefore} before, ${load()} after`);
