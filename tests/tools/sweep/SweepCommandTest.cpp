@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSweep{ShortSweep({"--json", "/"}), "--json: cannot write '/': it is a directory"},
                     BadSweep{ShortSweep({"--trace"}), "--trace"}));
 
-std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&, bool), bool commonSeeds = false)
+std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&, sweep::Columns),
+                     bool commonSeeds = false)
 {
     sweep::SweepPlan plan;
     plan.commonSeeds = commonSeeds;
@@ -84,7 +85,7 @@ std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ost
     plan.blocks = 20;
     plan.seed = 1;
     std::ostringstream out;
-    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out, false);
+    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out, sweep::Columns::Window);
     return out.str();
 }
 
