@@ -25,6 +25,11 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
 
 constexpr std::string_view kNone = "none";
 
+std::invalid_argument TooManyValues()
+{
+    return std::invalid_argument("the list has more than " + std::to_string(sweep::kMaxCombinations) + " values");
+}
+
 // Appends the values of `item` to `values`, `before` other values of the list coming before them.
 template <typename T>
 void AppendItem(std::string_view item, T (*read)(std::string_view), std::vector<T>& values, std::size_t before = 0)
@@ -49,7 +54,7 @@ void AppendItem(std::string_view item, T (*read)(std::string_view), std::vector<
                                     std::to_string(to));
     const std::int64_t count = (to - from) / step + 1;
     if (before + values.size() + static_cast<std::size_t>(count) > sweep::kMaxCombinations)
-        throw std::invalid_argument("the list has more than " + std::to_string(sweep::kMaxCombinations) + " values");
+        throw TooManyValues();
     for (std::int64_t i = 0; i < count; ++i) // never past `to`, which may be the type's largest value
         values.push_back(static_cast<T>(from + i * step));
 }
@@ -85,6 +90,8 @@ std::vector<std::optional<T>> ParseSettingList(std::string_view text, T (*read)(
         if (item.empty())
             throw std::invalid_argument("'" + std::string(text) + "' has an empty item");
         if (item == kNone) {
+            if (settings.size() == sweep::kMaxCombinations)
+                throw TooManyValues();
             settings.emplace_back();
             continue;
         }

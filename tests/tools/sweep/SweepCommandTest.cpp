@@ -147,7 +147,8 @@ TEST(SweepCommand, HelpDescribesEveryOption)
     const process::Outcome outcome = RunBatch({"sweep", "--help"});
     EXPECT_EQ(outcome.exitCode, 0);
     for (const char* option : {"--mode", "--k", "--p", "--blocks", "--runs", "--seed", "--common-seeds", "--jobs",
-                               "--max-steps", "--csv", "--json", "--plot"})
+                               "--max-steps", "--csv", "--json", "--plot", "--window", "--modulo", "--answer-p",
+                               "--timeout"})
         EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
 }
 
