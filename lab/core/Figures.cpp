@@ -46,10 +46,11 @@ Figures RunFigures::Of(const Tally& tally) const
     figures.counts = counts;
     const auto delivered = static_cast<double>(counts.delivered);
     if (counts.sent > 0)
-        figures.throughput = sim::MeasuredThroughput(run_, {.delivered = delivered,
-                                                            .rerequests = static_cast<double>(counts.rerequests),
-                                                            .misdelivered = static_cast<double>(counts.misdelivered),
-                                                            .time = static_cast<double>(counts.time)});
+        figures.throughput = sim::MeasuredThroughput(run_,
+                                                     {.delivered = delivered,
+                                                      .rerequests = static_cast<double>(counts.rerequests),
+                                                      .misdelivered = static_cast<double>(counts.misdelivered),
+                                                      .time = static_cast<double>(counts.time)});
     // The theory of the blocks delivered so far: each block's tries are independent of the rest.
     const sim::TheoryFigures& theory = perBlock_;
     figures.theoryThroughput = theory.throughput;

@@ -211,8 +211,7 @@ TEST(MethodTheory, MeasuredThroughputCountsTheBlocksDeliveredRightly)
         {RunWith(Method::GoBack, -3, 999, 60, kIdeal), {50, 2, 0, 3000}, 0}, // no data in a block
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sim::MeasuredThroughput(c.run, c.counts), c.throughput) << Name(c.run.method) << " R "
-                                                                           << c.run.delay;
+        EXPECT_EQ(sim::MeasuredThroughput(c.run, c.counts), c.throughput) << Name(c.run.method) << " R " << c.run.delay;
     EXPECT_TRUE(std::isnan(sim::MeasuredThroughput(RunWith(Method::Wait, 10, 99, 0, lossy), {})));
 }
 

@@ -46,12 +46,13 @@ const std::vector<Transmission> kLog = {
 
 TEST(TransmissionCsv, TheIdealLinesFourColumns)
 {
-    EXPECT_EQ(Csv(kLog, {}), "slot,block,intact,fate\n"
-                             "0,1,1,delivered\n"
-                             "1,1,1,misdelivered\n"
-                             "2,2,0,rerequested\n"
-                             "3,3,0,discarded\n"
-                             "4,2,1,delivered\n");
+    EXPECT_EQ(Csv(kLog, {}),
+              "slot,block,intact,fate\n"
+              "0,1,1,delivered\n"
+              "1,1,1,misdelivered\n"
+              "2,2,0,rerequested\n"
+              "3,3,0,discarded\n"
+              "4,2,1,delivered\n");
 }
 
 // The number is the block's residue, empty when blocks carry their own; what the answer named
@@ -65,32 +66,36 @@ TEST(TransmissionCsv, TheMechanicsNineColumns)
     const std::string header = "slot,block,number,intact,fate,answer,named,answer_lost,cause\n";
     const Case cases[] = {
         {With([](sim::Mechanics& m) { m.modulo = 2; }),
-         header + "0,1,0,1,delivered,receipt,2,yes,new\n"
-                  "1,1,0,1,misdelivered,receipt,3,no,timer\n"
-                  "2,2,1,0,rerequested,rerequest,2,no,new\n"
-                  "3,3,0,0,discarded,none,,,back\n"
-                  "4,2,1,1,delivered,receipt,3,no,again\n"},
+         header +
+             "0,1,0,1,delivered,receipt,2,yes,new\n"
+             "1,1,0,1,misdelivered,receipt,3,no,timer\n"
+             "2,2,1,0,rerequested,rerequest,2,no,new\n"
+             "3,3,0,0,discarded,none,,,back\n"
+             "4,2,1,1,delivered,receipt,3,no,again\n"},
         {With([](sim::Mechanics& m) { m.modulo = 1; }),
-         header + "0,1,0,1,delivered,receipt,2,yes,new\n"
-                  "1,1,0,1,misdelivered,receipt,3,no,timer\n"
-                  "2,2,0,0,rerequested,rerequest,2,no,new\n"
-                  "3,3,0,0,discarded,none,,,back\n"
-                  "4,2,0,1,delivered,receipt,3,no,again\n"},
+         header +
+             "0,1,0,1,delivered,receipt,2,yes,new\n"
+             "1,1,0,1,misdelivered,receipt,3,no,timer\n"
+             "2,2,0,0,rerequested,rerequest,2,no,new\n"
+             "3,3,0,0,discarded,none,,,back\n"
+             "4,2,0,1,delivered,receipt,3,no,again\n"},
         {With([](sim::Mechanics& m) {
              m.timer = 40;
              m.lose = {0};
          }),
-         header + "0,1,,1,delivered,receipt,2,yes,new\n"
-                  "1,1,,1,misdelivered,receipt,3,no,timer\n"
-                  "2,2,,0,rerequested,rerequest,2,no,new\n"
-                  "3,3,,0,discarded,none,,,back\n"
-                  "4,2,,1,delivered,receipt,3,no,again\n"},
+         header +
+             "0,1,,1,delivered,receipt,2,yes,new\n"
+             "1,1,,1,misdelivered,receipt,3,no,timer\n"
+             "2,2,,0,rerequested,rerequest,2,no,new\n"
+             "3,3,,0,discarded,none,,,back\n"
+             "4,2,,1,delivered,receipt,3,no,again\n"},
         {With([](sim::Mechanics& m) { m.corrupt = {3}; }),
-         header + "0,1,,1,delivered,receipt,2,yes,new\n"
-                  "1,1,,1,misdelivered,receipt,3,no,timer\n"
-                  "2,2,,0,rerequested,rerequest,2,no,new\n"
-                  "3,3,,0,discarded,none,,,back\n"
-                  "4,2,,1,delivered,receipt,3,no,again\n"},
+         header +
+             "0,1,,1,delivered,receipt,2,yes,new\n"
+             "1,1,,1,misdelivered,receipt,3,no,timer\n"
+             "2,2,,0,rerequested,rerequest,2,no,new\n"
+             "3,3,,0,discarded,none,,,back\n"
+             "4,2,,1,delivered,receipt,3,no,again\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Csv(kLog, c.mechanics), c.csv) << c.csv;
@@ -113,8 +118,9 @@ TEST(TransmissionCsv, ALongLogInChunksIsTheWholeLog)
     csv.Finish();
     EXPECT_GT(chunks.size(), 2u);
     const std::string line = "2,2,,0,rerequested,rerequest,2,no,new\n";
-    EXPECT_EQ(text.size(), std::string("slot,block,number,intact,fate,answer,named,answer_lost,cause\n").size() +
-                               log.size() * line.size());
+    EXPECT_EQ(text.size(),
+              std::string("slot,block,number,intact,fate,answer,named,answer_lost,cause\n").size() +
+                  log.size() * line.size());
     EXPECT_TRUE(text.ends_with(line + line));
 }
 

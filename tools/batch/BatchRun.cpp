@@ -43,12 +43,10 @@ sim::MethodRunParameters ParametersOf(const RunOptions& options)
 // The mechanics' options given, as a refusal names them: "--window, --lose".
 std::string MechanicsOptions(const sim::Mechanics& mechanics)
 {
-    const std::pair<const char*, bool> given[] = {{"--window", mechanics.window.has_value()},
-                                                  {"--modulo", mechanics.modulo.has_value()},
-                                                  {"--answer-p", mechanics.answerP.has_value()},
-                                                  {"--timeout", mechanics.timer.has_value()},
-                                                  {"--corrupt", !mechanics.corrupt.empty()},
-                                                  {"--lose", !mechanics.lose.empty()}};
+    const std::pair<const char*, bool> given[] = {
+        {"--window", mechanics.window.has_value()},    {"--modulo", mechanics.modulo.has_value()},
+        {"--answer-p", mechanics.answerP.has_value()}, {"--timeout", mechanics.timer.has_value()},
+        {"--corrupt", !mechanics.corrupt.empty()},     {"--lose", !mechanics.lose.empty()}};
     std::string names;
     for (const auto& [name, isGiven] : given) {
         if (isGiven)
@@ -62,11 +60,10 @@ std::string RunSettings(const RunOptions& options)
 {
     const sim::Mechanics& mechanics = options.mechanics;
     std::string text = "--k " + std::to_string(options.k) + ", --p " + std::to_string(options.p);
-    const std::pair<const char*, std::optional<std::int64_t>> settings[] = {
-        {"--window", mechanics.window},
-        {"--modulo", mechanics.modulo},
-        {"--answer-p", mechanics.answerP},
-        {"--timeout", mechanics.timer}};
+    const std::pair<const char*, std::optional<std::int64_t>> settings[] = {{"--window", mechanics.window},
+                                                                            {"--modulo", mechanics.modulo},
+                                                                            {"--answer-p", mechanics.answerP},
+                                                                            {"--timeout", mechanics.timer}};
     for (const auto& [name, value] : settings) {
         if (value)
             text += std::string(", ") + name + " " + std::to_string(*value);

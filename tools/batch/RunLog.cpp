@@ -12,8 +12,8 @@ sim::RunEnd RunAndLog(const RunOptions& options, const RunProgressFunction& prog
 {
     const auto logTo = [&options, &progress](files::OutputFile& file, std::ostream& out) {
         sim::TransmissionCsv csv([&file](std::string_view text) { file.Write(text); }, options.mechanics);
-        const sim::RunEnd end =
-            Run(options, out, [&csv](const sim::Transmission& transmission) { csv.Add(transmission); }, progress);
+        const sim::RunEnd end = Run(
+            options, out, [&csv](const sim::Transmission& transmission) { csv.Add(transmission); }, progress);
         csv.Finish();
         file.Commit();
         return end;

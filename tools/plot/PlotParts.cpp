@@ -44,8 +44,7 @@ std::vector<Series> ByParameter(const std::vector<sweep::SweepRow>& rows, std::o
         return varying ? SettingOf(row.mechanics, *varying) : std::nullopt;
     };
     const auto ps = FirstComeValues<std::int32_t>(rows, [](const sweep::SweepRow& row) { return row.p; });
-    const auto methods =
-        FirstComeValues<sim::Method>(rows, [](const sweep::SweepRow& row) { return row.method; });
+    const auto methods = FirstComeValues<sim::Method>(rows, [](const sweep::SweepRow& row) { return row.method; });
     const auto values = FirstComeValues<std::optional<std::int64_t>>(rows, valueOf);
     std::vector<Series> series;
     std::size_t pairs = 0; // the pairs of p and method met so far

@@ -30,8 +30,8 @@ inline constexpr std::array<QRgb, kMaxPlotParameters> kPalette = {0x332288, 0xCC
 inline const QColor kKeyColour(0x77, 0x77, 0x77); // the legend's key to the symbols is no p's colour
 
 // A varying setting's values by their line and by the marker of their measured points.
-inline constexpr std::array<Qt::PenStyle, kMaxSettingValues> kSettingLines = {
-    Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+inline constexpr std::array<Qt::PenStyle, kMaxSettingValues> kSettingLines = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                                              Qt::DashDotLine, Qt::DashDotDotLine};
 inline constexpr std::array<QScatterSeries::MarkerShape, kMaxSettingValues> kSettingMarkers = {
     QScatterSeries::MarkerShapeCircle, QScatterSeries::MarkerShapeRectangle, QScatterSeries::MarkerShapeTriangle,
     QScatterSeries::MarkerShapeRotatedRectangle, QScatterSeries::MarkerShapePentagon};

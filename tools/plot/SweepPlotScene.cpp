@@ -59,14 +59,14 @@ public:
                                : "Relative throughput: data characters ÷ characters sent");
         x_->setLabelFormat("%d");
         const SweepRow& first = rows.front();
-        chart_.setTitle(QStringLiteral("%1 against k: %2 mode, %3N = %4 blocks, %5 from seed %6")
-                            .arg(timed ? "Throughput" : "Relative throughput")
-                            .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
-                            .arg(timed ? QStringLiteral("round trip R = %1, ").arg(first.delay) + FixedSettings(first)
-                                       : QString())
-                            .arg(first.blocks)
-                            .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
-                            .arg(first.seed));
+        chart_.setTitle(
+            QStringLiteral("%1 against k: %2 mode, %3N = %4 blocks, %5 from seed %6")
+                .arg(timed ? "Throughput" : "Relative throughput")
+                .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
+                .arg(timed ? QStringLiteral("round trip R = %1, ").arg(first.delay) + FixedSettings(first) : QString())
+                .arg(first.blocks)
+                .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
+                .arg(first.seed));
         for (const Series& series : series_)
             AddParameter(series, kPalette[series.colour]);
         AddKey();
@@ -266,8 +266,7 @@ private:
                      gui::penStyleOf(series->run.method));
         }
         if (drawnApproximate_)
-            line("≈ approximate, thin: the textbook's estimate", Qt::SolidLine,
-                 kApproximateWidth);
+            line("≈ approximate, thin: the textbook's estimate", Qt::SolidLine, kApproximateWidth);
         if (drawnPoints_) {
             auto* measured = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
             measured->setName(drawnBars_ ? "measured, bars ±1.96 standard errors" : "measured");

@@ -57,8 +57,12 @@ std::vector<sim::Mechanics> SettingsOf(const SweepPlan& plan)
         for (const auto& modulo : plan.modulos) {
             for (const auto& answerP : plan.answerPs) {
                 for (const auto& timer : plan.timers)
-                    settings.push_back(
-                        {.window = window, .modulo = modulo, .answerP = answerP, .timer = timer, .corrupt = {}, .lose = {}});
+                    settings.push_back({.window = window,
+                                        .modulo = modulo,
+                                        .answerP = answerP,
+                                        .timer = timer,
+                                        .corrupt = {},
+                                        .lose = {}});
             }
         }
     }
@@ -82,8 +86,8 @@ sim::MethodRunParameters SweepRow::Parameters(std::int64_t runSeed, std::optiona
 
 void CheckPlan(const SweepPlan& plan)
 {
-    const std::size_t sizes[] = {plan.methods.size(), plan.delays.size(), plan.windows.size(), plan.modulos.size(),
-                                 plan.answerPs.size(), plan.timers.size(), plan.ks.size(),    plan.ps.size()};
+    const std::size_t sizes[] = {plan.methods.size(),  plan.delays.size(), plan.windows.size(), plan.modulos.size(),
+                                 plan.answerPs.size(), plan.timers.size(), plan.ks.size(),      plan.ps.size()};
     // In a double, whose rounding cannot bring a product of lists of up to 10000 values each below the bound.
     const double combinations = std::accumulate(std::begin(sizes), std::end(sizes), 1.0, std::multiplies<>());
     if (combinations > kMaxCombinations) {
@@ -95,11 +99,11 @@ void CheckPlan(const SweepPlan& plan)
             throw std::invalid_argument("--method, --delay, --window, --modulo, --answer-p, --timeout, --k, --p: " +
                                         product + " combinations" + most);
         }
-        throw std::invalid_argument(plan.timed ? "--method, --delay, --k, --p: " +
-                                            std::to_string(static_cast<std::size_t>(combinations)) + " combinations" +
-                                            most
-                                               : "--k, --p: " + std::to_string(plan.ks.size()) + " × " +
-                                            std::to_string(plan.ps.size()) + " combinations" + most);
+        throw std::invalid_argument(
+            plan.timed ? "--method, --delay, --k, --p: " + std::to_string(static_cast<std::size_t>(combinations)) +
+                    " combinations" + most
+                       : "--k, --p: " + std::to_string(plan.ks.size()) + " × " + std::to_string(plan.ps.size()) +
+                    " combinations" + most);
     }
     const auto negative = std::find_if(plan.ks.begin(), plan.ks.end(), [](std::int32_t k) { return k < 0; });
     if (negative == plan.ks.end())

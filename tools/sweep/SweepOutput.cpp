@@ -88,7 +88,7 @@ struct Column {
     // they come: means and throughputs of at most 11 characters ("4.65661e-10", "2147483647"), z
     // of 12 with its sign. The table sizes the other columns by the planned rows.
     std::size_t measuredWidth = 0;
-    bool leftAligned = false; // names; numbers are right-aligned, so that their digits line up
+    bool leftAligned = false;       // names; numbers are right-aligned, so that their digits line up
     Columns from = Columns::Window; // the smallest of the sets of columns it belongs to
 };
 

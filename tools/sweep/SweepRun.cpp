@@ -67,11 +67,11 @@ struct RowSums {
         misdelivered += counts.misdelivered;
         lost += counts.lost;
         timeouts += counts.timeouts;
-        const long double share =
-            sim::MeasuredThroughput(row.Parameters(), {.delivered = static_cast<double>(counts.delivered),
-                                                       .rerequests = static_cast<double>(counts.rerequests),
-                                                       .misdelivered = static_cast<double>(counts.misdelivered),
-                                                       .time = static_cast<double>(counts.time)});
+        const long double share = sim::MeasuredThroughput(row.Parameters(),
+                                                          {.delivered = static_cast<double>(counts.delivered),
+                                                           .rerequests = static_cast<double>(counts.rerequests),
+                                                           .misdelivered = static_cast<double>(counts.misdelivered),
+                                                           .time = static_cast<double>(counts.time)});
         if (std::isfinite(share)) { // a run with no step has no throughput
             throughput += static_cast<std::uint64_t>(std::llround(share * kUnit));
             squares += static_cast<std::uint64_t>(std::llround(share * share * kUnit));
@@ -118,10 +118,11 @@ Measurement Measure(const SweepRow& row, const RowSums& sums)
     measured.misdelivered = static_cast<double>(sums.misdelivered) / runs;
     measured.lost = static_cast<double>(sums.lost) / runs;
     measured.timeouts = static_cast<double>(sums.timeouts) / runs;
-    measured.throughput = sim::MeasuredThroughput(row.Parameters(), {.delivered = measured.delivered,
-                                                                     .rerequests = measured.rerequests,
-                                                                     .misdelivered = measured.misdelivered,
-                                                                     .time = measured.time});
+    measured.throughput = sim::MeasuredThroughput(row.Parameters(),
+                                                  {.delivered = measured.delivered,
+                                                   .rerequests = measured.rerequests,
+                                                   .misdelivered = measured.misdelivered,
+                                                   .time = measured.time});
     measured.throughputError = sums.StandardError();
     if (sums.complete)
         measured.z =

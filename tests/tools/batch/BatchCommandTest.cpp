@@ -214,7 +214,8 @@ std::vector<std::string> FieldsOfTheSweep(std::initializer_list<std::string> ext
 // The columns of the log with the mechanics, read from its header.
 std::vector<std::string> FieldsOfTheLog()
 {
-    const Outcome outcome = RunBatch(RunArgs({"--seed", "1", "--modulo", "2", "--log", "-"}), process::Streams::OutputOnly);
+    const Outcome outcome =
+        RunBatch(RunArgs({"--seed", "1", "--modulo", "2", "--log", "-"}), process::Streams::OutputOnly);
     const std::size_t header = outcome.output.find('\n') + 1;
     return Split(outcome.output.substr(header, outcome.output.find('\n', header) - header), ',');
 }

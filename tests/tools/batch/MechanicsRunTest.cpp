@@ -19,8 +19,8 @@ using process::Streams;
 // A run of 30 blocks of 20 characters at p = 999 (P about 0.79), with `extra` options after its own.
 std::vector<std::string> RunArgs(std::initializer_list<std::string> extra)
 {
-    std::vector<std::string> args = {"run", "--mode", "experiment", "--k", "20", "--blocks", "30", "--p", "999",
-                                     "--seed", "1"};
+    std::vector<std::string> args = {"run", "--mode", "experiment", "--k",    "20", "--blocks",
+                                     "30",  "--p",    "999",        "--seed", "1"};
     args.insert(args.end(), extra);
     return args;
 }
@@ -47,29 +47,30 @@ TEST_P(MechanicsRunRefuses, WithStatusTwoAndAMessageNamingTheOption)
 
 INSTANTIATE_TEST_SUITE_P(
     BadValues, MechanicsRunRefuses,
-    testing::Values(Refused{RunArgs({"--window", "0"}), "--window: '0' is not an integer from 1 to 9223372036854775807"},
-                    Refused{RunArgs({"--window", "9223372036854775808"}), "--window: '9223372036854775808'"},
-                    Refused{RunArgs({"--window", "4 "}), "--window: '4 ' is not an integer"},
-                    Refused{RunArgs({"--window", "0x4"}), "--window: '0x4' is not an integer"},
-                    Refused{RunArgs({"--modulo", "0"}), "--modulo: '0' is not an integer from 1 to"},
-                    Refused{RunArgs({"--modulo", ""}), "--modulo: '' is not an integer"},
-                    Refused{RunArgs({"--answer-p", "99x", "--timeout", "100"}),
-                            "--answer-p: '99x' is not a valid integer value"},
-                    Refused{RunArgs({"--answer-p", "2147483648", "--timeout", "100"}),
-                            "--answer-p: '2147483648' is not a valid integer value"},
-                    Refused{RunArgs({"--timeout", "-1"}), "--timeout: '-1' is not an integer from 0 to 9223372036854775807"},
-                    Refused{RunArgs({"--timeout", "1e3"}), "--timeout: '1e3' is not an integer"},
-                    Refused{RunArgs({"--corrupt", ""}), "--corrupt: '' has an empty item"},
-                    Refused{RunArgs({"--corrupt", "-1"}), "--corrupt: '-1' is not an integer from 0"},
-                    Refused{RunArgs({"--corrupt", "1:3:0"}), "--corrupt: '1:3:0' has a step of 0"},
-                    Refused{RunArgs({"--corrupt", "3:1"}), "--corrupt: '3:1' is a reversed range: 3 is above 1"},
-                    Refused{RunArgs({"--lose", "1,,2", "--timeout", "100"}), "--lose: '1,,2' has an empty item"},
-                    Refused{RunArgs({"--lose", "none", "--timeout", "100"}), "--lose: 'none' is not an integer"}));
+    testing::Values(
+        Refused{RunArgs({"--window", "0"}), "--window: '0' is not an integer from 1 to 9223372036854775807"},
+        Refused{RunArgs({"--window", "9223372036854775808"}), "--window: '9223372036854775808'"},
+        Refused{RunArgs({"--window", "4 "}), "--window: '4 ' is not an integer"},
+        Refused{RunArgs({"--window", "0x4"}), "--window: '0x4' is not an integer"},
+        Refused{RunArgs({"--modulo", "0"}), "--modulo: '0' is not an integer from 1 to"},
+        Refused{RunArgs({"--modulo", ""}), "--modulo: '' is not an integer"},
+        Refused{RunArgs({"--answer-p", "99x", "--timeout", "100"}), "--answer-p: '99x' is not a valid integer value"},
+        Refused{RunArgs({"--answer-p", "2147483648", "--timeout", "100"}),
+                "--answer-p: '2147483648' is not a valid integer value"},
+        Refused{RunArgs({"--timeout", "-1"}), "--timeout: '-1' is not an integer from 0 to 9223372036854775807"},
+        Refused{RunArgs({"--timeout", "1e3"}), "--timeout: '1e3' is not an integer"},
+        Refused{RunArgs({"--corrupt", ""}), "--corrupt: '' has an empty item"},
+        Refused{RunArgs({"--corrupt", "-1"}), "--corrupt: '-1' is not an integer from 0"},
+        Refused{RunArgs({"--corrupt", "1:3:0"}), "--corrupt: '1:3:0' has a step of 0"},
+        Refused{RunArgs({"--corrupt", "3:1"}), "--corrupt: '3:1' is a reversed range: 3 is above 1"},
+        Refused{RunArgs({"--lose", "1,,2", "--timeout", "100"}), "--lose: '1,,2' has an empty item"},
+        Refused{RunArgs({"--lose", "none", "--timeout", "100"}), "--lose: 'none' is not an integer"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsThatNeverGoTogether, MechanicsRunRefuses,
     testing::Values(
-        Refused{RunArgs({"--lose", "1"}), "--answer-p, --lose: a lost answer would stop the run for ever: give --timeout"},
+        Refused{RunArgs({"--lose", "1"}),
+                "--answer-p, --lose: a lost answer would stop the run for ever: give --timeout"},
         Refused{RunArgs({"--answer-p", "999", "--max-steps", "100"}), "a lost answer would stop the run for ever"},
         Refused{RunArgs({"--delay", "60", "--timeout", "59"}), "--timeout: wait's timer must be at least --delay"},
         Refused{RunArgs({"--window", "2"}), "--window: wait sends a block and waits for its answer"},
@@ -134,29 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Wait: block 1's receipt is lost; at 26 + 60 the timer sends it again, and with two numbers
         // B drops the copy and receipts it anew, naming 1 (block 2 is number 1); each exchange
         // after it takes 26 + 60, so the third receipt comes at 86 + 3·86 = 344.
-        Expected{Clean({"--blocks", "3", "--delay", "60", "--timeout", "60", "--modulo", "2", "--lose", "0", "--log",
-                        "-"}),
-                 "delivered=3 rerequests=0 sent=4 discarded=1 time=344 misdelivered=0 lost=1 timeouts=1\n" + kHeader +
-                     "0,1,0,1,delivered,receipt,1,yes,new\n"
-                     "1,1,0,1,discarded,receipt,1,no,timer\n"
-                     "2,2,1,1,delivered,receipt,0,no,new\n"
-                     "3,3,0,1,delivered,receipt,1,no,new\n"},
+        Expected{
+            Clean({"--blocks", "3", "--delay", "60", "--timeout", "60", "--modulo", "2", "--lose", "0", "--log", "-"}),
+            "delivered=3 rerequests=0 sent=4 discarded=1 time=344 misdelivered=0 lost=1 timeouts=1\n" + kHeader +
+                "0,1,0,1,delivered,receipt,1,yes,new\n"
+                "1,1,0,1,discarded,receipt,1,no,timer\n"
+                "2,2,1,1,delivered,receipt,0,no,new\n"
+                "3,3,0,1,delivered,receipt,1,no,new\n"},
         // With no number at all B takes the copy for block 2: four blocks delivered, one of them
         // wrongly, and A, told by the copy's receipt, goes on to its block 2.
-        Expected{Clean({"--blocks", "3", "--delay", "60", "--timeout", "60", "--modulo", "1", "--lose", "0", "--log",
-                        "-"}),
-                 "delivered=4 rerequests=0 sent=4 discarded=0 time=344 misdelivered=1 lost=1 timeouts=1\n" + kHeader +
-                     "0,1,0,1,delivered,receipt,0,yes,new\n"
-                     "1,1,0,1,misdelivered,receipt,0,no,timer\n"
-                     "2,2,0,1,delivered,receipt,0,no,new\n"
-                     "3,3,0,1,delivered,receipt,0,no,new\n"},
+        Expected{
+            Clean({"--blocks", "3", "--delay", "60", "--timeout", "60", "--modulo", "1", "--lose", "0", "--log", "-"}),
+            "delivered=4 rerequests=0 sent=4 discarded=0 time=344 misdelivered=1 lost=1 timeouts=1\n" + kHeader +
+                "0,1,0,1,delivered,receipt,0,yes,new\n"
+                "1,1,0,1,misdelivered,receipt,0,no,timer\n"
+                "2,2,0,1,delivered,receipt,0,no,new\n"
+                "3,3,0,1,delivered,receipt,0,no,new\n"},
         // Goback, W = M = 4: the first window's four receipts are lost; block 1's timer (g = 4
         // slots) runs out at slot 5 and A goes back; B expects block 5, number 0, and takes the
         // four copies for blocks 5 to 8. The last receipt reaches A at (10 + 1)·26 + 60 = 346.
         Expected{Clean({"--blocks", "6", "--method", "goback", "--delay", "60", "--modulo", "4", "--window", "4",
                         "--timeout", "100", "--lose", "0:3", "--max-steps", "30", "--log", "-"}),
-                 "delivered=10 rerequests=0 sent=10 discarded=0 time=346 misdelivered=4 lost=4 timeouts=1\n" +
-                     kHeader +
+                 "delivered=10 rerequests=0 sent=10 discarded=0 time=346 misdelivered=4 lost=4 timeouts=1\n" + kHeader +
                      "0,1,0,1,delivered,receipt,1,yes,new\n"
                      "1,2,1,1,delivered,receipt,2,yes,new\n"
                      "2,3,2,1,delivered,receipt,3,yes,new\n"
@@ -229,7 +229,9 @@ TEST(MechanicsRun, TheLogHasTheMechanicsColumnsOnlyWithTheirOptions)
     EXPECT_EQ(header({}), "slot,block,intact,fate\n");
     EXPECT_EQ(header({"--method", "goback", "--delay", "60"}), "slot,block,intact,fate\n");
     for (const std::initializer_list<std::string> setting :
-         {std::initializer_list<std::string>{"--timeout", "0"}, {"--corrupt", "100000"}, {"--modulo", "1000"},
+         {std::initializer_list<std::string>{"--timeout", "0"},
+          {"--corrupt", "100000"},
+          {"--modulo", "1000"},
           {"--method", "selective", "--window", "100", "--delay", "60", "--max-steps", "1000"}})
         EXPECT_EQ(header(setting), kHeader) << *setting.begin();
 }
