@@ -213,7 +213,7 @@ int DoRun(const RunOptions& options)
     // shows is the lesson, not a failure.
     if (end == sim::RunEnd::Stuck)
         std::cerr << "the run is stuck: no answer on its way and no timer running can move station A again, so it "
-                     "ended with fewer than "
+                     "ended before A knew its "
                   << options.blocks << " blocks delivered; the counts are those it had then\n";
     return 0;
 }

@@ -125,7 +125,8 @@ std::string SweepOutputHelp()
 {
     return HelpList(
         "Output: a row for each (method, delay, window, modulo, answer_p, timeout, k, p), in that order from outer to\n"
-        "inner; a value that a row does not have is - in the table, empty in CSV, null in JSON:",
+        "inner; a value that a row does not have is - in the table, empty in CSV, null in JSON; the columns that come\n"
+        "with --method or --delay come with any of --window, --modulo, --answer-p and --timeout too:",
         {{"mode", "demo or experiment, as --mode"},
          {"k", "the data field length, data characters in a block, which is k+6 characters long"},
          {"p", "the error parameter, as «Параметр, определяющий ошибку» takes it: the larger, the fewer errors"},
@@ -178,7 +179,8 @@ std::string SweepOutputHelp()
           "w·P/(h+1) for selective; an estimate, not the model's value"},
          {"k_opt",
           "the k that gives the highest throughput_theory for this mode, p, method and R, from 1 to 1000000; "
-          "none when no block can ever be delivered"}});
+          "with the mechanics' settings, of the exact theory where there is one and of the approximation "
+          "elsewhere; none when no block can ever be delivered"}});
 }
 
 } // namespace batch

@@ -121,8 +121,9 @@ inline constexpr const char* kSweepJobs =
     "Threads that share the runs, at most one per core and one per run; the results are the same for any J; default: "
     "one per core";
 inline constexpr const char* kSweepMaxSteps =
-    "Stop every run after S exchange steps; also runs the (k, p) that are otherwise listed as not run, those that can "
-    "never deliver N blocks or are expected to take more than 10^11 steps; default: no limit";
+    "Stop every run after S exchange steps; also runs the rows that are otherwise listed as not run, those that can "
+    "never deliver N blocks, are expected to take more than 10^11 steps, or whose length the theory cannot tell (see "
+    "run --max-steps); settings that never go together are not run even so; default: no limit";
 inline constexpr const char* kSweepCsv =
     "Write the rows as CSV to FILE (-: stdout) instead of the table; default: none";
 inline constexpr const char* kSweepJson =
