@@ -76,7 +76,7 @@ struct SweepRow {
     // sim::WhyNotRun gave a reason.
     std::optional<Measurement> measured;
 
-    // The parameters of the row's run with `seed`, bounded by `maxSteps` when given.
+    // The parameters of the row's run seeded with `runSeed`, bounded by `maxSteps` when given.
     sim::MethodRunParameters Parameters(std::int64_t runSeed = 0,
                                         std::optional<std::int64_t> maxSteps = std::nullopt) const;
 };
