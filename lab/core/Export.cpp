@@ -13,7 +13,7 @@ bool WriteLog(const Setup& setup, std::int64_t transmissions, const std::functio
 {
     sim::MethodRunParameters run = setup.run;
     run.maxSent = std::min(run.maxSent, transmissions);
-    sim::TransmissionCsv csv(write);
+    sim::TransmissionCsv csv(write, run.mechanics);
     sim::RunWatch watch;
     watch.log = [&csv](const sim::Transmission& transmission, const sim::MethodCounts&) { csv.Add(transmission); };
     watch.stop = stop;

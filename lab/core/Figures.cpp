@@ -34,8 +34,7 @@ void Tallier::Add(const sim::Transmission& transmission, const sim::MethodCounts
 }
 
 RunFigures::RunFigures(const Setup& setup)
-    : k_(setup.run.k),
-      delay_(setup.run.delay),
+    : run_(setup.run),
       perBlock_(sim::Theory(setup.run.mode, setup.run.k, setup.run.p, 1, setup.run.method, setup.run.delay))
 {
 }
@@ -47,8 +46,11 @@ Figures RunFigures::Of(const Tally& tally) const
     figures.counts = counts;
     const auto delivered = static_cast<double>(counts.delivered);
     if (counts.sent > 0)
-        figures.throughput = sim::MeasuredThroughput(k_, delay_, delivered, static_cast<double>(counts.rerequests),
-                                                     static_cast<double>(counts.time));
+        figures.throughput = sim::MeasuredThroughput(run_,
+                                                     {.delivered = delivered,
+                                                      .rerequests = static_cast<double>(counts.rerequests),
+                                                      .misdelivered = static_cast<double>(counts.misdelivered),
+                                                      .time = static_cast<double>(counts.time)});
     // The theory of the blocks delivered so far: each block's tries are independent of the rest.
     const sim::TheoryFigures& theory = perBlock_;
     figures.theoryThroughput = theory.throughput;

@@ -61,8 +61,7 @@ public:
     Figures Of(const Tally& tally) const;
 
 private:
-    std::int32_t k_;
-    std::int64_t delay_;
+    sim::MethodRunParameters run_;
     sim::TheoryFigures perBlock_; // the theory of a run of one block
 };
 

@@ -80,38 +80,24 @@ void AddModeOption(CLI::App& command, sim::Mode& mode)
         ->check(CLI::IsMember(kModes));
 }
 
+// A window W or numbers M, as --window and --modulo take them: 1 or more.
+std::int64_t ReadAtLeastOne(std::string_view text)
+{
+    return ReadPlainInteger(text, 1, std::numeric_limits<std::int64_t>::max());
+}
+
+// A timer T, a transmission's or an answer's number: 0 or more.
+std::int64_t ReadCount(std::string_view text)
+{
+    return ReadPlainInteger(text, 0, std::numeric_limits<std::int64_t>::max());
+}
+
 const CLI::Validator kDataLength = DecimalFrom(&ReadDataLength, "DATA_LENGTH");
 const CLI::Validator kParameter = DecimalFrom(&ReadParameter, "PARAMETER");
 const CLI::Validator kDelay = DecimalFrom(&ReadDelay, "DELAY");
 const CLI::Validator kAnySeed = PlainInteger(std::numeric_limits<std::int64_t>::min());
-const CLI::Validator kCount = PlainInteger(0);
-
-} // namespace
-
-void AddRunCommand(CLI::App& app, RunOptions& options)
-{
-    CLI::App* run = app.add_subcommand("run", help::kRun);
-    AddModeOption(*run, options.mode);
-    run->add_option("--k", options.k, help::kRunK)->required()->type_name("INT")->transform(kDataLength);
-    run->add_option("--blocks", options.blocks, help::kRunBlocks)->required()->type_name("INT")->transform(kParameter);
-    run->add_option("--p", options.p, help::kRunP)->required()->type_name("INT")->transform(kParameter);
-    options.seed = sim::ClockSeconds();
-    run->add_option("--seed", options.seed, help::kRunSeed)->type_name("T")->transform(kAnySeed);
-    run->add_option("--max-steps", options.maxSteps, help::kRunMaxSteps)->type_name("S")->transform(kCount);
-    run->add_flag("--trace", options.trace, help::kRunTrace);
-    run->add_option_function<std::string>(
-           "--method", [&options](const std::string& name) { options.method = sim::MethodNamed(name); },
-           std::string(help::kMethods) + help::kRunMethodLine)
-        ->type_name("METHOD")
-        ->check(CLI::IsMember({"wait", "goback", "selective"}));
-    run->add_option("--delay", options.delay, std::string(help::kDelay) + "; default: 0")
-        ->type_name("R")
-        ->transform(kDelay);
-    run->add_option("--log", options.log, help::kRunLog)->type_name("FILE");
-    run->footer(RunOutputHelp() + "\n" + kWindowValuesHelp + help::kRunExamples);
-}
-
-namespace {
+const CLI::Validator kCount = DecimalFrom(&ReadCount, "PLAIN_INTEGER");
+const CLI::Validator kAtLeastOne = DecimalFrom(&ReadAtLeastOne, "PLAIN_INTEGER");
 
 // A parameter that a sweep needs to be at least 1.
 std::int32_t ReadPositive(std::string_view text)
@@ -144,7 +130,45 @@ CLI::Validator ListInto(std::vector<T>& values, T (*read)(std::string_view))
     return ParsedInto(values, [read](const std::string& text) { return ParseList(text, read); });
 }
 
+// The chosen faults of --corrupt or --lose, kept in `faults` as the check reads them.
+void AddFaultOption(CLI::App& command, const char* name, std::vector<std::int64_t>& faults, const char* help)
+{
+    command.add_option(name, CLI::callback_t{}, help)
+        ->type_name("LIST")
+        ->check(ParsedInto(faults, [](const std::string& text) { return ParseSet(text, &ReadCount); }));
+}
+
 } // namespace
+
+void AddRunCommand(CLI::App& app, RunOptions& options)
+{
+    CLI::App* run = app.add_subcommand("run", help::kRun);
+    AddModeOption(*run, options.mode);
+    run->add_option("--k", options.k, help::kRunK)->required()->type_name("INT")->transform(kDataLength);
+    run->add_option("--blocks", options.blocks, help::kRunBlocks)->required()->type_name("INT")->transform(kParameter);
+    run->add_option("--p", options.p, help::kRunP)->required()->type_name("INT")->transform(kParameter);
+    options.seed = sim::ClockSeconds();
+    run->add_option("--seed", options.seed, help::kRunSeed)->type_name("T")->transform(kAnySeed);
+    run->add_option("--max-steps", options.maxSteps, help::kRunMaxSteps)->type_name("S")->transform(kCount);
+    run->add_flag("--trace", options.trace, help::kRunTrace);
+    run->add_option_function<std::string>(
+           "--method", [&options](const std::string& name) { options.method = sim::MethodNamed(name); },
+           std::string(help::kMethods) + help::kRunMethodLine)
+        ->type_name("METHOD")
+        ->check(CLI::IsMember({"wait", "goback", "selective"}));
+    run->add_option("--delay", options.delay, std::string(help::kDelay) + "; default: 0")
+        ->type_name("R")
+        ->transform(kDelay);
+    run->add_option("--log", options.log, help::kRunLog)->type_name("FILE");
+    sim::Mechanics& mechanics = options.mechanics;
+    run->add_option("--window", mechanics.window, help::kWindow)->type_name("W")->transform(kAtLeastOne);
+    run->add_option("--modulo", mechanics.modulo, help::kModulo)->type_name("M")->transform(kAtLeastOne);
+    run->add_option("--answer-p", mechanics.answerP, help::kAnswerP)->type_name("PA")->transform(kParameter);
+    run->add_option("--timeout", mechanics.timer, help::kTimeout)->type_name("T")->transform(kCount);
+    AddFaultOption(*run, "--corrupt", mechanics.corrupt, help::kCorrupt);
+    AddFaultOption(*run, "--lose", mechanics.lose, help::kLose);
+    run->footer(RunOutputHelp() + "\n" + RunLogHelp() + "\n" + kWindowValuesHelp + help::kRunExamples);
+}
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
 {
@@ -172,6 +196,18 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
         ->type_name("LIST")
         ->check(ListInto(plan.delays, &ReadDelay))
         ->each(timed);
+    const auto mechanical = [&plan](const std::string&) { plan.timed = plan.mechanics = true; };
+    const std::string settingList = help::kSettingList;
+    const auto addSetting = [&](const char* name, std::string& text, auto& values, auto read, const char* about) {
+        sweep->add_option(name, text, settingList + about + help::kSweepMechanicsColumns)
+            ->type_name("LIST")
+            ->check(ParsedInto(values, [read](const std::string& list) { return ParseSettingList(list, read); }))
+            ->each(mechanical);
+    };
+    addSetting("--window", command.windowList, plan.windows, &ReadAtLeastOne, help::kWindow);
+    addSetting("--modulo", command.moduloList, plan.modulos, &ReadAtLeastOne, help::kModulo);
+    addSetting("--answer-p", command.answerPList, plan.answerPs, &ReadParameter, help::kAnswerP);
+    addSetting("--timeout", command.timeoutList, plan.timers, &ReadCount, help::kTimeout);
     sweep->add_option("--blocks", plan.blocks, help::kSweepBlocks)->required()->type_name("N")->transform(positive);
     sweep->add_option("--runs", plan.runs, help::kSweepRuns)->type_name("R")->transform(positive);
     plan.seed = sim::ClockSeconds();
