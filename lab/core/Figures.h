@@ -46,6 +46,7 @@ struct Figures {
     sim::MethodCounts counts;
     double throughput = 0;       // data characters delivered per character time
     double theoryThroughput = 0; // the method's η
+    bool theoryApproximate = false; // the textbook's approximation: no closed form for the settings
     double expectedRerequests = 0;
     double rerequestsSd = 0;
     std::optional<double> z; // none before a block is delivered

@@ -9,11 +9,12 @@ Snapshot RunFull(const Setup& setup, const std::atomic<bool>* stop, const Progre
 {
     using Clock = std::chrono::steady_clock;
     History history;
+    Marker marker(setup.run.method);
     Tallier tally;
     Clock::time_point due = Clock::now() + run.every;
     sim::RunWatch watch;
     watch.log = [&](const sim::Transmission& transmission, const sim::MethodCounts& counts) {
-        history.Add({transmission, counts.sent - 1, std::nullopt});
+        history.Add(marker.Next(transmission, counts));
         tally.Add(transmission, counts);
         // The clock is read once in a few thousand transmissions: it costs more than one.
         if (progress && (counts.sent & 4095) == 0 && Clock::now() >= due) {
@@ -23,7 +24,7 @@ Snapshot RunFull(const Setup& setup, const std::atomic<bool>* stop, const Progre
     };
     watch.stop = stop;
     const sim::MethodOutcome outcome = sim::RunMethod(setup.run, watch, {.threads = run.threads});
-    return {{outcome.counts, tally.Now().settled}, history.Copy(), outcome.Completed()};
+    return {{outcome.counts, tally.Now().settled}, history.Copy(), outcome.end};
 }
 
 } // namespace lab

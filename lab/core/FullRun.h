@@ -7,6 +7,8 @@
 #include "lab/core/History.h"
 #include "lab/core/Setup.h"
 
+#include "sim/engine/MethodRun.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -16,7 +18,9 @@ namespace lab {
 struct Snapshot {
     Tally tally;
     std::vector<Mark> recent; // oldest first
-    bool completed = false;   // N blocks delivered
+    sim::RunEnd end = sim::RunEnd::Stopped;
+
+    bool Completed() const noexcept { return end == sim::RunEnd::Completed; }
 };
 
 // Runs the setup through until N blocks are delivered, the most transmissions are made or

@@ -57,6 +57,12 @@ public:
         return arrives;
     }
 
+    // The answers B has sent so far: the next one's number.
+    std::int64_t Sent() const noexcept { return sent_; }
+    // Chooses answer `answer`, which B has not sent yet and which comes after every answer
+    // chosen so far, to be lost.
+    void Lose(std::int64_t answer) { lose_.push_back(answer); }
+
     // The answers' verdicts drawn one answer after another from their own generator, 64 at a
     // time, for a run that goes a transmission at a time.
     static NextChunk Drawn(Mode mode, std::int32_t answerP, std::int64_t seed)

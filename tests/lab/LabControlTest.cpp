@@ -28,6 +28,11 @@ public:
     int journalChanges = 0;
 
     lab::Inputs ReadInputs() const override { return inputs; }
+    void ShowInputs(const lab::Inputs& shown) override
+    {
+        inputs = shown;
+        inputs.faults = {}; // the control keeps them
+    }
     void SetTicking(bool on, int milliseconds) override
     {
         ticking = on;

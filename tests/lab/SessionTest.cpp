@@ -94,7 +94,7 @@ TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
         const lab::Snapshot end =
             lab::RunFull(SetupOf(c), nullptr, [&](const lab::Tally&, const lab::History&) { ++progressCalls; },
                          {std::chrono::milliseconds(0)});
-        EXPECT_TRUE(end.completed) << Describe(c);
+        EXPECT_TRUE(end.Completed()) << Describe(c);
         EXPECT_EQ(end.tally.counts, expected.counts) << Describe(c);
         const std::size_t kept = std::min(expected.log.size(), lab::kHistory);
         ASSERT_EQ(end.recent.size(), kept) << Describe(c);
@@ -136,7 +136,7 @@ TEST(LabFullRunOnThreads, AStopEndsTheRunBetweenChunksWithWhatItMade)
         if (tally.counts.sent > 100000)
             stop = true;
     });
-    EXPECT_FALSE(end.completed);
+    EXPECT_FALSE(end.Completed());
     EXPECT_GT(end.tally.counts.sent, 100000);
     EXPECT_LT(end.tally.counts.sent, 10'000'000);
     ASSERT_EQ(end.recent.size(), lab::kHistory);
