@@ -215,8 +215,6 @@ public:
     std::int64_t Base() const noexcept { return base_; }
     std::int64_t Next() const noexcept { return next_; }
     std::int64_t NextStart() const noexcept { return slot_ * settings_.timing.length; }
-    // The block A sends next, once prepared.
-    std::int64_t Sending() const noexcept { return sending_ ? sending_->block : next_; }
     bool KnownDelivered(std::int64_t block) const noexcept;
     std::vector<std::int64_t> Queue() const;
     std::int64_t Expected() const noexcept { return expected_; }

@@ -148,8 +148,9 @@ TEST(LabDiagram, WritesTheReceivedBlockFromTheKeptStateOrFromTheSeed)
             const bool hit = kept[3] == u'*';
             EXPECT_EQ(kept.size(), hit ? 12 : 11 + name.size()) << i;
             EXPECT_EQ(kept.find(u'*') != std::u16string::npos, !paced[i].transmission.intact) << i;
-            if (!hit)
+            if (!hit) {
                 EXPECT_EQ(kept.substr(3, name.size()), name) << i;
+            }
             sawCorrupted |= !paced[i].transmission.intact;
         }
         EXPECT_TRUE(sawCorrupted);
