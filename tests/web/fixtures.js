@@ -85,13 +85,22 @@ class LabPage {
   }
   // The text twin of the diagram: [slot, block, intact, outcome] a row.
   async table() {
-    return this.page.evaluate(() => [...document.querySelectorAll('#Transmissions tbody tr')]
-      .map((row) => [...row.cells].map((cell) => cell.textContent)));
+    return this.cells('#Transmissions tbody tr', ['slot', 'block', 'intact', 'fate']);
   }
   // The rows marked as the diagram's stretch, as table() gives them.
   async marked() {
-    return this.page.evaluate(() => [...document.querySelectorAll('#Transmissions tbody tr[aria-current="true"]')]
-      .map((row) => [...row.cells].map((cell) => cell.textContent)));
+    return this.cells('#Transmissions tbody tr[aria-current="true"]', ['slot', 'block', 'intact', 'fate']);
+  }
+  // Every column of the table, a row as { slot, block, name, intact, fate, answer, cause }.
+  async transmissions() {
+    const columns = ['slot', 'block', 'name', 'intact', 'fate', 'answer', 'cause'];
+    const rows = await this.cells('#Transmissions tbody tr', columns);
+    return rows.map((row) => Object.fromEntries(columns.map((column, i) => [column, row[i]])));
+  }
+  // The texts of the `columns` of the rows that `selector` finds.
+  async cells(selector, columns) {
+    return this.page.evaluate(([rows, names]) => [...document.querySelectorAll(rows)]
+      .map((row) => names.map((name) => row.querySelector(`[data-column="${name}"]`).textContent)), [selector, columns]);
   }
   // The journal as its table shows it: its headings and its rows.
   async journal() {

@@ -6,8 +6,8 @@
 const { test, expect, batchLog } = require('./fixtures');
 
 const kSeed = 1700000000;
-const kCsvHeader = 'mode,method,delay,k,p,q,h,blocks,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,sent,'
-  + 'discarded,time,throughput,throughput_theory,k_opt,completed';
+const kCsvHeader = 'mode,method,delay,k,p,q,h,blocks,seed,window,modulo,answer_p,timeout,corrupt,lose,delivered,rerequests,'
+  + 'rerequests_theory,rerequests_sd,z,sent,discarded,time,misdelivered,lost,timeouts,throughput,throughput_theory,k_opt,completed';
 // The CSV's columns that the table shows as the catalogue's words rather than as written.
 const kWorded = ['mode', 'method', 'completed'];
 
