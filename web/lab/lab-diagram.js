@@ -20,7 +20,7 @@ const kPalette = {
   misdelivered: '#F0E442', // yellow
   line: '#000000',
 };
-const kLostAt = 0.55; // of the way from B to A, where a lost answer's arrow stops
+const kLostAt = 0.35; // of the way from B to A, where a lost answer's arrow stops
 const kFont = '11px "Liberation Sans", Arial, sans-serif';
 const kMonoFamily = '"Liberation Mono", monospace';
 const kTextSize = 11; // px
@@ -54,7 +54,8 @@ class Diagram {
       .concat(texts.text(frame.method === 'wait' ? 'wait.idle' : 'idle'));
     const left = Math.max(...named.map((text) => context.measureText(text).width)) + 20;
     const a = Math.min(left, width * 0.34);
-    let b = width - 12;
+    // B's name, centred on its line, within the canvas.
+    let b = width - Math.max(12, context.measureText(texts.text('station.b')).width / 2 + 2);
     let characters = kTextSize;
     if (frame.characters > 0) {
       context.font = `${kTextSize}px ${kMonoFamily}`;
@@ -185,15 +186,18 @@ function drawAnswer(context, answer, { b: from, a: to, start, end }, texts) {
   }
 }
 
+// On a white halo, so that it reads over a band and its name.
 function drawCross(context, x, y) {
-  context.strokeStyle = kPalette.line;
-  context.lineWidth = 2;
   context.beginPath();
   context.moveTo(x - 4, y - 4);
   context.lineTo(x + 4, y + 4);
   context.moveTo(x + 4, y - 4);
   context.lineTo(x - 4, y + 4);
-  context.stroke();
+  for (const [colour, width] of [['#ffffff', 4], [kPalette.line, 2]]) {
+    context.strokeStyle = colour;
+    context.lineWidth = width;
+    context.stroke();
+  }
 }
 
 // A timer that ran out: a clock on A's line at its moment.
@@ -473,7 +477,7 @@ class Painter {
   }
   paint() {
     const sideBySide = this.lab.lanes().length > 0;
-    document.querySelector('main').classList.toggle('lanes', sideBySide);
+    document.querySelector('main').classList.toggle('side-by-side', sideBySide);
     document.getElementById('LanesPanel').hidden = !sideBySide;
     fillLines(document.getElementById('RunFigures'), this.lab.runPanel(), this.texts);
     fillLines(document.getElementById('PreviewFigures'), this.lab.previewPanel(), this.texts);

@@ -177,10 +177,11 @@ class LabWindow {
     $('State').dataset.state = state;
     $('State').textContent = this.texts.text(`state.${state}`);
     const controls = this.lab.controls();
+    enableInputs(controls.inputs);
+    // After the inputs: saving the scenario sits among them, and may be used while a run goes.
     for (const [id, control] of Object.entries(kButtons)) $(id).disabled = !controls[control];
     $('Pause').dataset.text = state === 'paused' ? 'resume' : 'pause';
     $('Pause').textContent = this.texts.text($('Pause').dataset.text);
-    enableInputs(controls.inputs);
     this.painter.stateChanged(state);
   }
   // The seed a run took from the clock goes into its empty field, so that the inputs show the run.
