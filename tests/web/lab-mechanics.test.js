@@ -117,6 +117,78 @@ test.describe('the marks stand at their transmissions: in the table\'s cells and
   }
 });
 
+// Go-back with W = M = 4 and its four receipts lost: A sends blocks 1 to 4, named 0 to 3, which B
+// takes; A's timer of block 1 runs out and it goes back to its base, while B expects block 5,
+// which goes by the name 0 that A's block 1 carries.
+test('the stations\' cells move with each step, named as the blocks go', async ({ site, lab, page }) => {
+  await lab.open(site, kSeed);
+  await chooseLesson(page, kLessons[2]);
+  const stations = () => page.evaluate(() => [...document.querySelectorAll('#Stations p, #Stations ul')]
+    .map((part) => (part.tagName === 'P' ? part.textContent
+      : [...part.children].map((cell) => `${cell.textContent} ${cell.dataset.state}`).join(', '))));
+  await expect(page.locator('#StationsPanel')).toBeHidden();
+  const after = {
+    1: ['Station A: base = 1, next = 2; window W = 4', '0 out, 1 room, 2 room, 3 room', 'Station B expects block 2', '1 expected'],
+    2: ['Station A: base = 1, next = 3; window W = 4', '0 out, 1 out, 2 room, 3 room', 'Station B expects block 3', '2 expected'],
+    4: ['Station A: base = 1, next = 1; window W = 4', '0 room, 1 room, 2 room, 3 room', 'Station B expects block 5',
+      '0 expected'],
+    5: ['Station A: base = 1, next = 2; window W = 4', '0 out, 1 room, 2 room, 3 room', 'Station B expects block 6',
+      '1 expected'],
+  };
+  for (let step = 1; step <= 5; ++step) {
+    await page.keyboard.press('Alt+N');
+    if (after[step]) expect(await stations(), `after step ${step}`).toEqual(after[step]);
+  }
+  await expect(page.locator('#Stations [data-row="sender"] li').first()).toHaveAttribute('aria-label',
+    'block 1, number 0: sent, not known delivered');
+  await expect(page.locator('#StationsLegend li')).toHaveText(['sent, not known delivered', 'known delivered',
+    'queued to send again', 'room in the window', 'expected', 'received, waiting for the ones before', 'not received']);
+});
+
+test.describe('a setting of the mechanics that is wrong, or does not go with the others, is refused at its field', () => {
+  for (const bad of [
+    { inputs: { method: 'goback', window: '0' }, field: 'window',
+      message: "'0': the window is a whole number of at least 1 (empty: unlimited)" },
+    { inputs: { method: 'wait', window: '2' }, field: 'window',
+      message: 'With decision feedback with waiting station A holds one block, a window of 1 always: leave the window empty.' },
+    { inputs: { method: 'goback', modulo: '1' }, field: 'modulo',
+      message: "'1': go-back and selective need at least two numbers (M ≥ 2)" },
+    { inputs: { method: 'selective', timer: 'soon' }, field: 'timer',
+      message: "'soon': the timer is a whole number from 0 to 1000000000000 (empty: no timer)" },
+    { inputs: { method: 'selective', answerP: '999' }, field: 'timer',
+      message: 'Station A notices a lost answer only by its timer: set the timer T.' },
+    { inputs: { method: 'wait', delay: '60', timer: '30' }, field: 'timer',
+      message: "'30': with decision feedback with waiting the timer must be no shorter than the round trip R, or it runs out "
+        + 'before the answer comes.' },
+  ]) {
+    test(`${bad.field}: ${JSON.stringify(bad.inputs)}`, async ({ site, lab, page }) => {
+      await lab.open(site, kSeed);
+      await lab.setInputs(bad.inputs);
+      await page.locator('#Start').click();
+      const box = page.getByRole('alertdialog', { name: 'Error' });
+      await expect(box.locator('#ErrorBoxMessage')).toHaveText(bad.message);
+      await box.getByRole('button', { name: 'OK' }).click();
+      await expect(page.locator(`#${bad.field}`)).toBeFocused();
+      expect(await lab.state()).toBe('idle');
+    });
+  }
+});
+
+test('a theory with no closed form reads as the textbook\'s approximation, and the chart draws it thin', async ({ site, lab, page }) => {
+  await lab.open(site, kSeed);
+  await lab.setInputs({ method: 'goback', k: '20', delay: '60', window: '2' });
+  await expect(page.locator('#PreviewFigures [data-id="previewThroughput"] .value')).toHaveText(/^≈ 0\.\d+$/);
+  await expect(page.locator('#PreviewFigures [data-id="previewThroughput"] .note'))
+    .toHaveText('an approximation: no exact formula for these settings');
+  await expect(page.locator('#Chart [data-method="goback"] polyline[data-approximate]')).not.toHaveCount(0);
+  await expect(page.locator('#Chart text').filter({ hasText: /^approximation$/ })).toHaveCount(1);
+  // Without the window the theory is exact again: no approximation drawn nor named.
+  await lab.setInputs({ window: '' });
+  await expect(page.locator('#PreviewFigures [data-id="previewThroughput"] .value')).toHaveText(/^0\.\d+$/);
+  await expect(page.locator('#Chart polyline[data-approximate]')).toHaveCount(0);
+  await expect(page.locator('#Chart text').filter({ hasText: /^approximation$/ })).toHaveCount(0);
+});
+
 test('faults chosen while stepping give the runner\'s run with the same --corrupt and --lose', async ({ site, lab, page }) => {
   const run = { method: 'goback', rule: 'experiment', k: '5', n: '10', p: '99', delay: '30', seed: '7' };
   await lab.open(site, kSeed);
@@ -180,6 +252,22 @@ test('the three methods side by side step together on one seed, each the runner\
     for (const method of methods) expect((await lab.lane(method)).Transmissions, `${method} ${step}`).toBe(String(sentBy(method, step)));
   }
   await expect(page.locator('#Stations .stations')).toHaveCount(3);
+  // In a row, each diagram above its figures; on a phone one lane under another.
+  const lanes = () => Promise.all(methods.flatMap((method) => [`#Lane-${method}`, `#LaneFigures-${method}`])
+    .map((id) => page.locator(id).boundingBox()));
+  const [waitDiagram, waitFigures, ...others] = await lanes();
+  expect(waitFigures.y).toBeGreaterThanOrEqual(waitDiagram.y + waitDiagram.height);
+  for (const [diagram, figures] of [others.slice(0, 2), others.slice(2)]) {
+    expect(diagram.y).toBe(waitDiagram.y);
+    expect(figures.y).toBe(waitFigures.y);
+  }
+  expect(others[2].x).toBeGreaterThanOrEqual(others[0].x + others[0].width);
+  expect(others[0].x).toBeGreaterThanOrEqual(waitDiagram.x + waitDiagram.width);
+  await page.setViewportSize({ width: 390, height: 844 });
+  const stacked = await lanes();
+  for (let i = 1; i < stacked.length; ++i) expect(stacked[i].y).toBeGreaterThanOrEqual(stacked[i - 1].y + stacked[i - 1].height);
+  for (const box of stacked) expect(box.x + box.width).toBeLessThanOrEqual(390);
+  await page.setViewportSize({ width: 1280, height: 720 });
   await lab.stepToEnd();
   expect(await lab.state()).toBe('completed');
   for (const method of methods) {
