@@ -514,15 +514,15 @@ class Painter {
       ...diagrams.flatMap(({ canvas }) => [canvas.clientWidth, canvas.clientHeight])].join();
     if (drawn === this.drawn) return;
     this.drawn = drawn;
+    this.table.follow(this.lab, this.runs); // side by side it has no run of its own: empty
     if (sideBySide) {
-      // Too narrow for the characters B received: the table of a run by itself has them.
+      // Too narrow for the characters B received.
       this.lanes.forEach((diagram, lane) => diagram.draw({ ...this.lab.frame(lane, this.top, range.span), characters: 0 },
         this.top, range.span, this.texts));
       return;
     }
     const frame = this.lab.frame(-1, this.top, range.span);
     this.diagram.draw(frame, this.top, range.span, this.texts);
-    this.table.follow(this.lab, this.runs);
     const numbers = frame.bands.map((band) => band.number);
     if (numbers.length > 0) this.table.mark(Math.min(...numbers), Math.max(...numbers), this.follow);
   }

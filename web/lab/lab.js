@@ -5,8 +5,9 @@
 // the state, the seed, errors and the journal show, and Web Workers for full runs. It paints
 // what the core hands it (the panels, the diagram's frame and its table, the stations, the chart,
 // the journal; side by side, three lanes), a going run's once a frame at most, and writes the
-// exports and the scenarios. The browser keeps the inputs and the journal across a reload. Keys: Enter starts (unless a button has the focus), Esc stops,
-// Alt+P pauses or resumes, Alt+N steps, Alt+F starts a full run.
+// exports and the scenarios. The browser keeps the inputs and the journal across a reload.
+// Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P pauses or resumes, Alt+N
+// steps, Alt+F starts a full run.
 
 const $ = (id) => document.getElementById(id);
 const kKept = { inputs: 'rosoj-lab.inputs', journal: 'rosoj-lab.journal' };
