@@ -3,6 +3,7 @@
 
 #include "sim/channel/Framing.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace lab {
@@ -63,22 +64,28 @@ sim::MethodCounts Session::Counts() const
     return std::visit([](const auto& method) { return method.Counts(); }, method_);
 }
 
+namespace {
+
+// Adds `number` to a list of chosen faults, which stays in order with each once: the run may
+// have brought some from its start that lie further on.
+void Choose(std::vector<std::int64_t>& faults, std::int64_t number)
+{
+    const auto at = std::lower_bound(faults.begin(), faults.end(), number);
+    if (at == faults.end() || *at != number)
+        faults.insert(at, number);
+}
+
+} // namespace
+
 void Session::CorruptNext()
 {
-    const std::int64_t next = Counts().sent;
-    std::vector<std::int64_t>& corrupt = setup_.run.mechanics.corrupt;
-    if (corrupt.empty() || corrupt.back() < next)
-        corrupt.push_back(next);
+    Choose(setup_.run.mechanics.corrupt, Counts().sent);
 }
 
 void Session::LoseNext()
 {
-    const std::int64_t next = answers_.Sent();
-    std::vector<std::int64_t>& lose = setup_.run.mechanics.lose;
-    if (lose.empty() || lose.back() < next) {
-        lose.push_back(next);
-        answers_.Lose(next);
-    }
+    Choose(setup_.run.mechanics.lose, answers_.Sent());
+    answers_.Lose(answers_.Sent());
 }
 
 const Mark& Session::Step()

@@ -32,6 +32,7 @@ struct RunOptions {
     std::optional<sim::Method> method; // none: wait
     std::optional<std::int64_t> delay; // R; none: 0
     std::optional<std::string> log;    // the path of the log of transmissions, "-" for stdout
+    std::optional<std::string> scenario; // the file the options above were read from, if any
     // The protocol's mechanics, each at its default (the ideal line) unless named on the command
     // line: with any of them the line and the log also tell what the mechanics did.
     sim::Mechanics mechanics;

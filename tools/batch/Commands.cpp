@@ -114,7 +114,7 @@ void Write(const RowStream& stream, const std::string& text)
 // goes to the same terminal.
 bool ShowsProgress(const RunOptions& options)
 {
-    if (!isatty(STDERR_FILENO) || (options.log == "-" && isatty(STDOUT_FILENO)))
+    if (!isatty(STDERR_FILENO) || (options.log && files::SameFile(*options.log, "-") && isatty(STDOUT_FILENO)))
         return false;
     return sim::ExpectedSeconds(options.mode, options.k, options.p, options.blocks, options.Method(), options.Delay()) >
         kProgressAfterSeconds;

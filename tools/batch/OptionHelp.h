@@ -78,13 +78,20 @@ inline constexpr const char* kRunMethodLine =
 inline constexpr const char* kRunLog =
     "Write every transmission to FILE as CSV, one line each (its columns: see Log below); -: standard output, after "
     "the counts line; default: none";
+inline constexpr const char* kNeededUnlessScenario = "; needed, unless --scenario sets the run";
+inline constexpr const char* kRunScenario =
+    "Run the scenario in FILE, a small JSON file that the lab saves («Сохранить сценарий…») and that ships with it "
+    "for the classic lessons: its method, mode, k, N, p, R, seed, the mechanics' settings and the chosen faults, "
+    "so that the run is the lab's transmission for transmission. None of the options it sets may be given beside "
+    "it; --max-steps, --trace and --log may";
 inline constexpr const char* kRunExamples =
     "\n\nExamples:\n"
     "  rosoj-batch run --mode experiment --k 5 --blocks 3000 --p 99 --seed 1\n"
     "  rosoj-batch run --mode demo --k 5 --blocks 10 --p 99 --seed 1700000000 --trace\n"
     "  rosoj-batch run --mode experiment --k 20 --blocks 10 --p 99 --seed 1 --method goback --delay 60 --log -\n"
     "  rosoj-batch run --mode experiment --k 20 --blocks 3 --p 99999 --seed 1 --modulo 2 --timeout 60 --delay 60 "
-    "--lose 0 --log -";
+    "--lose 0 --log -\n"
+    "  rosoj-batch run --scenario /usr/share/rosoj/scenarios/wait-lost-receipt-two-numbers.json --log -";
 
 // sweep
 inline constexpr const char* kSweep =

@@ -19,7 +19,8 @@ sim::RunEnd RunAndLog(const RunOptions& options, const RunProgressFunction& prog
         return end;
     };
     std::ostringstream line;
-    if (*options.log != "-") {
+    // Standard output by any name ("-", /dev/stdout, the file that > opened) takes the line first.
+    if (!files::SameFile(*options.log, "-")) {
         files::OutputFile file("--log", *options.log); // a path that cannot be written stops the run before it starts
         const sim::RunEnd end = logTo(file, line);
         files::WriteStandardOutput(line.str());
@@ -29,7 +30,7 @@ sim::RunEnd RunAndLog(const RunOptions& options, const RunProgressFunction& prog
     // which draws the same, once for the line and once for the log.
     Run(options, line, {}, progress);
     files::WriteStandardOutput(line.str());
-    files::OutputFile file("--log", "-");
+    files::OutputFile file("--log", *options.log);
     std::ostringstream again;
     return logTo(file, again);
 }
