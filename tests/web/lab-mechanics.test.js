@@ -4,8 +4,9 @@
 // while stepping are the runner's --corrupt and --lose; the marks of a lost answer, a timer, a
 // copy and a misdelivered block stand in the table's cells of their transmissions and in the
 // diagram's accessible name; the three methods side by side step together, each the runner's run;
-// a scenario saved from the page opens again as the same inputs, seed and faults, and a broken
-// one says why; on a phone the run's and the faults' buttons stay in view while stepping.
+// a scenario saved from the page opens again as the same inputs, seed and faults, and the runner
+// runs it as the page did, and a broken one says why; on a phone the run's and the faults'
+// buttons stay in view while stepping.
 const { test, expect, batchLog } = require('./fixtures');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -284,9 +285,6 @@ test('the three methods side by side step together on one seed, each the runner\
   await expect(page.locator('#LanesPanel')).toBeHidden();
 });
 
-// Whether the runner reads a scenario's file (`rosoj-batch run --scenario FILE`).
-const kRunnerReadsScenarios = execFileSync(kBatch, ['run', '--help'], { encoding: 'utf8' }).includes('--scenario');
-
 test('a scenario saved from the page opens again as its inputs, seed and faults', async ({ site, lab, page }, testInfo) => {
   const run = { method: 'selective', rule: 'demonstration', k: '8', n: '9', p: '999', delay: '40', seed: '12', window: '3',
     modulo: '8', answerP: '9999', timer: '60' };
@@ -322,17 +320,8 @@ test('a scenario saved from the page opens again as its inputs, seed and faults'
   const expected = batchLog({ ...run, corrupt: [3], lose: [Number(lost)], maxSteps: 1000 });
   expectCounts(await lab.figures(), expected.counts);
   expect((await lab.download('ExportLog')).text).toBe(expected.csv);
-});
 
-// The desktop reads a scenario with the same core reader as the runner's --scenario.
-test('the runner given a scenario the page saved prints the page\'s counts', async ({ site, lab, page }, testInfo) => {
-  test.skip(!kRunnerReadsScenarios, 'rosoj-batch run --scenario is not in this tree yet');
-  await lab.open(site, kSeed);
-  await chooseLesson(page, kLessons[2]);
-  await lab.stepToEnd();
-  const saved = await lab.download('ScenarioSave');
-  const file = testInfo.outputPath(saved.name);
-  fs.writeFileSync(file, saved.text);
+  // The desktop reads the file with the same core reader as the runner's --scenario.
   const line = execFileSync(kBatch, ['run', '--scenario', file, '--max-steps', '1000'], { encoding: 'utf8' }).split('\n')[0];
   expectCounts(await lab.figures(), Object.fromEntries(line.split(' ').map((pair) => pair.split('='))));
 });
