@@ -7,9 +7,10 @@
 namespace lab {
 namespace {
 
+// NaN is what the theory does not derive; an infinite expectation is derived, and said as ∞.
 std::u16string Expected(double mean, double sd, Language language)
 {
-    if (!std::isfinite(sd))
+    if (std::isnan(sd))
         return Amount(mean, 1, language);
     return Amount(mean, 1, language) + u" ± " + Amount(sd, 1, language);
 }
@@ -165,7 +166,7 @@ std::vector<FigureLine> PreviewLines(const std::optional<Setup>& inputs, Languag
     const auto value = [&theory](auto write) { return theory ? write(*theory) : std::u16string(kNoValue); };
     const auto derived = [&value](double sim::TheoryFigures::*figure, auto write) {
         return value([&](const sim::TheoryFigures& t) {
-            return std::isfinite(t.*figure) ? write(t) : std::u16string(kNoValue);
+            return std::isnan(t.*figure) ? std::u16string(kNoValue) : write(t);
         });
     };
     std::vector<FigureLine> lines = {
@@ -184,7 +185,7 @@ std::vector<FigureLine> PreviewLines(const std::optional<Setup>& inputs, Languag
         {"preview.rerequests", "previewRerequests",
          derived(&sim::TheoryFigures::rerequests,
                  [language](const auto& t) { return Expected(t.rerequests, t.rerequestsSd, language); }),
-         nullptr, theory && std::isfinite(theory->rerequestsSd) && !theory->zNormal ? "figure.z.skewed" : nullptr},
+         nullptr, theory && !std::isnan(theory->rerequestsSd) && !theory->zNormal ? "figure.z.skewed" : nullptr},
     };
     if (!inputs || inputs->run.method == sim::Method::GoBack)
         lines.push_back({"preview.discarded", "previewDiscarded",

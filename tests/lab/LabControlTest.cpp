@@ -238,6 +238,21 @@ lab::FigureLine LineOf(const std::vector<lab::FigureLine>& lines, std::string_vi
     return found == lines.end() ? lab::FigureLine{} : *found;
 }
 
+// A block that never arrives is expected to take re-requests without end, which the preview says;
+// a figure that the theory has no closed form for shows no value.
+TEST_F(LabControlTest, ThePreviewTellsAnEndlessExpectationFromOneNotDerived)
+{
+    face.inputs.p = u"7"; // every draw corrupts
+    lab::LabControl control(face, host);
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewRerequests").value, u"∞ ± ∞");
+    face.inputs.p = u"99";
+    face.inputs.answerP = u"99"; // go-back with lost answers
+    face.inputs.timer = u"100";
+    control.InputsChanged();
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewRerequests").value, lab::kNoValue);
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewThroughput").value.substr(0, 2), u"≈ ");
+}
+
 // After a run the inputs may change: the run's panel keeps the run's own parameters and is marked
 // as the last run's, the preview follows the inputs, and a finished run stays until Start or a
 // changed input begins another.
