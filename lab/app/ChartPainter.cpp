@@ -40,13 +40,27 @@ struct Axes {
     }
 };
 
+bool anyApproximate(const lab::Chart& chart)
+{
+    return std::any_of(chart.Series().begin(), chart.Series().end(), [](const lab::ChartSeries& series) {
+        return std::any_of(series.theory.begin(), series.theory.end(),
+                           [](const lab::ChartPoint& point) { return point.approximate; });
+    });
+}
+
+// The legend's lines: a method each, the measured points, and the approximation where there is one.
+double legendLines(const lab::Chart& chart)
+{
+    return static_cast<double>(chart.Series().size()) + 1 + (anyApproximate(chart) ? 1 : 0);
+}
+
 Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& chart, double titleHeight)
 {
     Axes axes;
     const double line = metrics.height();
     // Title and legend above, the k axis's numbers and caption below, the η axis's on the left.
-    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8, titleHeight + line * 5.1, -line,
-                              -line * 2.8);
+    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8,
+                              titleHeight + line * (legendLines(chart) * 1.05 + 0.9), -line, -line * 2.8);
     axes.largestK = static_cast<double>(chart.LargestK());
     for (const lab::ChartSeries& series : chart.Series())
         for (const lab::ChartPoint& point : series.measured)
@@ -121,15 +135,37 @@ void paintMeasured(QPainter& painter, const QPointF& at, const QColor& colour)
     painter.drawRect(QRectF(at.x() - 4, at.y() - 4, 8, 8));
 }
 
+// An approximate stretch of a curve is drawn thin and light: the textbook's, not the model's.
+QPen curvePen(sim::Method method, bool approximate)
+{
+    QColor colour = gui::colourOf(method);
+    if (approximate)
+        colour.setAlpha(110);
+    return QPen(colour, approximate ? 1.2 : 2, gui::penStyleOf(method));
+}
+
+void paintCurve(QPainter& painter, const Axes& axes, const lab::ChartSeries& series)
+{
+    painter.setBrush(Qt::NoBrush);
+    // Each stretch of points alike, joined to the next stretch's first point.
+    const std::vector<lab::ChartPoint>& points = series.theory;
+    for (std::size_t from = 0; from < points.size();) {
+        std::size_t to = from + 1;
+        while (to < points.size() && points[to].approximate == points[from].approximate)
+            ++to;
+        QPolygonF curve;
+        for (std::size_t i = from; i < std::min(to + 1, points.size()); ++i)
+            curve << QPointF(axes.x(points[i].k), axes.y(points[i].throughput));
+        painter.setPen(curvePen(series.method, points[from].approximate));
+        painter.drawPolyline(curve);
+        from = to;
+    }
+}
+
 void paintSeries(QPainter& painter, const Axes& axes, const lab::ChartSeries& series, const QFontMetricsF& metrics)
 {
     const QColor colour = gui::colourOf(series.method);
-    QPolygonF curve;
-    for (const lab::ChartPoint& point : series.theory)
-        curve << QPointF(axes.x(point.k), axes.y(point.throughput));
-    painter.setPen(QPen(colour, 2, gui::penStyleOf(series.method)));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(curve);
+    paintCurve(painter, axes, series);
     if (series.best) {
         const QPointF at(axes.x(series.best->k), axes.y(series.best->throughput));
         painter.setPen(QPen(colour, 2));
@@ -168,6 +204,16 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
     painter.drawRect(QRectF(x + 14, y + line / 2 - 4, 8, 8));
     painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
                      LAB_TEXT("chart.measured"));
+    if (!anyApproximate(chart))
+        return;
+    y += line;
+    QColor light = palette::kInk;
+    light.setAlpha(110);
+    painter.setPen(QPen(light, 1.2));
+    painter.drawLine(QPointF(x, y + line / 2), QPointF(x + 36, y + line / 2));
+    painter.setPen(palette::kInk);
+    painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     LAB_TEXT("chart.approximate"));
 }
 
 // The title in bold across the top, as many lines as it takes; where it would take more than

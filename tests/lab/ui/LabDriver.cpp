@@ -2,6 +2,7 @@
 #include "LabDriver.h"
 
 #include "lab/app/LabText.h"
+#include "lab/app/TransmissionModel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -124,9 +125,12 @@ QStringList LabDriver::tableRows() const
                                            {LAB_TEXT("fate.rerequested"), u"rerequested"_s},
                                            {LAB_TEXT("fate.discarded"), u"discarded"_s}};
     QStringList rows;
+    using Column = labui::TransmissionModel::Column;
     for (int row = 0; row < model->rowCount(); ++row) {
         const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
-        rows << u"%1,%2,%3,%4"_s.arg(cell(0), cell(1), cell(2) == yes ? u"1"_s : u"0"_s, fates.value(cell(3), u"?"_s));
+        rows << u"%1,%2,%3,%4"_s.arg(cell(Column::Slot), cell(Column::Block),
+                                     cell(Column::Intact) == yes ? u"1"_s : u"0"_s,
+                                     fates.value(cell(Column::Fate), u"?"_s));
     }
     return rows;
 }

@@ -124,8 +124,10 @@ void LabWindowTest::tabFollowsTheLayout()
     QWidget& window = lab.window();
     lab.combo("method")->setCurrentIndex(method);
     QCoreApplication::processEvents(); // a new line of the preview shows once the window has its events
-    QStringList expected = {u"method"_s, u"k"_s,     u"blocks"_s, u"p"_s,    u"delay"_s, u"mode"_s,
-                            u"seed"_s,   u"start"_s, u"step"_s,   u"full"_s, u"pace"_s}; // Pause and Stop are off
+    QStringList expected = {u"method"_s, u"sideBySide"_s, u"k"_s,      u"blocks"_s,  u"p"_s,
+                            u"delay"_s,  u"mode"_s,       u"seed"_s,   u"window"_s,  u"modulo"_s,
+                            u"answerP"_s, u"timer"_s,     u"start"_s,  u"step"_s,    u"full"_s,
+                            u"pace"_s}; // Pause and Stop are off, and so are the faults before a run
     expected << ids(lab.window().control().PreviewPanel()) << ids(lab.window().control().RunPanel());
     expected << u"diagram"_s << u"transmissions"_s << u"journal"_s;
 
