@@ -48,19 +48,13 @@ bool anyApproximate(const lab::Chart& chart)
     });
 }
 
-// The legend's lines: a method each, the measured points, and the approximation where there is one.
-double legendLines(const lab::Chart& chart)
-{
-    return static_cast<double>(chart.Series().size()) + 1 + (anyApproximate(chart) ? 1 : 0);
-}
-
 Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& chart, double titleHeight)
 {
     Axes axes;
     const double line = metrics.height();
     // Title and legend above, the k axis's numbers and caption below, the η axis's on the left.
-    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8,
-                              titleHeight + line * (legendLines(chart) * 1.05 + 0.9), -line, -line * 2.8);
+    axes.plot = area.adjusted(metrics.horizontalAdvance(u"0.000"_s) + line * 1.8, titleHeight + line * 5.1, -line,
+                              -line * 2.8);
     axes.largestK = static_cast<double>(chart.LargestK());
     for (const lab::ChartSeries& series : chart.Series())
         for (const lab::ChartPoint& point : series.measured)
@@ -202,17 +196,18 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
     painter.setPen(QPen(palette::kInk, 1));
     painter.setBrush(palette::kGrey);
     painter.drawRect(QRectF(x + 14, y + line / 2 - 4, 8, 8));
-    painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     LAB_TEXT("chart.measured"));
+    const QString measured = LAB_TEXT("chart.measured");
+    painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter, measured);
     if (!anyApproximate(chart))
         return;
-    y += line;
+    // On the measured points' line: two short words.
+    const double after = x + 42 + metrics.horizontalAdvance(measured) + metrics.height() * 1.5;
     QColor light = palette::kInk;
     light.setAlpha(110);
     painter.setPen(QPen(light, 1.2));
-    painter.drawLine(QPointF(x, y + line / 2), QPointF(x + 36, y + line / 2));
+    painter.drawLine(QPointF(after, y + line / 2), QPointF(after + 36, y + line / 2));
     painter.setPen(palette::kInk);
-    painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(after + 42, y, area.right() - after - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
                      LAB_TEXT("chart.approximate"));
 }
 

@@ -107,7 +107,7 @@ Look lookOf(BandKind kind)
     case BandKind::Copy:
         return {QBrush(palette::kBlue, Qt::FDiagPattern), QPen(palette::kBlue, 1, Qt::DashLine)};
     case BandKind::Misdelivered:
-        return {translucent(palette::kYellow, 220), QPen(palette::kInk, 1.5)};
+        return {palette::kYellow, QPen(palette::kInk, 1.5)};
     }
     return {};
 }
@@ -270,15 +270,16 @@ void paintTimer(QPainter& painter, const Layout& layout, const lab::TimerOut& ti
     }
 }
 
-// A stretch in which A sends nothing, on A's side of its line: `name` says why.
+// A stretch in which A sends nothing, on A's side of its line: `name` says why, at its top, clear
+// of the name of the answer that may end it.
 void paintIdle(QPainter& painter, const Layout& layout, const lab::Idle& idle, const QString& name)
 {
     const double from = layout.y(idle.from);
     const double to = layout.y(idle.to);
     painter.setPen(QPen(palette::kReddishPurple, 3, Qt::DotLine));
     painter.drawLine(QPointF(layout.a - 6, from), QPointF(layout.a - 6, to));
-    if (layout.roomy && to - from >= layout.lineHeight * 0.8)
-        painter.drawText(QRectF(layout.scale, from, layout.a - layout.scale - 10, to - from),
+    if (layout.roomy && to - from >= layout.lineHeight * 2)
+        painter.drawText(QRectF(layout.scale, from, layout.a - layout.scale - 10, layout.lineHeight),
                          Qt::AlignRight | Qt::AlignVCenter, name);
 }
 

@@ -85,16 +85,18 @@ bool FiguresPanel::show(const std::vector<FigureColumn>& columns)
             if (value.accessibleName() != name)
                 value.setAccessibleName(name);
             const QString shown = lineText(line);
+            const QString note = line.note ? keyText(line.note) : QString();
             if (value.text() != shown) {
                 value.setText(shown);
                 value.setCursorPosition(0); // a long name shows from its beginning
-                value.setToolTip(shown);
             }
-            const QString note = line.note ? keyText(line.note) : QString();
             if (value.accessibleDescription() != note)
                 value.setAccessibleDescription(note);
-            if (!note.isEmpty())
-                notes << (figures.caption.isEmpty() ? note : u"%1: %2"_s.arg(figures.caption, note));
+            const QString tip = note.isEmpty() ? shown : shown + u"\n"_s + note;
+            if (value.toolTip() != tip)
+                value.setToolTip(tip);
+            if (!note.isEmpty() && !notes.contains(note))
+                notes << note; // said once for the columns it holds for, which say it themselves
         }
         setText(*row.note, notes.join(u'\n'));
         row.note->setVisible(!notes.isEmpty());

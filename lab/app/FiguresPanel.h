@@ -4,7 +4,8 @@
 // label, named by the line's id, whose accessible name is the label's text, so a screen reader
 // reads both; a line's note is said under its value and in the field's accessible description.
 // Several runs' lines (the three methods side by side) stand in columns beside one label, each
-// field named by the line's id and its column's suffix and said with its column's caption. A
+// field named by the line's id and its column's suffix and said with its column's caption; a note
+// is written once under its line, and each field it holds for says it in its tooltip too. A
 // remark over the whole panel (the run's figures are the last run's) stands above the lines.
 // The fields are flat and a line of text tall, so that a run's every figure is in view at once.
 #include "lab/core/Figures.h"

@@ -150,6 +150,7 @@ LabWindow::LabWindow(Translation& translation)
     auto* copy = new QShortcut(QKeySequence::Copy, journal_);
     copy->setContext(Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, copyJournal_, &QAction::trigger);
+    buildFaults();
     setCentralWidget(buildLayout());
     connectControls();
     repaint_.setSingleShot(true);
@@ -194,9 +195,7 @@ QWidget* LabWindow::buildLayout()
     beside_ = split(Qt::Vertical, {{stationsBox, 3}, {tableBox, 2}});
     QSplitter* views = split(Qt::Horizontal, {{buildDiagrams(), 3}, {beside_, 2}});
     QSplitter* results = split(Qt::Horizontal, {{chart_, 1}, {captioned(journalLabel_, journal_, this), 1}});
-    // The faults are chosen for the next step, over the diagram that will show it.
-    QWidget* work = stacked({{buildFaults(), 0}, {split(Qt::Vertical, {{views, 3}, {results, 2}}), 1}}, this);
-    return split(Qt::Horizontal, {{setup, 0}, {run, 0}, {work, 1}});
+    return split(Qt::Horizontal, {{setup, 0}, {run, 0}, {split(Qt::Vertical, {{views, 3}, {results, 2}}), 1}});
 }
 
 QWidget* LabWindow::buildDiagrams()
@@ -206,15 +205,23 @@ QWidget* LabWindow::buildDiagrams()
     diagramLabel_ = new QLabel(this);
     single_ = captioned(diagramLabel_, diagram_, this);
     lanes_ = new QWidget(this);
-    auto* row = new QHBoxLayout(lanes_);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The captions in a row of their own, so that the three diagrams start at one height and a
+    // moment lies at one height in each.
+    auto* grid = new QGridLayout(lanes_);
+    grid->setContentsMargins(2, 2, 2, 2);
     for (std::size_t lane = 0; lane < lab::kLanes; ++lane) {
         laneDiagrams_[lane] = new DiagramView(*control_, lane, this);
         laneDiagrams_[lane]->setObjectName(u"diagram_"_s + laneName(lane));
         laneLabels_[lane] = new QLabel(this);
         laneLabels_[lane]->setWordWrap(true);
-        row->addWidget(captioned(laneLabels_[lane], laneDiagrams_[lane], this), 1);
+        laneLabels_[lane]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        laneLabels_[lane]->setBuddy(laneDiagrams_[lane]);
+        const auto column = static_cast<int>(lane);
+        grid->addWidget(laneLabels_[lane], 0, column);
+        grid->addWidget(laneDiagrams_[lane], 1, column);
+        grid->setColumnStretch(column, 1);
     }
+    grid->setRowStretch(1, 1);
     lanes_->hide();
     legend_ = new DiagramLegend(this);
     legend_->setObjectName(u"legend"_s);
@@ -268,12 +275,15 @@ QWidget* LabWindow::buildControls()
     return controls;
 }
 
-QWidget* LabWindow::buildFaults()
+void LabWindow::buildFaults()
 {
-    // A tool bar, which puts what does not fit behind its extension button where the window is
-    // narrow; its buttons are stops of the keyboard's all the same.
-    faultsBar_ = new QToolBar(this);
+    // Across the window's top, where the three buttons and the list fit whatever the columns
+    // leave; its buttons are stops of the keyboard's after Step, whose next transmission they change.
+    faultsBar_ = addToolBar(QString());
     faultsBar_->setObjectName(u"faultsBar"_s);
+    faultsBar_->setMovable(false);
+    faultsBar_->setFloatable(false);
+    faultsBar_->setContextMenuPolicy(Qt::PreventContextMenu); // it is not one a reader may hide
     faultsBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const auto& [action, name, fault] :
          {std::tuple{&corruptNext_, "corruptNext", &lab::LabControl::CorruptNext},
@@ -286,10 +296,10 @@ QWidget* LabWindow::buildFaults()
         button->setObjectName(QString::fromLatin1(name));
         button->setFocusPolicy(Qt::TabFocus);
     }
-    faults_ = new QLabel(this);
+    faultsBar_->addSeparator();
+    faults_ = new QLabel(faultsBar_);
     faults_->setObjectName(u"faults"_s);
-    faults_->setWordWrap(true);
-    return stacked({{faultsBar_, 0}, {faults_, 0}}, this);
+    faultsBar_->addWidget(faults_);
 }
 
 void LabWindow::buildMenus()
@@ -427,6 +437,7 @@ void LabWindow::showFaults()
     for (const std::int64_t answer : chosen.lose)
         items << LAB_TEXT("fault.lose").arg(answer);
     faults_->setText(LAB_TEXT("faults") + u": "_s + (items.isEmpty() ? LAB_TEXT("faults.none") : items.join(u", "_s)));
+    faults_->setToolTip(faults_->text());
 }
 
 void LabWindow::showPace()
@@ -567,6 +578,7 @@ void LabWindow::retranslate()
     corruptNext_->setText(LAB_TEXT("fault.corrupt.next"));
     loseNext_->setText(LAB_TEXT("fault.lose.next"));
     clearFaults_->setText(LAB_TEXT("faults.clear"));
+    faultsBar_->setWindowTitle(LAB_TEXT("faults"));
     showFaults();
     showPace();
     showRunState();
@@ -616,15 +628,15 @@ void LabWindow::retranslate()
 
 void LabWindow::orderTabs()
 {
-    // As the window reads: the inputs, the run's controls, the panels, the faults over the
-    // diagram, the diagrams and the tables.
+    // As the window reads: the inputs, the run's controls and the faults for the next step, the
+    // panels, the diagrams and the tables.
     std::vector<QWidget*> order = inputs_->fields();
     order.insert(order.end(), {start_, pause_, step_, stop_, full_, pace_});
+    for (QAction* fault : {corruptNext_, loseNext_, clearFaults_})
+        order.push_back(faultsBar_->widgetForAction(fault));
     for (const FiguresPanel* panel : {preview_, run_})
         for (QWidget* field : panel->fields())
             order.push_back(field);
-    for (QAction* fault : {corruptNext_, loseNext_, clearFaults_})
-        order.push_back(faultsBar_->widgetForAction(fault));
     order.push_back(diagram_);
     order.insert(order.end(), laneDiagrams_.begin(), laneDiagrams_.end());
     order.insert(order.end(), {table_, journal_});

@@ -2,9 +2,10 @@
 #pragma once
 // The lab's window, side by side: the inputs (the protocol's mechanics among them), under them
 // the run's controls and the theory of the inputs (the preview); the run's own figures, or the
-// three methods' side by side; and the work: the faults a lecturer chooses for the next step over
-// the ladder diagram (or three, one a method, side by side) with its legend, the stations' state
-// and the diagram's text twin (the table), and under them the chart and the journal of runs.
+// three methods' side by side; and the work: the ladder diagram (or three, one a method, side by
+// side) with its legend, the stations' state and the diagram's text twin (the table), and under
+// them the chart and the journal of runs. Across the top, the faults a lecturer chooses for the
+// next step and the list of those chosen.
 // File (exports, scenarios, the journal, exit), Scenarios (the lessons that ship with the lab),
 // Language and Theory in the menu bar. It opens at 1280 × 720, or the screen's size where that
 // is smaller, where every figure is in view; the inputs scroll where the window is too low.
@@ -81,7 +82,7 @@ private:
     void JournalChanged() override;
 
     QWidget* buildControls();
-    QWidget* buildFaults();
+    void buildFaults();
     QWidget* buildDiagrams();
     QWidget* buildLayout();
     void buildMenus();
