@@ -135,7 +135,7 @@ QPen curvePen(sim::Method method, bool approximate)
     QColor colour = gui::colourOf(method);
     if (approximate)
         colour.setAlpha(110);
-    return QPen(colour, approximate ? 1.2 : 2, gui::penStyleOf(method));
+    return QPen(colour, approximate ? 1 : 2, gui::penStyleOf(method));
 }
 
 void paintCurve(QPainter& painter, const Axes& axes, const lab::ChartSeries& series)
@@ -204,7 +204,7 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
     const double after = x + 42 + metrics.horizontalAdvance(measured) + metrics.height() * 1.5;
     QColor light = palette::kInk;
     light.setAlpha(110);
-    painter.setPen(QPen(light, 1.2));
+    painter.setPen(QPen(light, 1));
     painter.drawLine(QPointF(after, y + line / 2), QPointF(after + 36, y + line / 2));
     painter.setPen(palette::kInk);
     painter.drawText(QRectF(after + 42, y, area.right() - after - 42, line), Qt::AlignLeft | Qt::AlignVCenter,

@@ -181,16 +181,20 @@ void paintBand(QPainter& painter, const Layout& layout, const lab::Band& band, c
     const double height = bottom - top;
     if (height < layout.lineHeight * 0.6)
         return; // too thin to carry a text: the table beside says the same
+    // Written at a point rather than into a box, which lays the text out again for every band.
+    const QFontMetricsF metrics(painter.font());
+    const double baseline = (top + bottom + metrics.ascent() - metrics.descent()) / 2;
     painter.setPen(palette::kInk);
-    const QRectF middle(layout.a, top, layout.b - layout.a, height);
-    const QString words = bandLabel(band, kind, true);
-    const bool fits = height >= layout.lineHeight && painter.fontMetrics().horizontalAdvance(words) < middle.width() - 4;
-    painter.drawText(middle, Qt::AlignCenter, fits ? words : bandLabel(band, kind, false));
-    if (layout.received > 0) {
-        const QString received = gui::toQString(lab::Received(setup, band.mark, layout.received));
-        painter.drawText(QRectF(layout.b + 4, top, layout.plot.right() - layout.b, height),
-                         Qt::AlignLeft | Qt::AlignVCenter, received);
+    const double room = layout.b - layout.a - 4;
+    QString label = bandLabel(band, kind, true);
+    double width = metrics.horizontalAdvance(label);
+    if (height < layout.lineHeight || width >= room) {
+        label = bandLabel(band, kind, false);
+        width = metrics.horizontalAdvance(label);
     }
+    painter.drawText(QPointF((layout.a + layout.b - width) / 2, baseline), label);
+    if (layout.received > 0)
+        painter.drawText(QPointF(layout.b + 4, baseline), gui::toQString(lab::Received(setup, band.mark, layout.received)));
 }
 
 void paintArrowHead(QPainter& painter, QPointF tip, QPointF from, bool filled)
@@ -231,30 +235,46 @@ void paintClock(QPainter& painter, QPointF at, double radius)
 QPen answerPen(bool receipt)
 {
     // Receipts solid, re-requests dashed.
-    return receipt ? QPen(palette::kBluishGreen, 1.5) : QPen(palette::kVermillion, 1.5, Qt::DashLine);
+    return receipt ? QPen(palette::kBluishGreen, 1) : QPen(palette::kVermillion, 1, Qt::DashLine);
 }
 
-void paintAnswer(QPainter& painter, const Layout& layout, const lab::Answer& answer, bool labelled)
+// The answers' lines a style at a time, which strokes them together, then their heads, the
+// crosses where lost ones stopped and the names of those that reached A.
+void paintAnswers(QPainter& painter, const Layout& layout, const std::vector<lab::Answer>& answers, bool labelled)
 {
-    const QPointF from(layout.b, layout.y(answer.from));
-    const QPointF tip(layout.a, layout.y(answer.reaches));
-    painter.setPen(answerPen(answer.receipt));
-    if (answer.lost) {
-        const QPointF end = from + (tip - from) * kLostShare;
-        painter.drawLine(from, end);
-        paintCross(painter, end, std::min(5.0, layout.lineHeight * 0.3));
-        return; // it never reaches A, so no name beside A
+    const auto from = [&layout](const lab::Answer& answer) { return QPointF(layout.b, layout.y(answer.from)); };
+    const auto tip = [&layout](const lab::Answer& answer) { return QPointF(layout.a, layout.y(answer.reaches)); };
+    // A lost answer never reaches A: it stops short.
+    const auto end = [&](const lab::Answer& answer) {
+        return answer.lost ? from(answer) + (tip(answer) - from(answer)) * kLostShare : tip(answer);
+    };
+    std::vector<QLineF> lines;
+    for (const bool receipt : {true, false}) {
+        lines.clear();
+        for (const lab::Answer& answer : answers)
+            if (answer.receipt == receipt)
+                lines.emplace_back(from(answer), end(answer));
+        painter.setPen(answerPen(receipt));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     }
-    painter.drawLine(from, tip);
-    paintArrowHead(painter, tip, from, answer.receipt); // a receipt's head filled, a re-request's open
-    if (!labelled)
-        return;
-    const QColor colour = answer.receipt ? palette::kBluishGreen : palette::kVermillion;
-    painter.setPen(colour.darker(150));
-    const QString label =
-        (answer.receipt ? LAB_TEXT("receipt") : LAB_TEXT("rerequest")) + u" "_s + QString::number(answer.named);
-    painter.drawText(QRectF(layout.scale, tip.y() - layout.lineHeight, layout.a - layout.scale - 4, layout.lineHeight),
-                     Qt::AlignRight | Qt::AlignBottom, label);
+    const QFontMetricsF metrics(painter.font());
+    const double crossSize = std::min(5.0, layout.lineHeight * 0.3);
+    for (const lab::Answer& answer : answers) {
+        if (answer.lost) {
+            paintCross(painter, end(answer), crossSize);
+            continue;
+        }
+        const QColor colour = answer.receipt ? palette::kBluishGreen : palette::kVermillion;
+        painter.setPen(colour);
+        paintArrowHead(painter, tip(answer), from(answer), answer.receipt); // a receipt's head filled
+        if (!labelled)
+            continue;
+        painter.setPen(colour.darker(150));
+        const QString label =
+            (answer.receipt ? LAB_TEXT("receipt") : LAB_TEXT("rerequest")) + u" "_s + QString::number(answer.named);
+        const double width = std::min(metrics.horizontalAdvance(label), layout.a - 4 - layout.scale);
+        painter.drawText(QPointF(layout.a - 4 - width, tip(answer).y() - metrics.descent()), label);
+    }
 }
 
 void paintTimer(QPainter& painter, const Layout& layout, const lab::TimerOut& timer)
@@ -403,8 +423,7 @@ void paintDiagram(QPainter& painter, const QRectF& area, const lab::Setup* setup
         // styles and the table tell them apart.
         const bool labelled = layout.roomy &&
             static_cast<double>(geometry.SlotTime()) * layout.pixelsPerTime >= layout.lineHeight;
-        for (const lab::Answer& answer : frame.answers)
-            paintAnswer(painter, layout, answer, labelled);
+        paintAnswers(painter, layout, frame.answers, labelled);
         for (const lab::Idle& stretch : frame.idle)
             paintIdle(painter, layout, stretch, LAB_TEXT("idle"));
         for (const lab::Idle& stretch : frame.waits)
