@@ -207,8 +207,9 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
     painter.setPen(QPen(light, 1));
     painter.drawLine(QPointF(after, y + line / 2), QPointF(after + 36, y + line / 2));
     painter.setPen(palette::kInk);
-    painter.drawText(QRectF(after + 42, y, area.right() - after - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     LAB_TEXT("chart.approximate"));
+    const double width = area.right() - after - 42;
+    painter.drawText(QRectF(after + 42, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(LAB_TEXT("chart.approximate"), Qt::ElideRight, width));
 }
 
 // The title in bold across the top, as many lines as it takes; where it would take more than
