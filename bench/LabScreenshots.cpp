@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -115,6 +116,8 @@ int main(int argc, char* argv[])
         for (int i = 0; i < lesson.steps; ++i)
             step->click();
         settle();
+        // The inputs scrolled down to the lesson's settings of the mechanics.
+        window.findChild<QScrollArea*>(u"setupColumn"_s)->ensureWidgetVisible(window.findChild<QWidget*>(u"timer"_s));
         saved = window.grab().save(folder + u"/lab-lesson-"_s + QString::fromUtf8(lesson.scenario) + u".png"_s) &&
             saved;
     }
