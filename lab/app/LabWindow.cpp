@@ -308,12 +308,13 @@ void LabWindow::buildMenus()
         return menu->addAction(QString(), this, [this, action] { gui::guard([this, action] { action(); }); });
     };
     fileMenu_ = menuBar()->addMenu(QString());
-    exportLog_ = add(fileMenu_, [this] { chooseLogFile(); });
+    exportLog_ = add(fileMenu_, [this] { chooseRunFile(LAB_TEXT("export.log"), u"csv"_s, &LabWindow::exportLogTo); });
     exportPng_ = add(fileMenu_, [this] { chooseChartFile(false); });
     exportSvg_ = add(fileMenu_, [this] { chooseChartFile(true); });
     exportLog_->setShortcut(QKeySequence::Save);
     fileMenu_->addSeparator();
-    saveScenario_ = add(fileMenu_, [this] { chooseScenarioToSave(); });
+    saveScenario_ =
+        add(fileMenu_, [this] { chooseRunFile(LAB_TEXT("scenario.save"), u"json"_s, &LabWindow::saveScenarioTo); });
     openScenario_ = add(fileMenu_, [this] { chooseScenarioToOpen(); });
     openScenario_->setShortcut(QKeySequence::Open);
     fileMenu_->addSeparator();

@@ -100,10 +100,10 @@ private:
     void showJournal();
     void keepJournal();
     void restoreJournal();
-    void chooseLogFile();
+    // A file of the run shown, the transmissions or the scenario, written by `write`.
+    void chooseRunFile(const QString& title, const QString& suffix, void (LabWindow::*write)(const QString&));
     void chooseChartFile(bool svg);
     void chooseJournalFile();
-    void chooseScenarioToSave();
     void chooseScenarioToOpen();
     void openShippedScenario(std::string_view name);
     void post(std::function<void()> task);

@@ -59,14 +59,14 @@ void LabWindow::exportJournalTo(const QString& path)
     exportText(QByteArray::fromStdString(control_->CurrentJournal().Csv()), path);
 }
 
-void LabWindow::chooseLogFile()
+void LabWindow::chooseRunFile(const QString& title, const QString& suffix, void (LabWindow::*write)(const QString&))
 {
     const lab::Setup* shown = control_->Shown();
     if (!shown)
         return;
-    const QString path = chooseFile(this, LAB_TEXT("export.log"), runFileName(*shown, u"csv"_s));
+    const QString path = chooseFile(this, title, runFileName(*shown, suffix));
     if (!path.isEmpty())
-        exportLogTo(path);
+        (this->*write)(path);
 }
 
 void LabWindow::chooseChartFile(bool svg)
@@ -101,16 +101,6 @@ void LabWindow::openScenarioFrom(const QString& path)
         return;
     }
     control_->LoadScenario(text.toStdString());
-}
-
-void LabWindow::chooseScenarioToSave()
-{
-    const lab::Setup* shown = control_->Shown();
-    if (!shown)
-        return;
-    const QString path = chooseFile(this, LAB_TEXT("scenario.save"), runFileName(*shown, u"json"_s));
-    if (!path.isEmpty())
-        saveScenarioTo(path);
 }
 
 void LabWindow::chooseScenarioToOpen()

@@ -4,12 +4,17 @@
 #include "lab/app/LabText.h"
 #include "lab/app/TransmissionModel.h"
 
+#include "tests/gui/ModalWatcher.h"
+
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,10 +31,12 @@ T* find(const QWidget& window, const char* name)
     return child;
 }
 
+const QStringList kMethodNames = {u"wait"_s, u"goback"_s, u"selective"_s};
+const QStringList kModeNames = {u"demo"_s, u"experiment"_s}; // in the rule box's order
+
 int methodIndex(const QString& name)
 {
-    const QStringList names = {u"wait"_s, u"goback"_s, u"selective"_s};
-    return static_cast<int>(names.indexOf(name));
+    return static_cast<int>(kMethodNames.indexOf(name));
 }
 
 } // namespace
@@ -58,6 +65,23 @@ BatchOutput runBatch(const Run& run)
     result.logText = output.mid(end + 1);
     result.log = QString::fromUtf8(result.logText).split(u'\n', Qt::SkipEmptyParts);
     return result;
+}
+
+QStringList inputsOf(const Run& run)
+{
+    return {run.method, run.mode,   run.k,      run.blocks,  run.p,    run.delay,
+            run.seed,   run.window, run.modulo, run.answerP, run.timer};
+}
+
+QString messageOf(const std::function<void()>& press)
+{
+    QString message;
+    const ModalWatcher watcher([&](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal))
+            message = box->text();
+    });
+    press();
+    return message;
 }
 
 LabDriver::LabDriver(labui::Language language, const QString& dataFolder)
@@ -131,6 +155,24 @@ void LabDriver::choose(const char* menu, const char* item)
             return;
         }
     qFatal("the menu %s has no item %s", menu, item);
+}
+
+QStringList LabDriver::shownInputs() const
+{
+    const QComboBox* answerP = combo("answerP");
+    return {kMethodNames.value(combo("method")->currentIndex()), kModeNames.value(combo("mode")->currentIndex()),
+            edit("k")->text(), edit("blocks")->text(), combo("p")->currentText(), edit("delay")->text(),
+            edit("seed")->text(), edit("window")->text(), edit("modulo")->text(),
+            answerP->currentIndex() == 0 ? QString() : answerP->currentText(), edit("timer")->text()};
+}
+
+QByteArray LabDriver::exportedLog()
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"transmissions.csv"_s);
+    window_->exportLogTo(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void LabDriver::stepToTheEnd(int most)

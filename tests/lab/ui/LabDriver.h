@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -56,6 +57,14 @@ struct BatchOutput {
 
 BatchOutput runBatch(const Run& run);
 
+// The inputs of `run` in the words of the runner, as the window's fields should show them: the
+// method, the rule, k, N, p, R, the seed, W, M, pa and T.
+QStringList inputsOf(const Run& run);
+
+// The text of the message box that `press` brings up, closed as a user closes it; empty when
+// none came up.
+QString messageOf(const std::function<void()>& press);
+
 class LabDriver {
 public:
     // `dataFolder`: the user's data folder (XDG_DATA_HOME) the window opens over, as after a
@@ -86,6 +95,10 @@ public:
     void stepToTheEnd(int most = 10000);
     // The figures as the runner's counts line writes them for the run shown.
     QString countsLine() const;
+    // The inputs the window's fields show, as inputsOf writes a run's.
+    QStringList shownInputs() const;
+    // The run's transmissions as the File menu exports them.
+    QByteArray exportedLog();
     // The table's rows as the runner's log lines, in the catalogue's words turned back.
     QStringList tableRows() const;
     // The same with the mechanics' columns, as the runner logs a run with any of them.

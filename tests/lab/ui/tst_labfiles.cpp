@@ -17,7 +17,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -193,18 +192,6 @@ void chooseFile(labtest::LabDriver& lab, const char* item, const QString& path)
     QVERIFY(QTest::qWaitForWindowActive(&lab.window()));
 }
 
-// The message box that opening the file at `path` brings up.
-QString messageOpening(labtest::LabDriver& lab, const QString& path)
-{
-    QString message;
-    const ModalWatcher watcher([&](QWidget& modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(&modal))
-            message = box->text();
-    });
-    lab.window().openScenarioFrom(path);
-    return message;
-}
-
 } // namespace
 
 void LabFilesTest::scenarioOpensAgainAsTheSameRun()
@@ -236,14 +223,7 @@ void LabFilesTest::scenarioOpensAgainAsTheSameRun()
     }
     labtest::LabDriver again;
     chooseFile(again, "scenario.load", path);
-    const std::pair<const char*, QString> fields[] = {{"k", run.k},           {"blocks", run.blocks},
-                                                      {"delay", run.delay},   {"seed", run.seed},
-                                                      {"window", run.window}, {"modulo", run.modulo},
-                                                      {"timer", run.timer}};
-    for (const auto& [field, text] : fields)
-        QCOMPARE(again.edit(field)->text(), text);
-    QCOMPARE(again.combo("method")->currentIndex(), 1);
-    QCOMPARE(again.combo("answerP")->currentText(), run.answerP);
+    QCOMPARE(again.shownInputs(), labtest::inputsOf(run));
     QCOMPARE(again.window().findChild<QLabel*>(u"faults"_s)->text(),
              u"Выбранные сбои: передача 1 искажена, ответ 2 потерян"_s); // the re-request was answer 1
     for (int i = 0; i < 8; ++i)
@@ -283,7 +263,7 @@ void LabFilesTest::aFileThatIsNoScenarioSaysWhy()
     }
     labtest::LabDriver lab;
     lab.enter({u"selective"_s, u"experiment"_s, u"7"_s, u"50"_s, u"999"_s, u"25"_s, u"4"_s});
-    const QString shown = messageOpening(lab, path);
+    const QString shown = labtest::messageOf([&] { lab.window().openScenarioFrom(path); });
     QVERIFY2(QRegularExpression(message).match(shown).hasMatch(), qPrintable(shown));
     // The inputs are as they were.
     QCOMPARE(lab.edit("k")->text(), u"7"_s);

@@ -125,16 +125,7 @@ void LabInputsTest::settingsThatDoNotGoTogetherAreRefusedAtTheirField()
     QFETCH(QString, message);
     labtest::LabDriver lab;
     lab.enter(run);
-    QString shown;
-    {
-        const ModalWatcher watcher([&](QWidget& modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(&modal))
-                shown = box->text();
-        });
-        QTest::mouseClick(lab.button("step"), Qt::LeftButton);
-        QCOMPARE(watcher.Closed(), 1);
-    }
-    QCOMPARE(shown, message);
+    QCOMPARE(labtest::messageOf([&] { QTest::mouseClick(lab.button("step"), Qt::LeftButton); }), message);
     QCOMPARE(lab.window().focusWidget(), lab.edit(field.constData()));
     QVERIFY(lab.window().control().Shown() == nullptr);
 }

@@ -14,12 +14,9 @@
 #include "lab/app/Palette.h"
 #include "lab/app/TransmissionModel.h"
 
-#include "tests/gui/ModalWatcher.h"
-
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,18 +72,6 @@ int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
     return count;
 }
 
-// The text of the message box that `press` brings up, closed as a user closes it.
-QString messageOf(const std::function<void()>& press)
-{
-    QString message;
-    const ModalWatcher watcher([&](QWidget& modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(&modal))
-            message = box->text();
-    });
-    press();
-    return message;
-}
-
 } // namespace
 
 class LabMechanicsTest : public QObject {
@@ -135,27 +120,14 @@ void LabMechanicsTest::lessonsAreTheRunnersRuns()
     labtest::LabDriver lab;
     lab.choose("scenarios", ("scenario." + scenario).constData());
     // Every control shows the lesson's inputs.
-    const QStringList methods = {u"wait"_s, u"goback"_s, u"selective"_s};
-    QCOMPARE(lab.combo("method")->currentIndex(), methods.indexOf(run.method));
-    QCOMPARE(lab.combo("mode")->currentIndex(), 1);
-    QCOMPARE(lab.combo("p")->currentText(), run.p);
-    QCOMPARE(lab.combo("answerP")->currentIndex(), 0);
-    const std::pair<const char*, QString> fields[] = {{"k", run.k},           {"blocks", run.blocks},
-                                                      {"delay", run.delay},   {"seed", run.seed},
-                                                      {"window", run.window}, {"modulo", run.modulo},
-                                                      {"timer", run.timer}};
-    for (const auto& [field, text] : fields)
-        QCOMPARE(lab.edit(field)->text(), text);
+    QCOMPARE(lab.shownInputs(), labtest::inputsOf(run));
     QCOMPARE(lab.window().findChild<QLabel*>(u"faults"_s)->text(), faults);
 
     lab.stepToTheEnd();
     QCOMPARE(lab.state(), u"Передача окончена"_s);
     QCOMPARE(lab.countsLine(), batch.counts);
     QCOMPARE(lab.mechanicsRows(), batch.log.mid(1));
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"transmissions.csv"_s);
-    lab.window().exportLogTo(path);
-    QCOMPARE(contents(path), batch.logText);
+    QCOMPARE(lab.exportedLog(), batch.logText);
 }
 
 void LabMechanicsTest::lessonsThatCanStickAreNotRunFull_data()
@@ -176,7 +148,7 @@ void LabMechanicsTest::lessonsThatCanStickAreNotRunFull()
     QFETCH(QString, message);
     labtest::LabDriver lab;
     lab.choose("scenarios", ("scenario." + scenario).constData());
-    QCOMPARE(messageOf([&] { QTest::keyClick(&lab.window(), Qt::Key_F9); }), message);
+    QCOMPARE(labtest::messageOf([&] { QTest::keyClick(&lab.window(), Qt::Key_F9); }), message);
     QCOMPARE(lab.window().control().State(), lab::RunState::Idle);
     QTest::mouseClick(lab.button("step"), Qt::LeftButton); // stepped, it runs
     QCOMPARE(lab.figure("sent"), u"1"_s);
@@ -232,10 +204,7 @@ void LabMechanicsTest::chosenFaultsAreTheRunnersFaults()
     QCOMPARE(lab.figure("runLose"), run.lose);
     QCOMPARE(lab.countsLine(), batch.counts);
     QCOMPARE(lab.mechanicsRows(), batch.log.mid(1));
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"transmissions.csv"_s);
-    lab.window().exportLogTo(path);
-    QCOMPARE(contents(path), batch.logText);
+    QCOMPARE(lab.exportedLog(), batch.logText);
 }
 
 void LabMechanicsTest::faultsAreChosenBetweenStepsAndCleared()
@@ -354,25 +323,35 @@ void LabMechanicsTest::stationsMoveWithEachStep()
     const auto cells = [&](const char* name) {
         return lab.window().findChild<QWidget*>(QString::fromLatin1(name))->accessibleDescription();
     };
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(&lab.window(), Qt::Key_F7);
-    // Three blocks out and no answer back yet (h = 3): the window has room for one more; B has
-    // taken the three.
-    QCOMPARE(caption("senderCaption"), u"Станция А: base = 1, next = 4, окно W = 4"_s);
-    QCOMPARE(cells("senderCells"), u"блок 1, номер 0: отправлен, не подтверждён; блок 2, номер 1: отправлен, не "
-                                   "подтверждён; блок 3, номер 2: отправлен, не подтверждён; блок 4, номер 3: "
-                                   "свободное место в окне"_s);
-    QCOMPARE(caption("receiverCaption"), u"Станция Б ждёт блок 4"_s);
-    QCOMPARE(cells("receiverCells"), u"блок 4, номер 3: ожидается"_s);
-    QCOMPARE(lab.window().findChild<QWidget*>(u"receiverCells"_s)->accessibleName(), caption("receiverCaption"));
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(&lab.window(), Qt::Key_F7);
-    // The first two receipts are back before the sixth block leaves: the window moved on by two.
-    QCOMPARE(caption("senderCaption"), u"Станция А: base = 3, next = 6, окно W = 4"_s);
-    QCOMPARE(cells("senderCells"), u"блок 3, номер 2: отправлен, не подтверждён; блок 4, номер 3: отправлен, не "
-                                   "подтверждён; блок 5, номер 4: отправлен, не подтверждён; блок 6, номер 5: "
-                                   "свободное место в окне"_s);
-    QCOMPARE(caption("receiverCaption"), u"Станция Б ждёт блок 6"_s);
+    struct Moment {
+        int steps;
+        QString sender;
+        QString senderCells;
+        QString receiver;
+        QString receiverCells;
+    };
+    const Moment moments[] = {
+        // Three blocks out and no answer back yet (h = 3): the window has room for one more; B
+        // has taken the three.
+        {3, u"Станция А: base = 1, next = 4, окно W = 4"_s,
+         u"блок 1, номер 0: отправлен, не подтверждён; блок 2, номер 1: отправлен, не подтверждён; блок 3, номер 2: "
+         "отправлен, не подтверждён; блок 4, номер 3: свободное место в окне"_s,
+         u"Станция Б ждёт блок 4"_s, u"блок 4, номер 3: ожидается"_s},
+        // The first two receipts are back before the sixth block leaves: the window moved on by two.
+        {5, u"Станция А: base = 3, next = 6, окно W = 4"_s,
+         u"блок 3, номер 2: отправлен, не подтверждён; блок 4, номер 3: отправлен, не подтверждён; блок 5, номер 4: "
+         "отправлен, не подтверждён; блок 6, номер 5: свободное место в окне"_s,
+         u"Станция Б ждёт блок 6"_s, u"блок 6, номер 5: ожидается"_s}};
+    int stepped = 0;
+    for (const Moment& moment : moments) {
+        for (; stepped < moment.steps; ++stepped)
+            QTest::keyClick(&lab.window(), Qt::Key_F7);
+        QCOMPARE(caption("senderCaption"), moment.sender);
+        QCOMPARE(cells("senderCells"), moment.senderCells);
+        QCOMPARE(caption("receiverCaption"), moment.receiver);
+        QCOMPARE(cells("receiverCells"), moment.receiverCells);
+        QCOMPARE(lab.window().findChild<QWidget*>(u"receiverCells"_s)->accessibleName(), moment.receiver);
+    }
     // The cells in their states' colours, which the legend names, once the window has laid them out.
     const auto painted = [&](const char* row, const QColor& colour) {
         const QImage image = lab.window().findChild<QWidget*>(QString::fromLatin1(row))->grab().toImage();
