@@ -270,10 +270,12 @@ void paintAnswers(QPainter& painter, const Layout& layout, const std::vector<lab
         if (!labelled)
             continue;
         painter.setPen(colour.darker(150));
-        const QString label =
-            (answer.receipt ? LAB_TEXT("receipt") : LAB_TEXT("rerequest")) + u" "_s + QString::number(answer.named);
-        const double width = std::min(metrics.horizontalAdvance(label), layout.a - 4 - layout.scale);
-        painter.drawText(QPointF(layout.a - 4 - width, tip(answer).y() - metrics.descent()), label);
+        const double room = layout.a - 4 - layout.scale;
+        const QString label = metrics.elidedText(
+            (answer.receipt ? LAB_TEXT("receipt") : LAB_TEXT("rerequest")) + u" "_s + QString::number(answer.named),
+            Qt::ElideLeft, room); // the name it carries stays
+        painter.drawText(QPointF(layout.a - 4 - metrics.horizontalAdvance(label), tip(answer).y() - metrics.descent()),
+                         label);
     }
 }
 
@@ -298,9 +300,10 @@ void paintIdle(QPainter& painter, const Layout& layout, const lab::Idle& idle, c
     const double to = layout.y(idle.to);
     painter.setPen(QPen(palette::kReddishPurple, 3, Qt::DotLine));
     painter.drawLine(QPointF(layout.a - 6, from), QPointF(layout.a - 6, to));
+    const double room = layout.a - layout.scale - 10;
     if (layout.roomy && to - from >= layout.lineHeight * 2)
-        painter.drawText(QRectF(layout.scale, from, layout.a - layout.scale - 10, layout.lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, name);
+        painter.drawText(QRectF(layout.scale, from, room, layout.lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         QFontMetricsF(painter.font()).elidedText(name, Qt::ElideRight, room));
 }
 
 // The legend: a sample of each mark and its name.
@@ -433,6 +436,27 @@ void paintDiagram(QPainter& painter, const QRectF& area, const lab::Setup* setup
         painter.setClipping(false);
     }
     painter.restore();
+}
+
+std::optional<lab::Mark> markAt(const QRectF& area, const QFontMetricsF& metrics, const lab::Setup* setup,
+                                const lab::History& history, std::int64_t top, QPointF at)
+{
+    if (!setup)
+        return std::nullopt;
+    const lab::Geometry geometry = lab::Geometry::Of(*setup);
+    const std::int64_t span = diagramSpan(area, metrics, geometry);
+    const Layout layout = layoutOf(area, metrics, setup, top, span);
+    for (const lab::Band& band : lab::FrameOf(history, geometry, top, span).bands) {
+        const double upper = layout.y(band.sent);
+        const double lower = layout.y(band.arrived);
+        const double slant = (lower - upper) / 4;
+        QPolygonF shape;
+        shape << QPointF(layout.a, upper) << QPointF(layout.b, upper + slant) << QPointF(layout.b, lower)
+              << QPointF(layout.a, lower - slant);
+        if (shape.containsPoint(at, Qt::OddEvenFill))
+            return band.mark;
+    }
+    return std::nullopt;
 }
 
 double legendHeight(double width, const QFontMetricsF& metrics, const std::vector<sim::Method>& methods)

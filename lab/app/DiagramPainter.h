@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace labui {
@@ -33,6 +34,10 @@ std::int64_t diagramSpan(const QRectF& area, const QFontMetricsF& metrics, const
 // `setup` is the run shown, null before the first; `top` the time at the diagram's top edge.
 void paintDiagram(QPainter& painter, const QRectF& area, const lab::Setup* setup, const lab::History& history,
                   std::int64_t top);
+
+// The transmission whose band lies under `at` in a diagram painted so; none elsewhere.
+std::optional<lab::Mark> markAt(const QRectF& area, const QFontMetricsF& metrics, const lab::Setup* setup,
+                                const lab::History& history, std::int64_t top, QPointF at);
 
 // The legend of the diagrams of `methods`, its items flowing along `width`: its height, and
 // itself; and its items' words, in its order, for a screen reader.

@@ -3,11 +3,14 @@
 
 #include "lab/app/DiagramPainter.h"
 #include "lab/app/LabText.h"
+#include "lab/app/TransmissionModel.h"
 
 #include "gui/ErrorBox.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +112,27 @@ void DiagramView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     gui::guard([this] { refresh(); }); // a new height shows another span, and the newest transmissions end it
+}
+
+bool DiagramView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const lab::Setup* setup = shown();
+    const auto mark = markAt(viewport()->rect(), QFontMetricsF(font()), setup, history(), top(), help->pos());
+    if (!mark) {
+        QToolTip::hideText();
+        return true;
+    }
+    const sim::Transmission& transmission = mark->transmission;
+    QStringList words = {LAB_TEXT("cell.name")
+                             .arg(transmission.block)
+                             .arg(lab::Geometry::Of(*setup).NameOf(transmission.block)),
+                         fateText(transmission.fate), answerText(transmission), causeText(transmission.cause)};
+    words << markWords(*mark);
+    QToolTip::showText(help->globalPos(), words.join(u"; "_s), viewport());
+    return true;
 }
 
 void DiagramView::paintEvent(QPaintEvent*)

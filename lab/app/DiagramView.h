@@ -4,7 +4,8 @@
 // bar back over the kept history. Scrolled to its end the view follows the run; scrolled back it
 // stays where the reader left it until they return to the end. A view of one lane of the three
 // methods side by side follows the line time they have all reached, so that the three show the
-// same stretch of time, and a block sent at one moment lies at one height in each.
+// same stretch of time, and a block sent at one moment lies at one height in each. A band's
+// tooltip says in words what it shows: the transmission, its answer and its marks.
 //
 // Times reach past an int (a block of 10^6 characters, 10^9 of them), so the scroll bar counts
 // in steps of `unit_` character times, as few as keep its range within an int.
@@ -36,6 +37,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A band's tooltip says its transmission and its marks in the table's words.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     const lab::Setup* shown() const;

@@ -3,7 +3,8 @@
 // the lab, chosen from the Scenarios menu and stepped to its end, is the runner's run, counts,
 // table and exported log; faults chosen between steps make the runner's run with the same lists;
 // the marks of a lost answer, a timer, a copy and a block taken for another stand at their
-// transmissions in the table and are painted in the diagram; the stations' cells move with each
+// transmissions in the table and are painted in the diagram, whose bands say them in their
+// tooltips; the stations' cells move with each
 // step; the three methods side by side are the runner's three runs of one seed; and where the
 // theory is the textbook's approximation the figures and the chart say so.
 #include "LabDriver.h"
@@ -16,10 +17,12 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 using labtest::Run;
@@ -304,6 +307,17 @@ void LabMechanicsTest::marksArePaintedAndNamed()
                                        std::pair{labui::palette::kSkyBlue, "timer"},
                                        std::pair{labui::palette::kYellow, "misdelivered"}})
         QVERIFY2(pixelsOf(image, plot, colour) > 10, mark);
+    // The copy taken for new data says so in its tooltip, as its row of the table does.
+    const lab::Frame frame = lab::FrameOf(lab.window().control().Recent(),
+                                          lab::Geometry::Of(*lab.window().control().Shown()), diagram->top(),
+                                          diagram->span());
+    const lab::Band& copy = frame.bands.at(1);
+    const double middle = static_cast<double>(copy.sent + copy.arrived) / 2 - static_cast<double>(diagram->top());
+    const QPoint at(image.width() / 2, static_cast<int>(plot.top() + middle * plot.height() / diagram->span()));
+    QHelpEvent help(QEvent::ToolTip, at, diagram->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(diagram->viewport(), &help);
+    QCOMPARE(QToolTip::text(), u"блок 1, номер 0; принят за другой; Квитанция 0; по таймеру; таймер сработал; "
+                               "принят за другой блок"_s);
     // The legend names every mark, also to a screen reader.
     const QWidget* legend = lab.window().findChild<QWidget*>(u"legend"_s);
     QCOMPARE(legend->accessibleName(), u"Обозначения"_s);
