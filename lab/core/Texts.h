@@ -270,6 +270,7 @@ inline constexpr TextEntry kTexts[] = {
     {"column.name", QT_TRANSLATE_NOOP("Lab", "Номер")},
     {"column.answer", QT_TRANSLATE_NOOP("Lab", "Ответ")},
     {"column.cause", QT_TRANSLATE_NOOP("Lab", "Причина")},
+    {"column.marks", QT_TRANSLATE_NOOP("Lab", "Отметки")},
     {"answer.none", QT_TRANSLATE_NOOP("Lab", "нет")},
     {"answer.lost", QT_TRANSLATE_NOOP("Lab", "потерян")},
     {"cause.new", QT_TRANSLATE_NOOP("Lab", "новый")},

@@ -797,6 +797,10 @@
         <translation>Why sent</translation>
     </message>
     <message>
+        <source>Отметки</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
         <source>потерян</source>
         <translation>lost</translation>
     </message>
