@@ -78,12 +78,12 @@ inline constexpr const char* kRunMethodLine =
 inline constexpr const char* kRunLog =
     "Write every transmission to FILE as CSV, one line each (its columns: see Log below); -: standard output, after "
     "the counts line; default: none";
-inline constexpr const char* kNeededUnlessScenario = "; needed, unless --scenario sets the run";
+inline constexpr const char* kNeededUnlessScenario = "; no default: needed, unless --scenario sets the run";
 inline constexpr const char* kRunScenario =
     "Run the scenario in FILE, a small JSON file that the lab saves («Сохранить сценарий…») and that ships with it "
     "for the classic lessons: its method, mode, k, N, p, R, seed, the mechanics' settings and the chosen faults, "
     "so that the run is the lab's transmission for transmission. None of the options it sets may be given beside "
-    "it; --max-steps, --trace and --log may";
+    "it; --max-steps, --trace and --log may; default: none";
 inline constexpr const char* kRunExamples =
     "\n\nExamples:\n"
     "  rosoj-batch run --mode experiment --k 5 --blocks 3000 --p 99 --seed 1\n"
