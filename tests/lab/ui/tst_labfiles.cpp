@@ -22,8 +22,42 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 using labtest::Run;
+
+namespace {
+
+// Files of this process may not grow past `bytes` while it lives; a write past it fails with
+// EFBIG, as the signal the kernel would send first is ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = SIG_DFL;
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(labtest::Run)
 
@@ -46,6 +80,7 @@ private slots:
     void csvIsTheRunnersLog_data();
     void csvIsTheRunnersLog();
     void failedWriteLeavesNothing();
+    void aWriteStoppedByTheSystemSaysWhy();
     void chartAsPngAndSvg();
     void chartFilesCarryTheirTitle_data();
     void chartFilesCarryTheirTitle();
@@ -105,6 +140,29 @@ void LabFilesTest::failedWriteLeavesNothing()
         message = QString::fromStdU16String(error.Message());
     }
     QVERIFY2(message.startsWith(u"Не удалось записать '%1': "_s.arg(path)), qPrintable(message));
+    QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A disk that fills up, here a file-size limit (ulimit -f) that makes the writes fail as a full
+// disk does: the message gives the system's reason, not Qt's "Unknown error".
+void LabFilesTest::aWriteStoppedByTheSystemSaysWhy()
+{
+    labtest::LabDriver lab;
+    lab.enter({});
+    QTest::mouseClick(lab.button("full"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(lab.state(), u"Передача окончена"_s, 60000);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"transmissions.csv"_s);
+    QString message;
+    {
+        const FileSizeLimit limit(512);
+        try {
+            lab.window().exportLogTo(path);
+        } catch (const sim::Exception& error) {
+            message = QString::fromStdU16String(error.Message());
+        }
+    }
+    QCOMPARE(message, u"Не удалось записать '%1': %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
     QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
