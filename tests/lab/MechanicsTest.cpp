@@ -7,6 +7,7 @@
 #include "lab/core/Session.h"
 #include "lab/core/SideBySide.h"
 #include "lab/core/Stations.h"
+#include "SetupOf.h"
 #include "tests/support/PlainSlots.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using labtest::SetupOf;
 
 struct Stepped {
     std::vector<lab::Mark> marks;
@@ -44,14 +47,6 @@ reference::SlotCase CaseOf(const lab::Setup& setup)
 {
     const sim::MethodRunParameters& run = setup.run;
     return {run.method, run.mode, run.blocks, run.k, run.p, run.delay, run.seed, run.SentLimit(), run.mechanics};
-}
-
-lab::Setup SetupOf(const lab::Inputs& inputs)
-{
-    const auto read = lab::ReadSetup(inputs, 0);
-    if (const auto* error = std::get_if<lab::InputError>(&read))
-        ADD_FAILURE() << error->key;
-    return std::get<lab::Setup>(read);
 }
 
 lab::Inputs ShippedInputs(std::string_view name)

@@ -6,19 +6,15 @@
 #include "lab/core/Scenarios.h"
 #include "lab/core/Texts.h"
 
+#include "SetupOf.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-lab::Setup ReadOrFail(const lab::Inputs& inputs)
-{
-    const auto read = lab::ReadSetup(inputs, 0);
-    if (const auto* error = std::get_if<lab::InputError>(&read))
-        ADD_FAILURE() << error->key;
-    return std::get<lab::Setup>(read);
-}
+using labtest::SetupOf;
 
 TEST(LabScenario, ReadsBackTheRunItWasSavedFrom)
 {
@@ -35,18 +31,18 @@ TEST(LabScenario, ReadsBackTheRunItWasSavedFrom)
     inputs.answerP = u"199";
     inputs.timer = u"2000";
     inputs.faults = {{0, 4, 9}, {2}};
-    const lab::Setup saved = ReadOrFail(inputs);
+    const lab::Setup saved = SetupOf(inputs);
     const auto read = lab::InputsOfScenario(lab::ScenarioText(saved));
     ASSERT_TRUE(std::holds_alternative<lab::Inputs>(read));
     const lab::Inputs& loaded = std::get<lab::Inputs>(read);
     EXPECT_EQ(loaded.faults, inputs.faults);
     EXPECT_EQ(loaded.seed, u"-12");
-    EXPECT_EQ(ReadOrFail(loaded).run, saved.run);
+    EXPECT_EQ(SetupOf(loaded).run, saved.run);
 
     // The defaults stay defaults: empty fields, not values that happen to match.
     lab::Inputs plain;
     plain.seed = u"3";
-    const lab::Inputs back = std::get<lab::Inputs>(lab::InputsOfScenario(lab::ScenarioText(ReadOrFail(plain))));
+    const lab::Inputs back = std::get<lab::Inputs>(lab::InputsOfScenario(lab::ScenarioText(SetupOf(plain))));
     EXPECT_EQ(back, plain);
 }
 
@@ -58,7 +54,7 @@ TEST(LabScenario, EveryShippedLessonReadsWithItsTitle)
         EXPECT_NE(lab::FindText(shipped.title), nullptr) << shipped.title;
         const auto read = lab::InputsOfScenario(text);
         ASSERT_TRUE(std::holds_alternative<lab::Inputs>(read)) << shipped.name;
-        const lab::Setup setup = ReadOrFail(std::get<lab::Inputs>(read));
+        const lab::Setup setup = SetupOf(std::get<lab::Inputs>(read));
         EXPECT_FALSE(setup.run.mechanics.Ideal()) << shipped.name;
         EXPECT_EQ(setup.run.seed, 1) << shipped.name;
     }
