@@ -151,9 +151,13 @@ DiagramLegend::DiagramLegend(QWidget* parent) : QWidget(parent)
 
 void DiagramLegend::showFor(const std::vector<sim::Method>& methods)
 {
+    // Shown again with every repaint of a going run: laid out again only when it changed.
+    const QString words = legendWords(methods).join(u"; "_s);
+    if (methods == methods_ && words == accessibleDescription())
+        return;
     methods_ = methods;
     setAccessibleName(LAB_TEXT("legend"));
-    setAccessibleDescription(legendWords(methods_).join(u"; "_s));
+    setAccessibleDescription(words);
     updateGeometry();
     update();
 }

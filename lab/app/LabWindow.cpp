@@ -511,7 +511,7 @@ void LabWindow::refresh()
 // The single run's diagram, stations and table, or the three lanes' diagrams.
 void LabWindow::showViews()
 {
-    const lab::SideBySide* lanes = control_->Lanes();
+    const bool lanes = control_->Lanes() != nullptr;
     const lab::Setup* shown = control_->Shown();
     single_->setVisible(!lanes);
     beside_->setVisible(!lanes);

@@ -4,9 +4,9 @@
 // table and exported log; faults chosen between steps make the runner's run with the same lists;
 // the marks of a lost answer, a timer, a copy and a block taken for another stand at their
 // transmissions in the table and are painted in the diagram, whose bands say them in their
-// tooltips; the stations' cells move with each
-// step; the three methods side by side are the runner's three runs of one seed; and where the
-// theory is the textbook's approximation the figures and the chart say so.
+// tooltips; the stations' cells move with each step; the three methods side by side are the
+// runner's three runs of one seed; and where the theory is the textbook's approximation the
+// figures and the chart say so.
 #include "LabDriver.h"
 
 #include "lab/app/DiagramPainter.h"
