@@ -300,7 +300,12 @@ struct Message {
     const char* key = nullptr;
     std::vector<std::u16string> arguments;
 
-    friend bool operator==(const Message&, const Message&) = default;
+    // By the key's text: two copies of one literal need not share an address.
+    friend bool operator==(const Message& a, const Message& b)
+    {
+        return std::string_view(a.key ? a.key : "") == std::string_view(b.key ? b.key : "") &&
+            a.arguments == b.arguments;
+    }
 };
 
 consteval const char* Text(std::string_view key)
