@@ -124,7 +124,11 @@ TEST(BatchFaults, AnInterruptedProgressLineEndsWithANewline)
     sweep.Wait();
     const std::string& output = sweep.Output();
     ASSERT_FALSE(output.empty());
-    EXPECT_EQ(output.back(), '\n') << output;
+    // The signal may come while a finished row has taken the line away (the line erased, the
+    // cursor at its start): then there is no line to end. Otherwise the line it cut ends.
+    if (!output.ends_with("\r\033[K")) {
+        EXPECT_EQ(output.back(), '\n') << output;
+    }
     EXPECT_EQ(output.find("left"), std::string::npos) << "no estimate of the time left: " << output;
 }
 
