@@ -440,7 +440,7 @@ inline SlotRun Selective(const SlotCase& c)
     std::deque<std::pair<std::int64_t, sim::Cause>> queue; // in the order they joined
     std::map<std::int64_t, std::int64_t> timers;           // block -> the slot at whose start it runs out
     const auto queued = [&](std::int64_t block) {
-        return std::ranges::any_of(queue, [&](const auto& entry) { return entry.first == block; });
+        return std::any_of(queue.begin(), queue.end(), [&](const auto& entry) { return entry.first == block; });
     };
 
     std::int64_t expected = 0;
