@@ -110,6 +110,12 @@ TEST(LabChart, CurveKsAreWholeSortedAndKeepTheBestKs)
 
 namespace {
 
+// WebAssembly's library has no std::ranges algorithms.
+bool Approximate(const lab::ChartPoint& point)
+{
+    return point.approximate;
+}
+
 // With a setting the theory has no exact figures for, the curve is the textbook's approximation
 // and says so at every point; with one it has, it is exact.
 TEST(LabChart, MarksTheCurvesThatAreOnlyApproximations)
@@ -128,16 +134,17 @@ TEST(LabChart, MarksTheCurvesThatAreOnlyApproximations)
         approximate += point.approximate;
     }
     EXPECT_GT(approximate, 0);
-    EXPECT_TRUE(std::ranges::all_of(series[2].theory, &lab::ChartPoint::approximate));
+    EXPECT_TRUE(std::all_of(series[2].theory.begin(), series[2].theory.end(), Approximate));
     // Waiting has a window of one by nature: its curve is the exact one, the window aside.
-    EXPECT_TRUE(std::ranges::none_of(series[0].theory, &lab::ChartPoint::approximate));
+    EXPECT_TRUE(std::none_of(series[0].theory.begin(), series[0].theory.end(), Approximate));
 
     setting.mechanics = {};
     setting.mechanics.modulo = 2;
     setting.mechanics.timer = 300;
     setting.mechanics.answerP = 999;
     chart.Follow(setting);
-    EXPECT_TRUE(std::ranges::none_of(chart.Series()[0].theory, &lab::ChartPoint::approximate));
+    const std::vector<lab::ChartPoint>& exact = chart.Series()[0].theory;
+    EXPECT_TRUE(std::none_of(exact.begin(), exact.end(), Approximate));
     ASSERT_TRUE(chart.Series()[0].best);
     EXPECT_FALSE(chart.Series()[0].best->approximate);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,8 +143,9 @@ TEST(LabSessionWithMechanics, FaultsChosenWhileSteppingActOnTheNextAndAreListed)
         EXPECT_TRUE(marks[answered].transmission.answerLost) << c.name;
 
         const sim::Mechanics& chosen = session.Parameters().run.mechanics;
-        EXPECT_TRUE(std::ranges::is_sorted(chosen.corrupt) && std::ranges::is_sorted(chosen.lose)) << c.name;
-        EXPECT_TRUE(std::ranges::binary_search(chosen.corrupt, 3)) << c.name;
+        EXPECT_TRUE(std::is_sorted(chosen.corrupt.begin(), chosen.corrupt.end())) << c.name;
+        EXPECT_TRUE(std::is_sorted(chosen.lose.begin(), chosen.lose.end())) << c.name;
+        EXPECT_TRUE(std::binary_search(chosen.corrupt.begin(), chosen.corrupt.end(), 3)) << c.name;
         lab::Setup listed = setup;
         listed.run.mechanics = chosen;
         const reference::SlotRun expected = reference::PlainSlots(CaseOf(listed));
