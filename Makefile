@@ -9,8 +9,8 @@
 #   make package   builds build/rosoj_<version>_amd64.deb
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-l10n-tools qt6-translations-l10n qt6-tools-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev libcli11-dev dpkg-dev file help2man fonts-liberation2 xvfb xauth xdotool desktop-file-utils \
-            openbox x11-utils dbus dbus-bin at-spi2-core python3-pyatspi \
+            libbenchmark-dev libcli11-dev nlohmann-json3-dev dpkg-dev file help2man fonts-liberation2 xvfb xauth xdotool desktop-file-utils \
+            openbox x11-utils procps dbus dbus-bin at-spi2-core python3-pyatspi \
             python3 python3-markdown emscripten chromium nodejs $(if $(shell command -v npm),,npm)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build

@@ -40,6 +40,14 @@ struct Axes {
     }
 };
 
+bool anyApproximate(const lab::Chart& chart)
+{
+    return std::any_of(chart.Series().begin(), chart.Series().end(), [](const lab::ChartSeries& series) {
+        return std::any_of(series.theory.begin(), series.theory.end(),
+                           [](const lab::ChartPoint& point) { return point.approximate; });
+    });
+}
+
 Axes axesOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Chart& chart, double titleHeight)
 {
     Axes axes;
@@ -121,15 +129,37 @@ void paintMeasured(QPainter& painter, const QPointF& at, const QColor& colour)
     painter.drawRect(QRectF(at.x() - 4, at.y() - 4, 8, 8));
 }
 
+// An approximate stretch of a curve is drawn thin and light: the textbook's, not the model's.
+QPen curvePen(sim::Method method, bool approximate)
+{
+    QColor colour = gui::colourOf(method);
+    if (approximate)
+        colour.setAlpha(110);
+    return QPen(colour, approximate ? 1 : 2, gui::penStyleOf(method));
+}
+
+void paintCurve(QPainter& painter, const Axes& axes, const lab::ChartSeries& series)
+{
+    painter.setBrush(Qt::NoBrush);
+    // Each stretch of points alike, joined to the next stretch's first point.
+    const std::vector<lab::ChartPoint>& points = series.theory;
+    for (std::size_t from = 0; from < points.size();) {
+        std::size_t to = from + 1;
+        while (to < points.size() && points[to].approximate == points[from].approximate)
+            ++to;
+        QPolygonF curve;
+        for (std::size_t i = from; i < std::min(to + 1, points.size()); ++i)
+            curve << QPointF(axes.x(points[i].k), axes.y(points[i].throughput));
+        painter.setPen(curvePen(series.method, points[from].approximate));
+        painter.drawPolyline(curve);
+        from = to;
+    }
+}
+
 void paintSeries(QPainter& painter, const Axes& axes, const lab::ChartSeries& series, const QFontMetricsF& metrics)
 {
     const QColor colour = gui::colourOf(series.method);
-    QPolygonF curve;
-    for (const lab::ChartPoint& point : series.theory)
-        curve << QPointF(axes.x(point.k), axes.y(point.throughput));
-    painter.setPen(QPen(colour, 2, gui::penStyleOf(series.method)));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(curve);
+    paintCurve(painter, axes, series);
     if (series.best) {
         const QPointF at(axes.x(series.best->k), axes.y(series.best->throughput));
         painter.setPen(QPen(colour, 2));
@@ -166,8 +196,20 @@ void paintLegend(QPainter& painter, const QRectF& area, const lab::Chart& chart,
     painter.setPen(QPen(palette::kInk, 1));
     painter.setBrush(palette::kGrey);
     painter.drawRect(QRectF(x + 14, y + line / 2 - 4, 8, 8));
-    painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     LAB_TEXT("chart.measured"));
+    const QString measured = LAB_TEXT("chart.measured");
+    painter.drawText(QRectF(x + 42, y, area.right() - x - 42, line), Qt::AlignLeft | Qt::AlignVCenter, measured);
+    if (!anyApproximate(chart))
+        return;
+    // On the measured points' line: two short words.
+    const double after = x + 42 + metrics.horizontalAdvance(measured) + metrics.height() * 1.5;
+    QColor light = palette::kInk;
+    light.setAlpha(110);
+    painter.setPen(QPen(light, 1));
+    painter.drawLine(QPointF(after, y + line / 2), QPointF(after + 36, y + line / 2));
+    painter.setPen(palette::kInk);
+    const double width = area.right() - after - 42;
+    painter.drawText(QRectF(after + 42, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(LAB_TEXT("chart.approximate"), Qt::ElideRight, width));
 }
 
 // The title in bold across the top, as many lines as it takes; where it would take more than

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the chart: throughput against k for the three methods as the theory gives it (each
-// method its colour and its line style), each method's best k ringed and labelled, and the
+// method its colour and its line style; thin and light where the theory is the textbook's
+// approximation, which the legend then names), each method's best k ringed and labelled, and the
 // finished runs' measured points as squares. One paint routine for the screen, for PNG (a
 // QImage) and for SVG (a QSvgGenerator), so the files show what the window shows. A file
 // carries the chart away from the window, so its title says what it shows (lab::ChartTitle).

@@ -3,14 +3,11 @@
 
 #include "lab/app/LabText.h"
 #include "lab/app/Palette.h"
-#include "lab/app/TransmissionModel.h"
 
 #include "gui/QtText.h"
 
 #include "sim/base/RoundStep.h"
 #include "sim/channel/Framing.h"
-
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +18,11 @@ namespace labui {
 namespace {
 
 constexpr double kHeaderLines = 1.6;
-constexpr double kLegendLines = 3.8;
+// Narrower than this, a diagram (one of three side by side) leaves out the answers' names and
+// the characters B received, and keeps the room for its bands.
+constexpr double kRoomyWidth = 360;
+// How far a lost answer gets before it stops, of the way back to A.
+constexpr double kLostShare = 0.55;
 
 // Where the parts go, and how time maps onto the height.
 struct Layout {
@@ -33,6 +34,7 @@ struct Layout {
     std::int64_t span = 1;
     double pixelsPerTime = 0;
     double lineHeight = 0;
+    bool roomy = true;        // room for the answers' names beside A
     std::size_t received = 0; // the characters B received that are written beside a band
 
     double y(std::int64_t time) const { return plot.top() + static_cast<double>(time - top) * pixelsPerTime; }
@@ -44,14 +46,15 @@ Layout layoutOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Set
     Layout layout;
     layout.lineHeight = metrics.height();
     layout.plot = diagramPlot(area, metrics);
+    layout.roomy = area.width() >= kRoomyWidth;
     // Room on the left for the time scale and the answers' labels, on the right for the
     // characters B received.
     const double widest = area.width() * 0.35;
     layout.scale = area.left() + metrics.horizontalAdvance(QString::number(top + span)) + 8;
-    const double left = metrics.horizontalAdvance(LAB_TEXT("receipt") + u" 000000"_s) + 12;
-    const bool written = setup && setup->run.k <= kLargestWrittenK;
-    const double right =
-        written ? metrics.horizontalAdvance(QString(sim::DrawCount(setup->run.k), u'Ф')) + 8 : area.width() * 0.08;
+    const double left = layout.roomy ? metrics.horizontalAdvance(LAB_TEXT("receipt") + u" 000000"_s) + 12 : 14;
+    const bool written = layout.roomy && setup && setup->run.k <= kLargestWrittenK;
+    const double right = written ? metrics.horizontalAdvance(QString(sim::DrawCount(setup->run.k), u'Ф')) + 8
+                                 : area.width() * 0.08;
     layout.a = layout.scale + std::min(left, widest);
     layout.b = area.right() - std::min(right, widest);
     if (written) // as many as fit, where the diagram is narrow
@@ -62,6 +65,51 @@ Layout layoutOf(const QRectF& area, const QFontMetricsF& metrics, const lab::Set
     layout.span = span;
     layout.pixelsPerTime = layout.plot.height() / static_cast<double>(std::max<std::int64_t>(span, 1));
     return layout;
+}
+
+// What B made of a block, as its band shows it.
+enum class BandKind { Delivered, Corrupted, Dropped, Copy, Misdelivered };
+
+BandKind kindOf(const lab::Mark& mark)
+{
+    const sim::Transmission& transmission = mark.transmission;
+    if (transmission.fate == sim::Fate::Misdelivered)
+        return BandKind::Misdelivered;
+    if (mark.copy)
+        return BandKind::Copy;
+    if (transmission.fate == sim::Fate::Discarded)
+        return BandKind::Dropped;
+    return transmission.intact ? BandKind::Delivered : BandKind::Corrupted;
+}
+
+struct Look {
+    QBrush brush;
+    QPen pen;
+};
+
+QColor translucent(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+// Each kind its colour and, apart from colour, its hatch or outline: the blocks B took filled,
+// the ones it dropped hatched (a copy in the colour of an intact block, since it is one).
+Look lookOf(BandKind kind)
+{
+    switch (kind) {
+    case BandKind::Delivered:
+        return {translucent(palette::kBlue, 90), QPen(palette::kBlue.darker(130), 1)};
+    case BandKind::Corrupted:
+        return {translucent(palette::kVermillion, 90), QPen(palette::kVermillion.darker(130), 1)};
+    case BandKind::Dropped:
+        return {QBrush(palette::kGrey, Qt::BDiagPattern), QPen(palette::kGrey, 1, Qt::DashLine)};
+    case BandKind::Copy:
+        return {QBrush(palette::kBlue, Qt::FDiagPattern), QPen(palette::kBlue, 1, Qt::DashLine)};
+    case BandKind::Misdelivered:
+        return {palette::kYellow, QPen(palette::kInk, 1.5)};
+    }
+    return {};
 }
 
 void paintStations(QPainter& painter, const QRectF& area, const Layout& layout, const QFontMetricsF& metrics)
@@ -92,36 +140,38 @@ void paintTimeScale(QPainter& painter, const Layout& layout)
     }
 }
 
-QString bandLabel(const lab::Mark& mark, bool roomForFate)
+// The band's name and what became of it: in words where they fit, else by a sign.
+QString bandLabel(const lab::Band& band, BandKind kind, bool words)
 {
-    QString label = QString::number(mark.transmission.block);
-    if (!mark.transmission.intact)
+    QString label = QString::number(band.name);
+    if (!band.mark.transmission.intact)
         label += u" *"_s;
-    if (mark.transmission.fate == sim::Fate::Discarded && roomForFate)
-        label += u" "_s + LAB_TEXT("fate.discarded");
+    switch (kind) {
+    case BandKind::Dropped:
+        return words ? label + u" "_s + LAB_TEXT("fate.discarded") : label;
+    case BandKind::Copy:
+        return words ? label + u" "_s + LAB_TEXT("mark.copy") : label;
+    case BandKind::Misdelivered:
+        return label + (words ? u" "_s + LAB_TEXT("mark.misdelivered") : u" !"_s);
+    case BandKind::Delivered:
+    case BandKind::Corrupted:
+        break;
+    }
     return label;
 }
 
 void paintBand(QPainter& painter, const Layout& layout, const lab::Band& band, const lab::Setup& setup)
 {
-    const sim::Transmission& transmission = band.mark.transmission;
     const double top = layout.y(band.sent);
     const double bottom = layout.y(band.arrived);
     const double slant = (bottom - top) / 4;
     QPolygonF shape;
     shape << QPointF(layout.a, top) << QPointF(layout.b, top + slant) << QPointF(layout.b, bottom)
           << QPointF(layout.a, bottom - slant);
-
-    QColor fill = transmission.intact ? palette::kBlue : palette::kVermillion;
-    if (transmission.fate == sim::Fate::Discarded) {
-        // Dropped by B whatever its verdict: grey and hatched, apart from the blocks B takes.
-        painter.setBrush(QBrush(palette::kGrey, Qt::BDiagPattern));
-        painter.setPen(QPen(palette::kGrey, 1, Qt::DashLine));
-    } else {
-        fill.setAlpha(90);
-        painter.setBrush(fill);
-        painter.setPen(QPen(fill.darker(130), 1));
-    }
+    const BandKind kind = kindOf(band.mark);
+    const Look look = lookOf(kind);
+    painter.setBrush(look.brush);
+    painter.setPen(look.pen);
     // Qt fills an antialiased polygon some forty times slower than a plain one, which would make
     // the bands most of a repaint; their edges are nearly level, where antialiasing shows little.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -131,14 +181,20 @@ void paintBand(QPainter& painter, const Layout& layout, const lab::Band& band, c
     const double height = bottom - top;
     if (height < layout.lineHeight * 0.6)
         return; // too thin to carry a text: the table beside says the same
+    // Written at a point rather than into a box, which lays the text out again for every band.
+    const QFontMetricsF metrics(painter.font());
+    const double baseline = (top + bottom + metrics.ascent() - metrics.descent()) / 2;
     painter.setPen(palette::kInk);
-    const QRectF middle(layout.a, top, layout.b - layout.a, height);
-    painter.drawText(middle, Qt::AlignCenter, bandLabel(band.mark, height >= layout.lineHeight));
-    if (layout.received > 0) {
-        const QString received = gui::toQString(lab::Received(setup, band.mark, layout.received));
-        painter.drawText(QRectF(layout.b + 4, top, layout.plot.right() - layout.b, height),
-                         Qt::AlignLeft | Qt::AlignVCenter, received);
+    const double room = layout.b - layout.a - 4;
+    QString label = bandLabel(band, kind, true);
+    double width = metrics.horizontalAdvance(label);
+    if (height < layout.lineHeight || width >= room) {
+        label = bandLabel(band, kind, false);
+        width = metrics.horizontalAdvance(label);
     }
+    painter.drawText(QPointF((layout.a + layout.b - width) / 2, baseline), label);
+    if (layout.received > 0)
+        painter.drawText(QPointF(layout.b + 4, baseline), gui::toQString(lab::Received(setup, band.mark, layout.received)));
 }
 
 void paintArrowHead(QPainter& painter, QPointF tip, QPointF from, bool filled)
@@ -158,109 +214,188 @@ void paintArrowHead(QPainter& painter, QPointF tip, QPointF from, bool filled)
     painter.drawPolygon(head);
 }
 
-void paintAnswer(QPainter& painter, const Layout& layout, const lab::Answer& answer, bool labelled)
+// Where a lost answer stopped.
+void paintCross(QPainter& painter, QPointF at, double size)
 {
-    // Receipts solid with a filled head, re-requests dashed with an open one.
-    const QColor colour = answer.receipt ? palette::kBluishGreen : palette::kVermillion;
-    painter.setPen(QPen(colour, 1.5, answer.receipt ? Qt::SolidLine : Qt::DashLine));
-    const QPointF from(layout.b, layout.y(answer.from));
-    const QPointF tip(layout.a, layout.y(answer.reaches));
-    painter.drawLine(from, tip);
-    paintArrowHead(painter, tip, from, answer.receipt);
-    if (!labelled)
-        return;
-    painter.setPen(colour.darker(150));
-    const QString label =
-        (answer.receipt ? LAB_TEXT("receipt") : LAB_TEXT("rerequest")) + u" "_s + QString::number(answer.block);
-    painter.drawText(QRectF(layout.scale, tip.y() - layout.lineHeight, layout.a - layout.scale - 4, layout.lineHeight),
-                     Qt::AlignRight | Qt::AlignBottom, label);
+    painter.setPen(QPen(palette::kOrange, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(at + QPointF(-size, -size), at + QPointF(size, size));
+    painter.drawLine(at + QPointF(-size, size), at + QPointF(size, -size));
 }
 
-// A stretch in which A sends nothing, on A's side of its line: `name` says why.
+// A timer that ran out: a clock face.
+void paintClock(QPainter& painter, QPointF at, double radius)
+{
+    painter.setPen(QPen(palette::kInk, 1));
+    painter.setBrush(palette::kSkyBlue);
+    painter.drawEllipse(at, radius, radius);
+    painter.drawLine(at, at + QPointF(0, -radius * 0.75));
+    painter.drawLine(at, at + QPointF(radius * 0.55, 0));
+}
+
+QPen answerPen(bool receipt)
+{
+    // Receipts solid, re-requests dashed.
+    return receipt ? QPen(palette::kBluishGreen, 1) : QPen(palette::kVermillion, 1, Qt::DashLine);
+}
+
+// The answers' lines a style at a time, which strokes them together, then their heads, the
+// crosses where lost ones stopped and the names of those that reached A.
+void paintAnswers(QPainter& painter, const Layout& layout, const std::vector<lab::Answer>& answers, bool labelled)
+{
+    const auto from = [&layout](const lab::Answer& answer) { return QPointF(layout.b, layout.y(answer.from)); };
+    const auto tip = [&layout](const lab::Answer& answer) { return QPointF(layout.a, layout.y(answer.reaches)); };
+    // A lost answer never reaches A: it stops short.
+    const auto end = [&](const lab::Answer& answer) {
+        return answer.lost ? from(answer) + (tip(answer) - from(answer)) * kLostShare : tip(answer);
+    };
+    std::vector<QLineF> lines;
+    for (const bool receipt : {true, false}) {
+        lines.clear();
+        for (const lab::Answer& answer : answers)
+            if (answer.receipt == receipt)
+                lines.emplace_back(from(answer), end(answer));
+        painter.setPen(answerPen(receipt));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+    const QFontMetricsF metrics(painter.font());
+    const double crossSize = std::min(5.0, layout.lineHeight * 0.3);
+    for (const lab::Answer& answer : answers) {
+        if (answer.lost) {
+            paintCross(painter, end(answer), crossSize);
+            continue;
+        }
+        const QColor colour = answer.receipt ? palette::kBluishGreen : palette::kVermillion;
+        painter.setPen(colour);
+        paintArrowHead(painter, tip(answer), from(answer), answer.receipt); // a receipt's head filled
+        if (!labelled)
+            continue;
+        painter.setPen(colour.darker(150));
+        const double room = layout.a - 4 - layout.scale;
+        const QString label = metrics.elidedText(
+            (answer.receipt ? LAB_TEXT("receipt") : LAB_TEXT("rerequest")) + u" "_s + QString::number(answer.named),
+            Qt::ElideLeft, room); // the name it carries stays
+        painter.drawText(QPointF(layout.a - 4 - metrics.horizontalAdvance(label), tip(answer).y() - metrics.descent()),
+                         label);
+    }
+}
+
+void paintTimer(QPainter& painter, const Layout& layout, const lab::TimerOut& timer)
+{
+    const QPointF at(layout.a, layout.y(timer.at));
+    const double radius = std::clamp(layout.lineHeight * 0.4, 4.0, 7.0);
+    paintClock(painter, at, radius);
+    if (timer.count > 1) {
+        painter.setPen(palette::kInk);
+        painter.drawText(QRectF(layout.scale, at.y() - layout.lineHeight / 2, layout.a - radius - 2 - layout.scale,
+                                layout.lineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, u"×%1"_s.arg(timer.count));
+    }
+}
+
+// A stretch in which A sends nothing, on A's side of its line: `name` says why, at its top, clear
+// of the name of the answer that may end it.
 void paintIdle(QPainter& painter, const Layout& layout, const lab::Idle& idle, const QString& name)
 {
     const double from = layout.y(idle.from);
     const double to = layout.y(idle.to);
     painter.setPen(QPen(palette::kReddishPurple, 3, Qt::DotLine));
     painter.drawLine(QPointF(layout.a - 6, from), QPointF(layout.a - 6, to));
-    if (to - from >= layout.lineHeight * 0.8)
-        painter.drawText(QRectF(layout.scale, from, layout.a - layout.scale - 10, to - from),
-                         Qt::AlignRight | Qt::AlignVCenter, name);
+    const double room = layout.a - layout.scale - 10;
+    if (layout.roomy && to - from >= layout.lineHeight * 2)
+        painter.drawText(QRectF(layout.scale, from, room, layout.lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         QFontMetricsF(painter.font()).elidedText(name, Qt::ElideRight, room));
 }
 
-// The legend's items flow along the bottom, wrapping onto the next line where one would not fit.
-class LegendFlow {
-public:
-    LegendFlow(QPainter& painter, const QRectF& area, double top, double row)
-        : painter_(painter), area_(area), x_(area.left() + 4), y_(top), row_(row)
-    {
-    }
+// The legend: a sample of each mark and its name.
+enum class Sample { Swatch, Line, Lost, Timer };
 
-    void swatch(const QBrush& brush, const QPen& pen, const QString& text)
-    {
-        const QRectF mark = place(18, text);
-        painter_.setPen(pen);
-        painter_.setBrush(brush);
-        painter_.drawRect(mark.adjusted(0, 3, 0, -3));
-        label(mark, text);
-    }
-
-    void line(const QPen& pen, const QString& text)
-    {
-        const QRectF mark = place(30, text);
-        painter_.setPen(pen);
-        painter_.drawLine(QPointF(mark.left(), mark.center().y()), QPointF(mark.right(), mark.center().y()));
-        label(mark, text);
-    }
-
-private:
-    QRectF place(double markWidth, const QString& text)
-    {
-        const double width = markWidth + 4 + painter_.fontMetrics().horizontalAdvance(text) + 12;
-        if (x_ + width > area_.right() && x_ > area_.left() + 4) {
-            x_ = area_.left() + 4;
-            y_ += row_;
-        }
-        const QRectF mark(x_, y_, markWidth, row_);
-        x_ += width;
-        return mark;
-    }
-
-    void label(const QRectF& mark, const QString& text)
-    {
-        painter_.setPen(palette::kInk);
-        painter_.drawText(QRectF(mark.right() + 4, mark.top(), area_.right() - mark.right(), row_),
-                          Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-
-    QPainter& painter_;
-    QRectF area_;
-    double x_;
-    double y_;
-    double row_;
+struct LegendItem {
+    Sample sample;
+    Look look;
+    QString text;
 };
 
-void paintLegend(QPainter& painter, const QRectF& area, const Layout& layout, const QString& idle)
+std::vector<LegendItem> legendItems(const std::vector<sim::Method>& methods)
 {
-    LegendFlow legend(painter, area, layout.plot.bottom() + layout.lineHeight * 0.2, layout.lineHeight * 1.2);
-    QColor intact = palette::kBlue;
-    intact.setAlpha(90);
-    QColor corrupted = palette::kVermillion;
-    corrupted.setAlpha(90);
-    legend.swatch(intact, QPen(palette::kBlue), LAB_TEXT("fate.delivered"));
-    legend.swatch(corrupted, QPen(palette::kVermillion), u"* "_s + LAB_TEXT("fate.rerequested"));
-    legend.swatch(QBrush(palette::kGrey, Qt::BDiagPattern), QPen(palette::kGrey, 1, Qt::DashLine),
-                  LAB_TEXT("fate.discarded"));
-    legend.line(QPen(palette::kBluishGreen, 1.5), LAB_TEXT("receipt"));
-    legend.line(QPen(palette::kVermillion, 1.5, Qt::DashLine), LAB_TEXT("rerequest"));
-    legend.line(QPen(palette::kReddishPurple, 3, Qt::DotLine), idle);
+    const auto band = [](BandKind kind, const QString& text) { return LegendItem{Sample::Swatch, lookOf(kind), text}; };
+    const QPen idle(palette::kReddishPurple, 3, Qt::DotLine);
+    std::vector<LegendItem> items = {
+        band(BandKind::Delivered, LAB_TEXT("fate.delivered")),
+        band(BandKind::Corrupted, u"* "_s + LAB_TEXT("fate.rerequested")),
+        band(BandKind::Dropped, LAB_TEXT("fate.discarded")),
+        band(BandKind::Copy, LAB_TEXT("mark.copy")),
+        band(BandKind::Misdelivered, u"! "_s + LAB_TEXT("mark.misdelivered")),
+        {Sample::Line, {Qt::NoBrush, answerPen(true)}, LAB_TEXT("receipt")},
+        {Sample::Line, {Qt::NoBrush, answerPen(false)}, LAB_TEXT("rerequest")},
+        {Sample::Lost, {Qt::NoBrush, answerPen(true)}, LAB_TEXT("mark.lost")},
+        {Sample::Timer, {}, LAB_TEXT("mark.timer")}};
+    // The wait method's A is idle while it waits for each answer; the others' when the window of
+    // blocks in flight is full, or at the end.
+    const auto has = [&methods](bool wait) {
+        return std::any_of(methods.begin(), methods.end(),
+                           [wait](sim::Method method) { return (method == sim::Method::Wait) == wait; });
+    };
+    if (has(true))
+        items.push_back({Sample::Line, {Qt::NoBrush, idle}, LAB_TEXT("wait.idle")});
+    if (has(false) || methods.empty())
+        items.push_back({Sample::Line, {Qt::NoBrush, idle}, LAB_TEXT("idle")});
+    return items;
+}
+
+// The items flow along the width, wrapping onto the next row where one would not fit: where each
+// sample goes, and the height they take.
+struct LegendPlaces {
+    std::vector<QRectF> samples;
+    double height = 0;
+};
+
+LegendPlaces placeLegend(const std::vector<LegendItem>& items, const QRectF& area, const QFontMetricsF& metrics)
+{
+    const double row = metrics.height() * 1.2;
+    LegendPlaces places;
+    double x = area.left() + 4;
+    double y = area.top();
+    for (const LegendItem& item : items) {
+        const double sample = item.sample == Sample::Swatch ? 18 : 30;
+        const double width = sample + 4 + metrics.horizontalAdvance(item.text) + 12;
+        if (x + width > area.right() && x > area.left() + 4) {
+            x = area.left() + 4;
+            y += row;
+        }
+        places.samples.emplace_back(x, y, sample, row);
+        x += width;
+    }
+    places.height = y + row - area.top();
+    return places;
+}
+
+void paintSample(QPainter& painter, const LegendItem& item, const QRectF& place)
+{
+    const double middle = place.center().y();
+    painter.setBrush(item.look.brush);
+    painter.setPen(item.look.pen);
+    switch (item.sample) {
+    case Sample::Swatch:
+        painter.drawRect(place.adjusted(0, 3, 0, -3));
+        break;
+    case Sample::Line:
+        painter.drawLine(QPointF(place.left(), middle), QPointF(place.right(), middle));
+        break;
+    case Sample::Lost:
+        painter.drawLine(QPointF(place.left(), middle), QPointF(place.right() - 6, middle));
+        paintCross(painter, QPointF(place.right() - 6, middle), 4);
+        break;
+    case Sample::Timer:
+        paintClock(painter, place.center(), std::min(6.0, place.height() * 0.35));
+        break;
+    }
 }
 
 } // namespace
 
 QRectF diagramPlot(const QRectF& area, const QFontMetricsF& metrics)
 {
-    return area.adjusted(0, metrics.height() * kHeaderLines, 0, -metrics.height() * kLegendLines);
+    return area.adjusted(0, metrics.height() * kHeaderLines, 0, -metrics.height() * 0.5);
 }
 
 std::int64_t diagramSpan(const QRectF& area, const QFontMetricsF& metrics, const lab::Geometry& geometry)
@@ -281,9 +416,6 @@ void paintDiagram(QPainter& painter, const QRectF& area, const lab::Setup* setup
     const std::int64_t span = setup ? diagramSpan(area, metrics, geometry) : 1;
     const Layout layout = layoutOf(area, metrics, setup, top, span);
     paintStations(painter, area, layout, metrics);
-    // The wait method's A is idle while it waits for each answer; the others' when the window of
-    // blocks in flight is full, or at the end.
-    const QString idle = setup && setup->run.method == sim::Method::Wait ? LAB_TEXT("wait.idle") : LAB_TEXT("idle");
     if (setup) {
         const lab::Frame frame = lab::FrameOf(history, geometry, top, span);
         painter.setClipRect(layout.plot.adjusted(-area.width(), 0, area.width(), 0));
@@ -292,17 +424,69 @@ void paintDiagram(QPainter& painter, const QRectF& area, const lab::Setup* setup
             paintBand(painter, layout, band, *setup);
         // An answer's label needs a line of its own: with answers closer than that, the line
         // styles and the table tell them apart.
-        const bool labelled = static_cast<double>(geometry.SlotTime()) * layout.pixelsPerTime >= layout.lineHeight;
-        for (const lab::Answer& answer : frame.answers)
-            paintAnswer(painter, layout, answer, labelled);
+        const bool labelled = layout.roomy &&
+            static_cast<double>(geometry.SlotTime()) * layout.pixelsPerTime >= layout.lineHeight;
+        paintAnswers(painter, layout, frame.answers, labelled);
         for (const lab::Idle& stretch : frame.idle)
             paintIdle(painter, layout, stretch, LAB_TEXT("idle"));
         for (const lab::Idle& stretch : frame.waits)
             paintIdle(painter, layout, stretch, LAB_TEXT("wait.idle"));
+        for (const lab::TimerOut& timer : frame.timers)
+            paintTimer(painter, layout, timer);
         painter.setClipping(false);
     }
-    paintLegend(painter, area, layout, idle);
     painter.restore();
+}
+
+std::optional<lab::Mark> markAt(const QRectF& area, const QFontMetricsF& metrics, const lab::Setup* setup,
+                                const lab::History& history, std::int64_t top, QPointF at)
+{
+    if (!setup)
+        return std::nullopt;
+    const lab::Geometry geometry = lab::Geometry::Of(*setup);
+    const std::int64_t span = diagramSpan(area, metrics, geometry);
+    const Layout layout = layoutOf(area, metrics, setup, top, span);
+    for (const lab::Band& band : lab::FrameOf(history, geometry, top, span).bands) {
+        const double upper = layout.y(band.sent);
+        const double lower = layout.y(band.arrived);
+        const double slant = (lower - upper) / 4;
+        QPolygonF shape;
+        shape << QPointF(layout.a, upper) << QPointF(layout.b, upper + slant) << QPointF(layout.b, lower)
+              << QPointF(layout.a, lower - slant);
+        if (shape.containsPoint(at, Qt::OddEvenFill))
+            return band.mark;
+    }
+    return std::nullopt;
+}
+
+double legendHeight(double width, const QFontMetricsF& metrics, const std::vector<sim::Method>& methods)
+{
+    return placeLegend(legendItems(methods), QRectF(0, 0, width, 0), metrics).height;
+}
+
+void paintLegend(QPainter& painter, const QRectF& area, const std::vector<sim::Method>& methods)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF metrics(painter.font());
+    const std::vector<LegendItem> items = legendItems(methods);
+    const LegendPlaces places = placeLegend(items, area, metrics);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QRectF& place = places.samples[i];
+        paintSample(painter, items[i], place);
+        painter.setPen(palette::kInk);
+        painter.drawText(QRectF(place.right() + 4, place.top(), area.right() - place.right(), place.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, items[i].text);
+    }
+    painter.restore();
+}
+
+QStringList legendWords(const std::vector<sim::Method>& methods)
+{
+    QStringList words;
+    for (const LegendItem& item : legendItems(methods))
+        words << item.text;
+    return words;
 }
 
 } // namespace labui

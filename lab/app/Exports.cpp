@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,10 +38,30 @@ constexpr int kTitleLines = 4;
     throw sim::Exception(gui::toU16(LAB_TEXT("error.write").arg(path, reason)));
 }
 
+// Qt says "Unknown error" of a write that failed on a full disk or past a file-size limit: the
+// system's own reason is in errno right after the call, which `tried` makes.
+template <typename Try>
+QString reasonIfFails(const QFileDevice& file, Try tried)
+{
+    errno = 0;
+    if (tried())
+        return {};
+    const int code = errno;
+    return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+}
+
+// Commits the file once all of it is written. Qt's commit renames a file whose last buffered
+// bytes could not be written (past a file-size limit it keeps what fitted and says it worked),
+// so the buffer is flushed first, and a file that did not take it all is never renamed.
+QString finish(QSaveFile& file)
+{
+    return reasonIfFails(file, [&file] { return file.flush() && file.commit(); });
+}
+
 void commit(QSaveFile& file)
 {
-    if (!file.commit())
-        failToWrite(file.fileName(), file.errorString());
+    if (const QString reason = finish(file); !reason.isEmpty())
+        failToWrite(file.fileName(), reason);
 }
 
 // What the worker leaves for the UI thread, read after the join.
@@ -58,24 +80,20 @@ void writeLog(LogWrite& state, const lab::Setup& setup, std::int64_t transmissio
         state.error = file.errorString();
         return;
     }
-    bool failed = false;
     state.whole = lab::WriteLog(
         setup, transmissions,
         [&](std::string_view chunk) {
-            if (failed)
+            if (!state.error.isEmpty())
                 return;
             const auto size = static_cast<qint64>(chunk.size());
-            if (file.write(chunk.data(), size) != size) {
-                failed = true;
+            state.error = reasonIfFails(file, [&] { return file.write(chunk.data(), size) == size; });
+            if (!state.error.isEmpty())
                 state.stop = true;
-            }
             state.lines += std::count(chunk.begin(), chunk.end(), '\n');
         },
         &state.stop);
-    if (failed)
-        state.error = file.errorString();
-    else if (state.whole && !file.commit())
-        state.error = file.errorString();
+    if (state.error.isEmpty() && state.whole)
+        state.error = finish(file);
     // Not committed, the temporary file goes with `file`.
 }
 
@@ -120,8 +138,11 @@ bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissi
 void exportText(const QByteArray& contents, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+    if (!file.open(QIODevice::WriteOnly))
         failToWrite(path, file.errorString());
+    if (const QString reason = reasonIfFails(file, [&] { return file.write(contents) == contents.size(); });
+        !reason.isEmpty())
+        failToWrite(path, reason);
     commit(file);
 }
 

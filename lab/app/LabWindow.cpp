@@ -9,7 +9,10 @@
 #include "lab/app/InputsPanel.h"
 #include "lab/app/JournalModel.h"
 #include "lab/app/LabText.h"
+#include "lab/app/StationsPanel.h"
 #include "lab/app/TransmissionModel.h"
+
+#include "lab/core/Scenarios.h"
 
 #include "gui/ErrorBox.h"
 #include "gui/QtText.h"
@@ -31,6 +34,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,6 +54,7 @@ QWidget* captioned(QLabel* caption, QWidget* part, QWidget* parent)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(2, 2, 2, 2);
     caption->setBuddy(part);
+    caption->setWordWrap(true); // a narrow part's caption takes two lines rather than its width
     layout->addWidget(caption);
     layout->addWidget(part, 1);
     return box;
@@ -83,6 +88,18 @@ public:
     QSize sizeHint() const override { return {minimumSizeHint().width(), widget()->sizeHint().height()}; }
 };
 
+// Parts one under another, each with its share of the height that is left.
+QWidget* stacked(const std::vector<std::pair<QWidget*, int>>& parts, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (const auto& [part, stretch] : parts)
+        layout->addWidget(part, stretch);
+    return box;
+}
+
 QTableView* tableOf(QAbstractItemModel* model, const QString& name, QWidget* parent)
 {
     auto* table = new QTableView(parent);
@@ -92,6 +109,11 @@ QTableView* tableOf(QAbstractItemModel* model, const QString& name, QWidget* par
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
+}
+
+QString laneName(std::size_t lane)
+{
+    return QLatin1StringView(sim::MethodName(sim::kMethods[lane]));
 }
 
 } // namespace
@@ -107,8 +129,6 @@ LabWindow::LabWindow(Translation& translation)
     run_ = new FiguresPanel(lab::Text("figures"), this);
     run_->setObjectName(u"figures"_s);
     run_->remark()->setObjectName(u"stale"_s);
-    diagram_ = new DiagramView(*control_, this);
-    diagram_->setObjectName(u"diagram"_s);
     chart_ = new ChartView(*control_, this);
     chart_->setObjectName(u"chart"_s);
     model_ = new TransmissionModel(this);
@@ -119,6 +139,8 @@ LabWindow::LabWindow(Translation& translation)
     table_->horizontalHeader()->setDefaultSectionSize(table_->fontMetrics().horizontalAdvance(u"00000000"_s));
     journalModel_ = new JournalModel(*control_, this);
     journal_ = tableOf(journalModel_, u"journal"_s, this);
+    stations_ = new StationsPanel(this);
+    stations_->setObjectName(u"stations"_s);
     help_ = new HelpView(this);
 
     buildMenus();
@@ -128,6 +150,7 @@ LabWindow::LabWindow(Translation& translation)
     auto* copy = new QShortcut(QKeySequence::Copy, journal_);
     copy->setContext(Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, copyJournal_, &QAction::trigger);
+    buildFaults();
     setCentralWidget(buildLayout());
     connectControls();
     repaint_.setSingleShot(true);
@@ -144,10 +167,19 @@ LabWindow::~LabWindow() = default;
 
 QWidget* LabWindow::buildLayout()
 {
-    auto* setup = new Column(u"setupColumn"_s, {inputs_, buildControls(), preview_}, this);
+    // The inputs scroll where the window is too low; the controls and the preview stay in view.
+    QWidget* setup =
+        stacked({{new Column(u"setupColumn"_s, {inputs_}, this), 1}, {buildControls(), 0}, {preview_, 0}}, this);
     auto* run = new Column(u"runColumn"_s, {run_}, this);
-    diagramLabel_ = new QLabel(this);
+    stationsLabel_ = new QLabel(this);
+    auto* stations = new QScrollArea(this);
+    stations->setWidget(stations_);
+    stations->setWidgetResizable(true);
+    stations->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stations->setFocusPolicy(Qt::NoFocus);
+    QWidget* stationsBox = captioned(stationsLabel_, stations, this);
     tableLabel_ = new QLabel(this);
+    QWidget* tableBox = captioned(tableLabel_, table_, this);
     journalLabel_ = new QLabel(this);
     const auto split = [this](Qt::Orientation orientation, const std::vector<std::pair<QWidget*, int>>& parts) {
         auto* splitter = new QSplitter(orientation, this);
@@ -158,20 +190,49 @@ QWidget* LabWindow::buildLayout()
         }
         return splitter;
     };
-    // The diagram beside its text twin, the chart beside the journal; the columns keep their
-    // width and the diagram takes most of what is left.
-    QSplitter* views = split(Qt::Horizontal, {{captioned(diagramLabel_, diagram_, this), 5},
-                                              {captioned(tableLabel_, table_, this), 2}});
+    // The diagram beside the stations over its text twin, the chart beside the journal; the
+    // columns keep their width and the diagram takes most of what is left.
+    beside_ = split(Qt::Vertical, {{stationsBox, 3}, {tableBox, 2}});
+    QSplitter* views = split(Qt::Horizontal, {{buildDiagrams(), 3}, {beside_, 2}});
     QSplitter* results = split(Qt::Horizontal, {{chart_, 1}, {captioned(journalLabel_, journal_, this), 1}});
-    QSplitter* work = split(Qt::Vertical, {{views, 3}, {results, 2}});
-    return split(Qt::Horizontal, {{setup, 0}, {run, 0}, {work, 1}});
+    return split(Qt::Horizontal, {{setup, 0}, {run, 0}, {split(Qt::Vertical, {{views, 3}, {results, 2}}), 1}});
+}
+
+QWidget* LabWindow::buildDiagrams()
+{
+    diagram_ = new DiagramView(*control_, std::nullopt, this);
+    diagram_->setObjectName(u"diagram"_s);
+    diagramLabel_ = new QLabel(this);
+    single_ = captioned(diagramLabel_, diagram_, this);
+    lanes_ = new QWidget(this);
+    // The captions in a row of their own, so that the three diagrams start at one height and a
+    // moment lies at one height in each.
+    auto* grid = new QGridLayout(lanes_);
+    grid->setContentsMargins(2, 2, 2, 2);
+    for (std::size_t lane = 0; lane < lab::kLanes; ++lane) {
+        laneDiagrams_[lane] = new DiagramView(*control_, lane, this);
+        laneDiagrams_[lane]->setObjectName(u"diagram_"_s + laneName(lane));
+        laneLabels_[lane] = new QLabel(this);
+        laneLabels_[lane]->setWordWrap(true);
+        laneLabels_[lane]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        laneLabels_[lane]->setBuddy(laneDiagrams_[lane]);
+        const auto column = static_cast<int>(lane);
+        grid->addWidget(laneLabels_[lane], 0, column);
+        grid->addWidget(laneDiagrams_[lane], 1, column);
+        grid->setColumnStretch(column, 1);
+    }
+    grid->setRowStretch(1, 1);
+    lanes_->hide();
+    legend_ = new DiagramLegend(this);
+    legend_->setObjectName(u"legend"_s);
+    return stacked({{single_, 1}, {lanes_, 1}, {legend_, 0}}, this);
 }
 
 QWidget* LabWindow::buildControls()
 {
     auto* controls = new QWidget(this);
     auto* grid = new QGridLayout(controls);
-    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setContentsMargins(4, 0, 4, 0);
     // Function keys, free in every keyboard layout, in the buttons' order.
     const std::tuple<QPushButton**, const char*, Qt::Key> buttons[] = {{&start_, "start", Qt::Key_F5},
                                                                        {&pause_, "pause", Qt::Key_F6},
@@ -214,27 +275,62 @@ QWidget* LabWindow::buildControls()
     return controls;
 }
 
+void LabWindow::buildFaults()
+{
+    // Across the window's top, where the three buttons and the list fit whatever the columns
+    // leave; its buttons are stops of the keyboard's after Step, whose next transmission they change.
+    faultsBar_ = addToolBar(QString());
+    faultsBar_->setObjectName(u"faultsBar"_s);
+    faultsBar_->setMovable(false);
+    faultsBar_->setFloatable(false);
+    faultsBar_->setContextMenuPolicy(Qt::PreventContextMenu); // it is not one a reader may hide
+    faultsBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& [action, name, fault] :
+         {std::tuple{&corruptNext_, "corruptNext", &lab::LabControl::CorruptNext},
+          std::tuple{&loseNext_, "loseNext", &lab::LabControl::LoseNext},
+          std::tuple{&clearFaults_, "clearFaults", &lab::LabControl::ClearFaults}}) {
+        *action = faultsBar_->addAction(QString(), this,
+                                        [this, fault] { gui::guard([this, fault] { ((*control_).*fault)(); }); });
+        (*action)->setObjectName(QString::fromLatin1(name));
+        QWidget* button = faultsBar_->widgetForAction(*action);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    faultsBar_->addSeparator();
+    faults_ = new QLabel(faultsBar_);
+    faults_->setObjectName(u"faults"_s);
+    faultsBar_->addWidget(faults_);
+}
+
 void LabWindow::buildMenus()
 {
+    const auto add = [this](QMenu* menu, auto action) {
+        return menu->addAction(QString(), this, [this, action] { gui::guard([this, action] { action(); }); });
+    };
     fileMenu_ = menuBar()->addMenu(QString());
-    exportLog_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { chooseLogFile(); }); });
-    exportPng_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { chooseChartFile(false); }); });
-    exportSvg_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { chooseChartFile(true); }); });
+    exportLog_ = add(fileMenu_, [this] { chooseRunFile(LAB_TEXT("export.log"), u"csv"_s, &LabWindow::exportLogTo); });
+    exportPng_ = add(fileMenu_, [this] { chooseChartFile(false); });
+    exportSvg_ = add(fileMenu_, [this] { chooseChartFile(true); });
     exportLog_->setShortcut(QKeySequence::Save);
     fileMenu_->addSeparator();
-    exportJournal_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { chooseJournalFile(); }); });
-    copyJournal_ = fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { copyJournal(); }); });
-    clearJournal_ =
-        fileMenu_->addAction(QString(), this, [this] { gui::guard([this] { control_->ClearJournal(); }); });
+    saveScenario_ =
+        add(fileMenu_, [this] { chooseRunFile(LAB_TEXT("scenario.save"), u"json"_s, &LabWindow::saveScenarioTo); });
+    openScenario_ = add(fileMenu_, [this] { chooseScenarioToOpen(); });
+    openScenario_->setShortcut(QKeySequence::Open);
+    fileMenu_->addSeparator();
+    exportJournal_ = add(fileMenu_, [this] { chooseJournalFile(); });
+    copyJournal_ = add(fileMenu_, [this] { copyJournal(); });
+    clearJournal_ = add(fileMenu_, [this] { control_->ClearJournal(); });
     fileMenu_->addSeparator();
     exit_ = fileMenu_->addAction(QString(), this, [this] { close(); });
     exit_->setShortcut(QKeySequence::Quit);
+    scenariosMenu_ = menuBar()->addMenu(QString());
+    for (const lab::ShippedScenario& scenario : lab::ShippedScenarios())
+        shippedScenarios_.push_back(add(scenariosMenu_, [this, name = scenario.name] { openShippedScenario(name); }));
     languageMenu_ = menuBar()->addMenu(QString());
     auto* languages = new QActionGroup(this);
-    russian_ =
-        languageMenu_->addAction(QString(), this, [this] { gui::guard([this] { setLanguage(Language::Russian); }); });
-    english_ =
-        languageMenu_->addAction(QString(), this, [this] { gui::guard([this] { setLanguage(Language::English); }); });
+    russian_ = add(languageMenu_, [this] { setLanguage(Language::Russian); });
+    english_ = add(languageMenu_, [this] { setLanguage(Language::English); });
     for (QAction* action : {russian_, english_}) {
         action->setCheckable(true);
         languages->addAction(action);
@@ -261,6 +357,12 @@ void LabWindow::connectControls()
         });
     });
     connect(inputs_, &InputsPanel::changed, this, [this] { gui::guard([this] { control_->InputsChanged(); }); });
+    connect(inputs_, &InputsPanel::sideBySideToggled, this, [this](bool on) {
+        gui::guard([this, on] {
+            control_->SetSideBySide(on);
+            inputs_->showSideBySide(control_->SideBySideOn());
+        });
+    });
     connect(&tick_, &QTimer::timeout, this, [this] { gui::guard([this] { control_->Tick(); }); });
     connect(&repaint_, &QTimer::timeout, this, [this] {
         gui::guard([this] {
@@ -279,6 +381,11 @@ void LabWindow::post(std::function<void()> task)
 lab::Inputs LabWindow::ReadInputs() const
 {
     return inputs_->read();
+}
+
+void LabWindow::ShowInputs(const lab::Inputs& inputs)
+{
+    inputs_->show(inputs);
 }
 
 void LabWindow::SetTicking(bool on, int milliseconds)
@@ -300,8 +407,17 @@ void LabWindow::ShowState(lab::RunState state)
     stop_->setEnabled(controls.stop);
     full_->setEnabled(controls.full);
     exportLog_->setEnabled(controls.exportLog);
+    corruptNext_->setEnabled(controls.corruptNext);
+    loseNext_->setEnabled(controls.loseNext);
+    clearFaults_->setEnabled(controls.clearFaults);
+    saveScenario_->setEnabled(controls.saveScenario);
+    openScenario_->setEnabled(controls.inputs);
+    for (QAction* scenario : shippedScenarios_)
+        scenario->setEnabled(controls.inputs);
     inputs_->setEditable(controls.inputs);
+    inputs_->showSideBySide(control_->SideBySideOn());
     showRunState();
+    showFaults();
 }
 
 void LabWindow::showRunState()
@@ -311,6 +427,18 @@ void LabWindow::showRunState()
                                               lab::Text("state.paused"),    lab::Text("state.full"),
                                               lab::Text("state.completed"), lab::Text("state.stopped")};
     state_->setText(labui::text(kStates[static_cast<std::size_t>(shownState_)]));
+}
+
+void LabWindow::showFaults()
+{
+    const lab::Faults& chosen = control_->ChosenFaults();
+    QStringList items;
+    for (const std::int64_t transmission : chosen.corrupt)
+        items << LAB_TEXT("fault.corrupt").arg(transmission);
+    for (const std::int64_t answer : chosen.lose)
+        items << LAB_TEXT("fault.lose").arg(answer);
+    faults_->setText(LAB_TEXT("faults") + u": "_s + (items.isEmpty() ? LAB_TEXT("faults.none") : items.join(u", "_s)));
+    faults_->setToolTip(faults_->text());
 }
 
 void LabWindow::showPace()
@@ -376,16 +504,44 @@ void LabWindow::refresh()
     pending_ = false;
     repaint_.start();
     showPanels();
-    model_->show(control_->Recent());
+    showViews();
+    chart_->update();
+}
+
+// The single run's diagram, stations and table, or the three lanes' diagrams.
+void LabWindow::showViews()
+{
+    const bool lanes = control_->Lanes() != nullptr;
+    const lab::Setup* shown = control_->Shown();
+    single_->setVisible(!lanes);
+    beside_->setVisible(!lanes);
+    lanes_->setVisible(lanes);
+    if (lanes) {
+        for (DiagramView* lane : laneDiagrams_)
+            lane->refresh();
+        legend_->showFor({std::begin(sim::kMethods), std::end(sim::kMethods)});
+        return;
+    }
+    const lab::Geometry geometry = shown ? lab::Geometry::Of(*shown) : lab::Geometry{};
+    model_->show(control_->Recent(), geometry);
     diagram_->refresh();
     if (diagram_->following())
         table_->scrollToBottom();
-    chart_->update();
+    legend_->showFor({shown ? shown->run.method : inputs_->read().method});
+    stations_->show(control_->CurrentStations(), geometry.modulo > 0, geometry.method == sim::Method::Selective);
 }
 
 void LabWindow::showPanels()
 {
-    const bool newRun = run_->show(control_->RunPanel());
+    bool newRun = false;
+    if (control_->Lanes()) {
+        std::vector<FigureColumn> columns;
+        for (std::size_t lane = 0; lane < lab::kLanes; ++lane)
+            columns.push_back({control_->LanePanel(lane), u"_"_s + laneName(lane), methodText(sim::kMethods[lane])});
+        newRun = run_->show(columns);
+    } else {
+        newRun = run_->show(control_->RunPanel());
+    }
     run_->setRemark(control_->ShownIsStale() ? LAB_TEXT("figures.stale") : QString());
     const bool newPreview = preview_->show(control_->PreviewPanel());
     if (newRun || newPreview)
@@ -420,11 +576,25 @@ void LabWindow::retranslate()
     stop_->setText(LAB_TEXT("stop"));
     full_->setText(LAB_TEXT("full"));
     pace_->setAccessibleName(LAB_TEXT("pace"));
+    corruptNext_->setText(LAB_TEXT("fault.corrupt.next"));
+    loseNext_->setText(LAB_TEXT("fault.lose.next"));
+    clearFaults_->setText(LAB_TEXT("faults.clear"));
+    faultsBar_->setWindowTitle(LAB_TEXT("faults"));
+    showFaults();
     showPace();
     showRunState();
     diagramLabel_->setText(LAB_TEXT("diagram"));
+    for (std::size_t lane = 0; lane < lab::kLanes; ++lane) {
+        const QString method = methodText(sim::kMethods[lane]);
+        laneLabels_[lane]->setText(method);
+        laneDiagrams_[lane]->setAccessibleName(LAB_TEXT("diagram") + u": "_s + method);
+        laneDiagrams_[lane]->setAccessibleDescription(LAB_TEXT("figures"));
+    }
     diagram_->setAccessibleName(LAB_TEXT("diagram"));
     diagram_->setAccessibleDescription(LAB_TEXT("transmissions.table"));
+    stationsLabel_->setText(LAB_TEXT("stations"));
+    stations_->setAccessibleName(LAB_TEXT("stations"));
+    stations_->retranslate();
     tableLabel_->setText(LAB_TEXT("transmissions.table"));
     table_->setAccessibleName(LAB_TEXT("transmissions.table"));
     journalLabel_->setText(LAB_TEXT("journal"));
@@ -434,10 +604,15 @@ void LabWindow::retranslate()
     exportLog_->setText(LAB_TEXT("export.log"));
     exportPng_->setText(LAB_TEXT("export.png"));
     exportSvg_->setText(LAB_TEXT("export.svg"));
+    saveScenario_->setText(LAB_TEXT("scenario.save"));
+    openScenario_->setText(LAB_TEXT("scenario.load"));
     exportJournal_->setText(LAB_TEXT("journal.export"));
     copyJournal_->setText(LAB_TEXT("journal.copy"));
     clearJournal_->setText(LAB_TEXT("journal.clear"));
     exit_->setText(LAB_TEXT("exit"));
+    scenariosMenu_->setTitle(LAB_TEXT("scenarios"));
+    for (std::size_t i = 0; i < shippedScenarios_.size(); ++i)
+        shippedScenarios_[i]->setText(keyText(lab::ShippedScenarios()[i].title));
     languageMenu_->setTitle(LAB_TEXT("language"));
     russian_->setText(LAB_TEXT("language.russian"));
     english_->setText(LAB_TEXT("language.english"));
@@ -445,19 +620,27 @@ void LabWindow::retranslate()
     theory_->setText(LAB_TEXT("help"));
     if (help_->isVisible())
         help_->load(translation_.current());
+    showViews(); // the legend's and the stations' words
+    for (DiagramView* view : laneDiagrams_)
+        view->viewport()->update();
     diagram_->viewport()->update();
     chart_->update();
 }
 
 void LabWindow::orderTabs()
 {
-    // As the window reads: the inputs, the run's controls, the panels, the diagram and the tables.
+    // As the window reads: the inputs, the run's controls and the faults for the next step, the
+    // panels, the diagrams and the tables.
     std::vector<QWidget*> order = inputs_->fields();
     order.insert(order.end(), {start_, pause_, step_, stop_, full_, pace_});
+    for (QAction* fault : {corruptNext_, loseNext_, clearFaults_})
+        order.push_back(faultsBar_->widgetForAction(fault));
     for (const FiguresPanel* panel : {preview_, run_})
         for (QWidget* field : panel->fields())
             order.push_back(field);
-    order.insert(order.end(), {diagram_, table_, journal_});
+    order.push_back(diagram_);
+    order.insert(order.end(), laneDiagrams_.begin(), laneDiagrams_.end());
+    order.insert(order.end(), {table_, journal_});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

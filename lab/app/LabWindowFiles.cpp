@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's files: the File menu's exports, each a file dialog and then the same export a
-// test makes, and the journal kept in the user's data folder between sessions.
+// The window's files: the File menu's exports and scenarios, each a file dialog and then the same
+// export or reading a test makes, the lessons that ship with the lab, and the journal kept in the
+// user's data folder between sessions.
 #include "lab/app/Exports.h"
 #include "lab/app/LabText.h"
 #include "lab/app/LabWindow.h"
+
+#include "lab/core/Scenarios.h"
+
+#include "gui/QtText.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +21,21 @@ using namespace Qt::Literals::StringLiterals;
 namespace labui {
 namespace {
 
-QString chooseFile(QWidget* parent, const QString& title, const QString& name)
+QString filterOf(const QString& name)
 {
     const QString suffix = QFileInfo(name).suffix();
-    return QFileDialog::getSaveFileName(parent, title, name, suffix.toUpper() + u" (*."_s + suffix + u")"_s);
+    return suffix.toUpper() + u" (*."_s + suffix + u")"_s;
+}
+
+QString chooseFile(QWidget* parent, const QString& title, const QString& name)
+{
+    return QFileDialog::getSaveFileName(parent, title, name, filterOf(name));
+}
+
+// The page's name for a file of the run shown.
+QString runFileName(const lab::Setup& shown, const QString& suffix)
+{
+    return u"rosoj-lab-%1-%2.%3"_s.arg(QLatin1StringView(sim::MethodName(shown.run.method))).arg(shown.run.seed).arg(suffix);
 }
 
 } // namespace
@@ -43,17 +59,14 @@ void LabWindow::exportJournalTo(const QString& path)
     exportText(QByteArray::fromStdString(control_->CurrentJournal().Csv()), path);
 }
 
-void LabWindow::chooseLogFile()
+void LabWindow::chooseRunFile(const QString& title, const QString& suffix, void (LabWindow::*write)(const QString&))
 {
     const lab::Setup* shown = control_->Shown();
     if (!shown)
         return;
-    // The page's name for the same file.
-    const QString name = u"rosoj-lab-%1-%2.csv"_s.arg(QLatin1StringView(sim::MethodName(shown->run.method)))
-                             .arg(shown->run.seed);
-    const QString path = chooseFile(this, LAB_TEXT("export.log"), name);
+    const QString path = chooseFile(this, title, runFileName(*shown, suffix));
     if (!path.isEmpty())
-        exportLogTo(path);
+        (this->*write)(path);
 }
 
 void LabWindow::chooseChartFile(bool svg)
@@ -69,6 +82,38 @@ void LabWindow::chooseJournalFile()
     const QString path = chooseFile(this, LAB_TEXT("journal.export"), u"rosoj-lab-journal.csv"_s);
     if (!path.isEmpty())
         exportJournalTo(path);
+}
+
+void LabWindow::saveScenarioTo(const QString& path)
+{
+    if (const auto scenario = control_->ScenarioText())
+        exportText(QByteArray::fromStdString(*scenario), path);
+}
+
+void LabWindow::openScenarioFrom(const QString& path)
+{
+    QFile file(path);
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ShowMessage({"error.read", {gui::toU16(path), gui::toU16(file.errorString())}});
+        return;
+    }
+    control_->LoadScenario(text.toStdString());
+}
+
+void LabWindow::chooseScenarioToOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(this, LAB_TEXT("scenario.load"), QString(),
+                                                      filterOf(u"scenario.json"_s));
+    if (!path.isEmpty())
+        openScenarioFrom(path);
+}
+
+void LabWindow::openShippedScenario(std::string_view name)
+{
+    control_->LoadScenario(lab::ShippedScenarioText(name));
 }
 
 QString LabWindow::journalPath()

@@ -6,6 +6,7 @@
 
 #include "gui/ErrorBox.h"
 #include "gui/TerminalAnswer.h"
+#include "gui/ThreadRoom.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
 {
     if (entry::AnsweredOnTheTerminal(argc, argv, kProgram))
         return 0;
+    if (!entry::RoomForAWindow(kProgram.name))
+        return 1;
     // The window takes none of Qt's own options: Qt is shown the program's name alone.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);

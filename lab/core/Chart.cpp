@@ -4,6 +4,7 @@
 #include "sim/base/Convert.h"
 #include "sim/base/RoundStep.h"
 #include "sim/channel/Correspondence.h"
+#include "sim/method/RunPolicy.h"
 #include "sim/method/Theory.h"
 
 #include <algorithm>
@@ -40,12 +41,53 @@ void Chart::Follow(const ChartSetting& setting)
     Draw();
 }
 
+namespace {
+
+// The run that a method's curve stands for at k, or none where the setting does not go with it.
+std::optional<sim::MethodRunParameters> CurveRun(const ChartSetting& setting, sim::Method method, std::int32_t k)
+{
+    sim::MethodRunParameters run;
+    run.method = method;
+    run.mode = setting.mode;
+    run.p = setting.p;
+    run.k = k;
+    run.delay = setting.delay;
+    run.blocks = 1;
+    run.mechanics = setting.mechanics;
+    if (method == sim::Method::Wait)
+        run.mechanics.window.reset();
+    if (sim::SettingsFaultOf(method, run.delay, run.mechanics))
+        return std::nullopt;
+    return run;
+}
+
+ChartPoint PointOf(sim::MethodRunParameters run, std::int32_t k)
+{
+    run.k = k;
+    const auto throughput = sim::LongRunThroughput(run);
+    if (const auto* approximate = std::get_if<sim::ApproximateThroughput>(&throughput))
+        return {static_cast<double>(k), approximate->value, true};
+    return {static_cast<double>(k), std::get<double>(throughput), false};
+}
+
+} // namespace
+
 void Chart::Draw()
 {
     const double q = sim::CorruptionShare(setting_.mode, setting_.p).Value();
+    std::array<std::optional<sim::MethodRunParameters>, 3> runs;
+    std::array<std::optional<std::int32_t>, 3> bests;
+    for (std::size_t m = 0; m < runs.size(); ++m) {
+        const sim::Method method = sim::kMethods[m];
+        runs[m] = CurveRun(setting_, method, 1);
+        if (!runs[m])
+            continue;
+        bests[m] = runs[m]->mechanics.Ideal() ? sim::OptimalDataLength(method, q, setting_.delay)
+                                              : sim::Theory(*runs[m]).kOpt;
+    }
     std::vector<std::int32_t> best;
-    for (const sim::Method method : sim::kMethods)
-        if (const auto k = sim::OptimalDataLength(method, q, setting_.delay))
+    for (const auto& k : bests)
+        if (k)
             best.push_back(*k);
     // Far enough past the best ks that the curves are seen to fall.
     const std::int32_t widest = best.empty() ? 100 : *std::max_element(best.begin(), best.end());
@@ -55,13 +97,12 @@ void Chart::Draw()
         ChartSeries& series = series_[m];
         series = {};
         series.method = sim::kMethods[m];
-        const auto throughputAt = [&](std::int32_t k) {
-            return sim::MethodThroughput(series.method, k, sim::IntactShare(q, k), setting_.delay);
-        };
-        for (const std::int32_t k : ks)
-            series.theory.push_back({static_cast<double>(k), throughputAt(k)});
-        if (const auto k = sim::OptimalDataLength(series.method, q, setting_.delay))
-            series.best = ChartPoint{static_cast<double>(*k), throughputAt(*k)};
+        if (runs[m]) {
+            for (const std::int32_t k : ks)
+                series.theory.push_back(PointOf(*runs[m], k));
+            if (bests[m])
+                series.best = PointOf(*runs[m], *bests[m]);
+        }
         for (const Measured& measured : measured_)
             if (measured.setting == setting_ && measured.method == series.method)
                 series.measured.push_back(measured.point);
@@ -109,6 +150,18 @@ std::vector<Message> ChartTitle(const Chart& chart, Language language)
     std::vector<Message> title = {
         {setting.mode == sim::Mode::Demonstration ? "chart.title.demonstration" : "chart.title.experiment",
          {p, probability, Whole(setting.delay)}}};
+    const sim::Mechanics& mechanics = setting.mechanics;
+    std::u16string settings;
+    const auto add = [&settings](std::u16string_view name, const std::optional<std::int64_t>& value) {
+        if (value)
+            settings += (settings.empty() ? u"" : u", ") + std::u16string(name) + u" = " + Whole(*value);
+    };
+    add(u"W", mechanics.window);
+    add(u"M", mechanics.modulo);
+    add(u"pa", mechanics.answerP ? std::optional<std::int64_t>(*mechanics.answerP) : std::nullopt);
+    add(u"T", mechanics.timer);
+    if (!settings.empty())
+        title.push_back({"chart.title.mechanics", {settings}});
     const std::vector<std::int64_t> blocks = chart.MeasuredBlocks();
     if (!blocks.empty()) {
         std::u16string list;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The chart beside the run: throughput against k for the three methods at one rule, p and R,
-// as the theory gives it (with each method's best k marked), and the throughput that finished
-// runs at that rule, p and R measured. The curves are worked out once per setting.
+// The chart beside the run: throughput against k for the three methods at one rule, p, R and
+// setting of the mechanics, as the theory gives it (with each method's best k marked), exact or,
+// where the model has no closed form, the textbook's approximation, each point marked which; and
+// the throughput that finished runs at that setting measured. The curves are worked out once per
+// setting. A method that the setting does not go with has no curve; wait, which has a window of
+// one by nature, is drawn without the window.
 #include "lab/core/Format.h"
 #include "lab/core/Texts.h"
 
 #include "sim/channel/Rule.h"
+#include "sim/method/Mechanics.h"
 #include "sim/method/Method.h"
 
 #include <array>
@@ -20,12 +24,14 @@ struct ChartSetting {
     sim::Mode mode = sim::Mode::Experiment;
     std::int32_t p = 99;
     std::int64_t delay = 0;
+    sim::Mechanics mechanics; // no chosen faults: they belong to a run, not to the line
     friend bool operator==(const ChartSetting&, const ChartSetting&) = default;
 };
 
 struct ChartPoint {
     double k = 0;
     double throughput = 0;
+    bool approximate = false;
     friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include "sim/base/Jump.h"
 #include "sim/channel/Framing.h"
 #include "sim/channel/Rule.h"
+#include "sim/base/Text.h"
 #include "sim/method/Trace.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ std::size_t FirstEndingFrom(const History& history, const Geometry& geometry, st
     std::size_t hi = history.Size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (geometry.AnswerAt(history[mid].transmission.slot) < time)
+        if (geometry.AnswerAt(history[mid]) < time)
             lo = mid + 1;
         else
             hi = mid;
@@ -41,12 +42,12 @@ std::int64_t LatestTop(const History& history, const Geometry& geometry, std::in
 {
     if (history.Size() == 0)
         return 0;
-    return std::max<std::int64_t>(0, geometry.AnswerAt(history.Newest().transmission.slot) - span);
+    return std::max<std::int64_t>(0, geometry.AnswerAt(history.Newest()) - span);
 }
 
 std::int64_t EarliestTop(const History& history, const Geometry& geometry) noexcept
 {
-    return history.Size() == 0 ? 0 : geometry.SentAt(history[0].transmission.slot);
+    return history.Size() == 0 ? 0 : geometry.SentAt(history[0]);
 }
 
 Frame FrameOf(const History& history, const Geometry& geometry, std::int64_t top, std::int64_t span)
@@ -57,22 +58,27 @@ Frame FrameOf(const History& history, const Geometry& geometry, std::int64_t top
     const std::int64_t bottom = top + frame.span;
     std::size_t from = FirstEndingFrom(history, geometry, top);
     std::size_t to = from;
-    while (to < history.Size() && geometry.SentAt(history[to].transmission.slot) <= bottom)
+    while (to < history.Size() && geometry.SentAt(history[to]) <= bottom)
         ++to;
     from = std::max(from, to - std::min(to - from, kFrameBands)); // the newest when there are too many
+    const std::int64_t length = geometry.timing.length;
     for (std::size_t i = from; i < to; ++i) {
         const Mark& mark = history[i];
-        const std::int64_t slot = mark.transmission.slot;
-        frame.bands.push_back({geometry.SentAt(slot), geometry.ArrivedAt(slot), mark});
-        if (mark.transmission.fate != sim::Fate::Discarded)
-            frame.answers.push_back(
-                {geometry.ArrivedAt(slot), geometry.AnswerAt(slot), mark.transmission.intact, mark.transmission.block});
-        if (geometry.method == sim::Method::Wait && geometry.timing.delay > 0)
-            frame.waits.push_back({geometry.ArrivedAt(slot), geometry.AnswerAt(slot)});
-        if (i > from && geometry.method != sim::Method::Wait) {
-            const std::int64_t previous = history[i - 1].transmission.slot;
-            if (slot > previous + 1)
-                frame.idle.push_back({geometry.SentAt(previous + 1), geometry.SentAt(slot)});
+        const sim::Transmission& sent = mark.transmission;
+        frame.bands.push_back({geometry.SentAt(mark), geometry.ArrivedAt(mark), geometry.NameOf(sent.block), mark});
+        if (sent.answer != sim::Answer::None)
+            frame.answers.push_back({geometry.ArrivedAt(mark), geometry.AnswerAt(mark),
+                                     sent.answer == sim::Answer::Receipt, sent.named, sent.answerLost});
+        if (mark.timersBefore > 0)
+            frame.timers.push_back({geometry.SentAt(mark), mark.timersBefore});
+        const Mark* next = i + 1 < history.Size() ? &history[i + 1] : nullptr;
+        if (geometry.method == sim::Method::Wait) {
+            // Until the next block leaves: its answer came, or its timer ran out.
+            const std::int64_t until = next ? geometry.SentAt(*next) : geometry.HeardAt(mark);
+            if (until > geometry.ArrivedAt(mark))
+                frame.waits.push_back({geometry.ArrivedAt(mark), until});
+        } else if (next && geometry.SentAt(*next) > geometry.SentAt(mark) + length) {
+            frame.idle.push_back({geometry.SentAt(mark) + length, geometry.SentAt(*next)});
         }
     }
     return frame;
@@ -84,10 +90,17 @@ std::u16string Received(const Setup& setup, const Mark& mark, std::size_t shown)
     block.mode = setup.run.mode;
     block.k = setup.run.k;
     block.p = setup.run.p;
-    block.digit = static_cast<char16_t>(u'1' + (mark.transmission.block - 1) % 3);
+    block.digit = u'#'; // the name's place
     block.corrupted = !mark.transmission.intact;
     block.draws = mark.draws ? *mark.draws : StateBefore(setup, mark.number);
-    return sim::RenderBlock(block, shown).receiver[0];
+    std::u16string received = sim::RenderBlock(block, shown).receiver[0];
+    constexpr std::size_t kNamePlace = 3; // after the header's three characters
+    if (received.size() > kNamePlace && received[kNamePlace] == u'#') {
+        const std::int64_t name = Geometry::Of(setup).NameOf(mark.transmission.block);
+        received.replace(kNamePlace, 1, sim::FromUtf8(std::to_string(name)));
+        received.resize(std::min(received.size(), shown));
+    }
+    return received;
 }
 
 } // namespace lab

@@ -19,7 +19,7 @@ sim::MethodRunParameters UpTo(const Setup& setup, std::int64_t transmissions)
 
 LogWriter::LogWriter(const Setup& setup, std::int64_t transmissions,
                      const std::function<void(std::string_view)>& write, sim::ChunkSource& verdicts, unsigned threads)
-    : csv_(write), run_(UpTo(setup, transmissions), verdicts, {.threads = threads})
+    : csv_(write, setup.run.mechanics), run_(UpTo(setup, transmissions), verdicts, {.threads = threads})
 {
 }
 

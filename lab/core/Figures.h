@@ -46,6 +46,7 @@ struct Figures {
     sim::MethodCounts counts;
     double throughput = 0;       // data characters delivered per character time
     double theoryThroughput = 0; // the method's η
+    bool theoryApproximate = false; // the textbook's approximation: no closed form for the settings
     double expectedRerequests = 0;
     double rerequestsSd = 0;
     std::optional<double> z; // none before a block is delivered
@@ -61,8 +62,7 @@ public:
     Figures Of(const Tally& tally) const;
 
 private:
-    std::int32_t k_;
-    std::int64_t delay_;
+    sim::MethodRunParameters run_;
     sim::TheoryFigures perBlock_; // the theory of a run of one block
 };
 

@@ -9,13 +9,14 @@ FullRun::FullRun(const Setup& setup, sim::ChunkSource& verdicts, Progress progre
     : progress_(std::move(progress)),
       every_(options.every),
       due_(Clock::now() + every_),
+      marker_(setup.run.method),
       run_(setup.run, verdicts, {.threads = options.threads})
 {
 }
 
 void FullRun::Log(const sim::Transmission& transmission, const sim::MethodCounts& counts)
 {
-    history_.Add({transmission, counts.sent - 1, std::nullopt});
+    history_.Add(marker_.Next(transmission, counts));
     tally_.Add(transmission, counts);
     // The clock is read once in a few thousand transmissions: it costs more than one.
     if (progress_ && (counts.sent & 4095) == 0 && Clock::now() >= due_) {
@@ -34,7 +35,7 @@ std::optional<Snapshot> FullRun::Advance(const std::atomic<bool>* stop)
     const std::optional<sim::MethodOutcome> outcome = run_.Advance(watch);
     if (!outcome)
         return std::nullopt;
-    return Snapshot{{outcome->counts, tally_.Now().settled}, history_.Copy(), outcome->Completed()};
+    return Snapshot{{outcome->counts, tally_.Now().settled}, history_.Copy(), outcome->end};
 }
 
 Snapshot RunFull(const Setup& setup, const std::atomic<bool>* stop, const Progress& progress,

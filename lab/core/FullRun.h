@@ -22,7 +22,9 @@ namespace lab {
 struct Snapshot {
     Tally tally;
     std::vector<Mark> recent; // oldest first
-    bool completed = false;   // N blocks delivered
+    sim::RunEnd end = sim::RunEnd::Stopped;
+
+    bool Completed() const noexcept { return end == sim::RunEnd::Completed; }
 };
 
 // `progress` gets the counts and history so far about every `every`. `threads` as the engine
@@ -55,6 +57,7 @@ private:
     Progress progress_;
     std::chrono::milliseconds every_;
     Clock::time_point due_;
+    Marker marker_;
     History history_;
     Tallier tally_;
     sim::MethodRun run_;

@@ -20,6 +20,19 @@ void History::Clear() noexcept
     size_ = 0;
 }
 
+Mark Marker::Next(const sim::Transmission& transmission, const sim::MethodCounts& after,
+                  std::optional<sim::RandomState> draws) noexcept
+{
+    Mark mark{transmission, number_++, draws};
+    // Go-back drops intact blocks after a corrupted one too; a copy is one B has counted already.
+    mark.copy = transmission.fate == sim::Fate::Discarded && transmission.intact &&
+        (method_ != sim::Method::GoBack || transmission.block <= after.delivered);
+    mark.timersBefore = timersDue_;
+    timersDue_ = static_cast<std::int32_t>(after.timeouts - timeouts_);
+    timeouts_ = after.timeouts;
+    return mark;
+}
+
 std::vector<Mark> History::Copy() const
 {
     std::vector<Mark> marks;

@@ -20,7 +20,25 @@ struct Mark {
     sim::Transmission transmission;
     std::int64_t number = 0; // the run's transmissions before this one
     std::optional<sim::RandomState> draws;
+    bool copy = false;            // an intact block B dropped as one it had taken already
+    std::int32_t timersBefore = 0; // A's timers that ran out as it sent this one, and made it
     friend bool operator==(const Mark&, const Mark&) = default;
+};
+
+// Makes a run's marks in order, from each transmission and the run's counts after it. A timer
+// that runs out makes A send at once (wait and go-back send the block again, selective's queue
+// has it first), so the timers counted after a transmission ran out as the next one left.
+class Marker {
+public:
+    explicit Marker(sim::Method method) noexcept : method_(method) {}
+    Mark Next(const sim::Transmission& transmission, const sim::MethodCounts& after,
+              std::optional<sim::RandomState> draws = std::nullopt) noexcept;
+
+private:
+    sim::Method method_;
+    std::int64_t number_ = 0;
+    std::int64_t timeouts_ = 0;
+    std::int32_t timersDue_ = 0;
 };
 
 class History {

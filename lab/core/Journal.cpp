@@ -5,6 +5,7 @@
 #include "sim/base/Shortest.h"
 #include "sim/base/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,6 +15,18 @@ namespace lab {
 namespace {
 
 using Value = std::variant<std::monostate, std::string, std::int64_t, double>; // monostate: none
+
+std::vector<std::string_view> Split(std::string_view line, char separator)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(separator, start);
+        fields.push_back(line.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return fields;
+        start = end + 1;
+    }
+}
 
 template <typename T>
 Value Optional(const std::optional<T>& value)
@@ -70,6 +83,47 @@ bool ReadOptional(JournalRow& row, std::string_view text)
     return true;
 }
 
+template <auto Member, typename T>
+bool ReadSetting(JournalRow& row, std::string_view text)
+{
+    if (text.empty()) {
+        Member(row).reset();
+        return true;
+    }
+    const std::optional<std::int64_t> value = sim::ReadInt64(text);
+    if (!value || *value < std::numeric_limits<T>::min() || *value > std::numeric_limits<T>::max())
+        return false;
+    Member(row) = static_cast<T>(*value);
+    return true;
+}
+
+// A list of chosen faults, its numbers apart by a space (the CSV's comma separates columns).
+template <auto Member>
+bool ReadList(JournalRow& row, std::string_view text)
+{
+    std::vector<std::int64_t>& numbers = Member(row);
+    numbers.clear();
+    if (text.empty())
+        return true;
+    for (const std::string_view item : Split(text, ' ')) {
+        const std::optional<std::int64_t> value = sim::ReadInt64(item);
+        if (!value || *value < 0 || (!numbers.empty() && *value <= numbers.back()))
+            return false;
+        numbers.push_back(*value);
+    }
+    return true;
+}
+
+Value ListValue(const std::vector<std::int64_t>& numbers)
+{
+    if (numbers.empty())
+        return {};
+    std::string text;
+    for (const std::int64_t number : numbers)
+        text += (text.empty() ? "" : " ") + std::to_string(number);
+    return text;
+}
+
 #define ROW_FIELD(expression)                                                                                          \
     [](JournalRow & row) -> auto&                                                                                      \
     {                                                                                                                  \
@@ -114,6 +168,27 @@ const std::vector<ColumnRule>& Rules()
         {{"seed", "journal.seed"},
          [](const JournalRow& row) -> Value { return row.run.seed; },
          ReadWhole<ROW_FIELD(row.run.seed)>},
+        {{"window", "journal.window"},
+         [](const JournalRow& row) { return Optional(row.run.mechanics.window); },
+         ReadSetting<ROW_FIELD(row.run.mechanics.window), std::int64_t>},
+        {{"modulo", "journal.modulo"},
+         [](const JournalRow& row) { return Optional(row.run.mechanics.modulo); },
+         ReadSetting<ROW_FIELD(row.run.mechanics.modulo), std::int64_t>},
+        {{"answer_p", "journal.answer_p"},
+         [](const JournalRow& row) {
+             const auto& answerP = row.run.mechanics.answerP;
+             return answerP ? Value(std::int64_t{*answerP}) : Value();
+         },
+         ReadSetting<ROW_FIELD(row.run.mechanics.answerP), std::int32_t>},
+        {{"timeout", "journal.timeout"},
+         [](const JournalRow& row) { return Optional(row.run.mechanics.timer); },
+         ReadSetting<ROW_FIELD(row.run.mechanics.timer), std::int64_t>},
+        {{"corrupt", "journal.corrupt"},
+         [](const JournalRow& row) { return ListValue(row.run.mechanics.corrupt); },
+         ReadList<ROW_FIELD(row.run.mechanics.corrupt)>},
+        {{"lose", "journal.lose"},
+         [](const JournalRow& row) { return ListValue(row.run.mechanics.lose); },
+         ReadList<ROW_FIELD(row.run.mechanics.lose)>},
         {{"delivered", "journal.delivered"},
          [](const JournalRow& row) -> Value { return row.counts.delivered; },
          ReadWhole<ROW_FIELD(row.counts.delivered)>},
@@ -138,6 +213,15 @@ const std::vector<ColumnRule>& Rules()
         {{"time", "journal.time"},
          [](const JournalRow& row) -> Value { return row.counts.time; },
          ReadWhole<ROW_FIELD(row.counts.time)>},
+        {{"misdelivered", "journal.misdelivered"},
+         [](const JournalRow& row) -> Value { return row.counts.misdelivered; },
+         ReadWhole<ROW_FIELD(row.counts.misdelivered)>},
+        {{"lost", "journal.lost"},
+         [](const JournalRow& row) -> Value { return row.counts.lost; },
+         ReadWhole<ROW_FIELD(row.counts.lost)>},
+        {{"timeouts", "journal.timeouts"},
+         [](const JournalRow& row) -> Value { return row.counts.timeouts; },
+         ReadWhole<ROW_FIELD(row.counts.timeouts)>},
         {{"throughput", "journal.throughput"},
          [](const JournalRow& row) { return Optional(row.throughput); },
          ReadOptional<ROW_FIELD(row.throughput), double>},
@@ -178,18 +262,6 @@ std::u16string ShownText(const Value& value, Language language)
     if (std::holds_alternative<std::monostate>(value))
         return kNoValue;
     return sim::FromUtf8(CsvText(value));
-}
-
-std::vector<std::string_view> Split(std::string_view line, char separator)
-{
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(separator, start);
-        fields.push_back(line.substr(start, end - start));
-        if (end == std::string_view::npos)
-            return fields;
-        start = end + 1;
-    }
 }
 
 } // namespace
@@ -270,22 +342,35 @@ std::u16string Journal::Table(Language language) const
 
 Journal Journal::FromCsv(std::string_view text)
 {
+    // Columns by their names, so that a journal kept before a column was added reads with that
+    // column at its default; every column of the first journals must be there.
+    constexpr std::string_view kAdded[] = {"window", "modulo",       "answer_p", "timeout", "corrupt",
+                                           "lose",   "misdelivered", "lost",     "timeouts"};
     Journal journal;
     const std::vector<std::string_view> lines = Split(text, '\n');
-    if (lines.empty() || Split(lines.front(), ',').size() != Rules().size())
+    if (lines.empty())
         return journal;
     const std::vector<std::string_view> header = Split(lines.front(), ',');
-    for (std::size_t column = 0; column < header.size(); ++column)
-        if (header[column] != Rules()[column].column.name)
+    std::vector<const ColumnRule*> columns;
+    for (const std::string_view name : header) {
+        const auto rule = std::find_if(Rules().begin(), Rules().end(),
+                                       [name](const ColumnRule& rule) { return rule.column.name == name; });
+        if (rule == Rules().end() || std::find(columns.begin(), columns.end(), &*rule) != columns.end())
+            return journal;
+        columns.push_back(&*rule);
+    }
+    for (const ColumnRule& rule : Rules())
+        if (std::find(columns.begin(), columns.end(), &rule) == columns.end() &&
+            std::find(std::begin(kAdded), std::end(kAdded), rule.column.name) == std::end(kAdded))
             return journal;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = Split(lines[i], ',');
-        if (fields.size() != Rules().size())
+        if (fields.size() != columns.size())
             continue;
         JournalRow row;
         bool read = true;
         for (std::size_t column = 0; column < fields.size() && read; ++column)
-            read = Rules()[column].read(row, fields[column]);
+            read = columns[column]->read(row, fields[column]);
         if (read)
             journal.Add(row);
     }

@@ -17,6 +17,12 @@
 // and changes nothing else; a full run that could never end, or would take far too long, is
 // refused by the runner's rule (sim::RefusalOf). Every run that finishes or is stopped becomes
 // a row of the journal.
+//
+// While a run is stepped, faults can be chosen for its next transmission and its next answer;
+// they belong to the inputs from then on (a new run takes them again, until they are cleared),
+// and a scenario keeps them with the run's inputs and seed. Side by side, the three methods run
+// on one seed in step (SideBySide.h), each a lane with its own figures; a full run and chosen
+// faults are for one method at a time.
 #include "lab/core/Chart.h"
 #include "lab/core/Figures.h"
 #include "lab/core/Format.h"
@@ -25,6 +31,8 @@
 #include "lab/core/Journal.h"
 #include "lab/core/Session.h"
 #include "lab/core/Setup.h"
+#include "lab/core/SideBySide.h"
+#include "lab/core/Stations.h"
 
 #include <functional>
 #include <memory>
@@ -45,12 +53,20 @@ struct Controls {
     bool stop = false;
     bool full = true;
     bool exportLog = false; // the shown run's transmissions, once its count is known
-    bool inputs = true;     // off while a run goes: its inputs are read-only
+    bool inputs = true;     // off while a run goes: its inputs are read-only (scenarios and the
+                            // side-by-side switch among them)
+    bool corruptNext = false; // while one method's run is stepped
+    bool loseNext = false;    // the same, where A has a timer to find a lost answer by
+    bool clearFaults = false; // some chosen, and the inputs can change
+    bool saveScenario = false; // a run is shown
 };
 
 class LabView {
 public:
+    // The inputs as typed and chosen; their faults are the control's own (ChosenFaults).
     virtual Inputs ReadInputs() const = 0;
+    // A scenario was loaded: the face's controls take these inputs (all but the faults).
+    virtual void ShowInputs(const Inputs& inputs) = 0;
     // While on, the face calls LabControl::Tick every `milliseconds`.
     virtual void SetTicking(bool on, int milliseconds) = 0;
     // The state changed, and with it Controls().
@@ -100,6 +116,15 @@ public:
     // as the last run's when they no longer set it up.
     void InputsChanged();
     void SetLanguage(Language language);
+    void CorruptNext();
+    void LoseNext();
+    void ClearFaults();
+    // The three methods side by side from the next run on; not while a run goes.
+    void SetSideBySide(bool on);
+    // The shown run as a scenario; none before the first.
+    std::optional<std::string> ScenarioText() const;
+    // Sets the inputs from a scenario's text, or says why it is not one.
+    void LoadScenario(std::string_view text);
     void ClearJournal();
     // A journal kept from before, as its CSV: its rows come before the ones this session adds.
     void RestoreJournal(std::string_view csv);
@@ -118,8 +143,19 @@ public:
     std::vector<FigureLine> PreviewPanel() const;
     const Chart& CurrentChart() const noexcept { return chart_; }
     const Journal& CurrentJournal() const noexcept { return journal_; }
+    const Faults& ChosenFaults() const noexcept { return faults_; }
+    // The stations between two transmissions of the paced run shown; none for a full run.
+    std::optional<StationsView> CurrentStations() const;
+    bool SideBySideOn() const noexcept { return sideBySide_; }
+    // The side-by-side run shown, and each lane's panel; none unless one was started.
+    const SideBySide* Lanes() const noexcept { return lanes_.get(); }
+    std::vector<FigureLine> LanePanel(std::size_t lane) const;
 
 private:
+    Inputs CurrentInputs() const;
+    bool InputsSetUpShown(const Inputs& inputs) const;
+    void Advance();
+    void StartLanes();
     std::optional<Setup> Begin();
     void Finish(RunState state);
     void Ended(const Snapshot& snapshot, RunState state);
@@ -140,6 +176,10 @@ private:
     Tally tally_;
     Chart chart_;
     Journal journal_;
+    Faults faults_;
+    bool sideBySide_ = false;
+    std::unique_ptr<SideBySide> lanes_; // a side-by-side run
+    std::vector<RunFigures> laneFigures_;
 };
 
 } // namespace lab

@@ -3,9 +3,11 @@
 
 #include "sim/base/Convert.h"
 #include "sim/base/Exception.h"
+#include "sim/method/RunPolicy.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 namespace lab {
@@ -34,11 +36,44 @@ std::variant<std::int32_t, InputError> Converted(sim::Input input, Field field, 
     return value;
 }
 
+// A setting of the mechanics: empty for its default, else a whole number from `least` to `most`.
+std::variant<std::optional<std::int64_t>, InputError> Setting(Field field, std::u16string_view text, const char* key,
+                                                              std::int64_t least, std::int64_t most)
+{
+    if (WithoutBlanks(text).empty())
+        return std::optional<std::int64_t>();
+    const std::optional<std::int64_t> value = ReadInt64(text);
+    if (!value || *value < least || *value > most)
+        return InputError{field, key, std::u16string(text)};
+    return value;
+}
+
+// The runner's refusal of settings that do not go together, at the field that says most.
+InputError SettingsError(sim::SettingsFault fault, const Inputs& inputs)
+{
+    switch (fault) {
+    case sim::SettingsFault::LostWithoutTimer:
+        return {Field::Timer, "error.timer.needed", inputs.timer};
+    case sim::SettingsFault::WaitTimerBelowDelay:
+        return {Field::Timer, "error.timer.delay", inputs.timer};
+    case sim::SettingsFault::WindowForWait:
+        return {Field::Window, "error.window.wait", inputs.window};
+    case sim::SettingsFault::TooFewNumbers:
+        return {Field::Modulo, "error.modulo.few", inputs.modulo};
+    case sim::SettingsFault::WindowBelowOne:
+        break;
+    case sim::SettingsFault::NegativeTimer:
+        return {Field::Timer, "error.timer.range", inputs.timer};
+    }
+    return {Field::Window, "error.window.range", inputs.window};
+}
+
 } // namespace
 
 const char* FieldKey(Field field) noexcept
 {
-    static constexpr std::array<const char*, 5> kKeys = {"k", "blocks", "p", "delay", "seed"};
+    static constexpr std::array<const char*, 9> kKeys = {"k",      "blocks", "p",       "delay", "seed",
+                                                         "window", "modulo", "answerP", "timer"};
     return kKeys[static_cast<std::size_t>(field)];
 }
 
@@ -86,6 +121,30 @@ std::optional<std::int64_t> ReadDelay(std::u16string_view text)
     return delay;
 }
 
+std::variant<sim::Mechanics, InputError> ReadMechanics(const Inputs& inputs)
+{
+    sim::Mechanics mechanics;
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    const auto window = Setting(Field::Window, inputs.window, "error.window.range", 1, kMost);
+    const auto modulo = Setting(Field::Modulo, inputs.modulo, "error.modulo.range", 1, kMost);
+    const auto timer = Setting(Field::Timer, inputs.timer, "error.timer.range", 0, sim::kMaxDelay);
+    for (const auto* field : {&window, &modulo, &timer})
+        if (const auto* error = std::get_if<InputError>(field))
+            return *error;
+    mechanics.window = std::get<std::optional<std::int64_t>>(window);
+    mechanics.modulo = std::get<std::optional<std::int64_t>>(modulo);
+    mechanics.timer = std::get<std::optional<std::int64_t>>(timer);
+    if (!WithoutBlanks(inputs.answerP).empty()) {
+        const auto answerP = Converted(sim::Input::ErrorParameter, Field::AnswerP, inputs.answerP);
+        if (const auto* error = std::get_if<InputError>(&answerP))
+            return *error;
+        mechanics.answerP = std::get<std::int32_t>(answerP);
+    }
+    mechanics.corrupt = inputs.faults.corrupt;
+    mechanics.lose = inputs.faults.lose;
+    return mechanics;
+}
+
 std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clock)
 {
     Setup setup;
@@ -115,6 +174,13 @@ std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clo
             return InputError{Field::Seed, "error.seed", inputs.seed};
         setup.run.seed = *seed;
     }
+
+    const auto mechanics = ReadMechanics(inputs);
+    if (const auto* error = std::get_if<InputError>(&mechanics))
+        return *error;
+    setup.run.mechanics = std::get<sim::Mechanics>(mechanics);
+    if (const auto fault = sim::SettingsFaultOf(setup.run.method, setup.run.delay, setup.run.mechanics))
+        return SettingsError(*fault, inputs);
     return setup;
 }
 

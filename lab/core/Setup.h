@@ -12,8 +12,19 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace lab {
+
+// Faults chosen for a run: transmissions forced corrupted and answers forced lost, by their
+// numbers from 0 (sim::Mechanics).
+struct Faults {
+    std::vector<std::int64_t> corrupt;
+    std::vector<std::int64_t> lose;
+
+    bool Empty() const noexcept { return corrupt.empty() && lose.empty(); }
+    friend bool operator==(const Faults&, const Faults&) = default;
+};
 
 struct Inputs {
     sim::Method method = sim::Method::Wait;
@@ -23,11 +34,18 @@ struct Inputs {
     std::u16string p = u"99"; // one of the simulator's ten values (sim::kCorrespondence)
     std::u16string delay = u"0";
     std::u16string seed; // empty: the clock
+    // The protocol's mechanics, each empty for its default: an unlimited window and numbering, an
+    // ideal return line (pa one of p's values otherwise), no timer.
+    std::u16string window;
+    std::u16string modulo;
+    std::u16string answerP;
+    std::u16string timer;
+    Faults faults; // chosen while stepping or loaded with a scenario, never typed
 
     friend bool operator==(const Inputs&, const Inputs&) = default;
 };
 
-enum class Field : std::uint8_t { K, Blocks, P, Delay, Seed };
+enum class Field : std::uint8_t { K, Blocks, P, Delay, Seed, Window, Modulo, AnswerP, Timer };
 
 // The catalogue's key of the field's caption.
 const char* FieldKey(Field field) noexcept;
@@ -44,7 +62,11 @@ struct Setup {
     sim::LineTiming Timing() const noexcept { return run.Timing(); }
 };
 
-// `clock` is the seed when the inputs leave it empty.
+// The mechanics of the inputs, faults included, each setting read alone.
+std::variant<sim::Mechanics, InputError> ReadMechanics(const Inputs& inputs);
+
+// `clock` is the seed when the inputs leave it empty. Settings of the mechanics that do not go
+// together are refused as the runner refuses them, at the field to change.
 std::variant<Setup, InputError> ReadSetup(const Inputs& inputs, std::int64_t clock);
 
 // Whether the inputs set up exactly the run of `setup`, its seed included: an empty seed field

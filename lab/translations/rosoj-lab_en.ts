@@ -504,5 +504,385 @@
         <source>принят за другой</source>
         <translation>taken for another</translation>
     </message>
+    <message>
+        <source>Окно W, блоков</source>
+        <translation>Window W, blocks</translation>
+    </message>
+    <message>
+        <source>Сколько блоков станция А может передать, не зная, что они доставлены (РОС-НПбл и РОС-АП); пусто — без ограничения</source>
+        <translation>How many blocks station A may send without knowing them delivered (go-back and selective); empty: unlimited</translation>
+    </message>
+    <message>
+        <source>Номера по модулю M</source>
+        <translation>Numbers modulo M</translation>
+    </message>
+    <message>
+        <source>Блок несёт свой номер по модулю M, и только его видят станции; M = 1 — без номера; пусто — полный номер блока</source>
+        <translation>A block carries its number modulo M, all the stations see of it; M = 1: no number; empty: the block's full number</translation>
+    </message>
+    <message>
+        <source>Параметр ошибок ответов pa</source>
+        <translation>Answers' error parameter pa</translation>
+    </message>
+    <message>
+        <source>Квитанции и запросы идут по своей линии, искажённый ответ теряется; «нет» — ответы не искажаются</source>
+        <translation>Receipts and re-requests cross a line of their own, and a corrupted answer is lost; «none»: answers are never corrupted</translation>
+    </message>
+    <message>
+        <source>Таймер T, символов</source>
+        <translation>Timer T, characters</translation>
+    </message>
+    <message>
+        <source>Сколько символов после конца блока станция А ждёт ответа, прежде чем передать блок снова; пусто — ждёт всегда</source>
+        <translation>How many character times after a block's end station A waits for its answer before it sends the block again; empty: it waits for ever</translation>
+    </message>
+    <message>
+        <source>без ограничения</source>
+        <translation>unlimited</translation>
+    </message>
+    <message>
+        <source>'%1': окно — целое число не меньше 1 (пусто — без ограничения)</source>
+        <translation>'%1': the window is a whole number of at least 1 (empty: unlimited)</translation>
+    </message>
+    <message>
+        <source>'%1': число номеров M — целое число не меньше 1 (пусто — полный номер)</source>
+        <translation>'%1': the numbering M is a whole number of at least 1 (empty: the full number)</translation>
+    </message>
+    <message>
+        <source>'%1': таймер — целое число от 0 до 1000000000000 (пусто — без таймера)</source>
+        <translation>'%1': the timer is a whole number from 0 to 1000000000000 (empty: no timer)</translation>
+    </message>
+    <message>
+        <source>Потерянный ответ станция А замечает только по таймеру: задайте таймер T</source>
+        <translation>Station A notices a lost answer only by its timer: set the timer T</translation>
+    </message>
+    <message>
+        <source>'%1': у РОС-ОЖ таймер должен быть не короче времени на ответ R, иначе он сработает раньше ответа</source>
+        <translation>'%1': with decision feedback with waiting the timer must be no shorter than the round trip R, or it runs out before the answer comes</translation>
+    </message>
+    <message>
+        <source>У РОС-ОЖ станция А держит один блок, окно всегда 1: оставьте поле окна пустым</source>
+        <translation>With decision feedback with waiting station A holds one block, a window of 1 always: leave the window empty</translation>
+    </message>
+    <message>
+        <source>'%1': РОС-НПбл и РОС-АП нужны хотя бы два номера (M ≥ 2)</source>
+        <translation>'%1': go-back and selective need at least two numbers (M ≥ 2)</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>pa</source>
+        <translation>pa</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Искажены по выбору (передачи)</source>
+        <translation>Chosen corrupted (transmissions)</translation>
+    </message>
+    <message>
+        <source>Потеряны по выбору (ответы)</source>
+        <translation>Chosen lost (answers)</translation>
+    </message>
+    <message>
+        <source>Принято за другой блок</source>
+        <translation>Taken for another block</translation>
+    </message>
+    <message>
+        <source>Потеряно ответов</source>
+        <translation>Answers lost</translation>
+    </message>
+    <message>
+        <source>Срабатываний таймера</source>
+        <translation>Timers run out</translation>
+    </message>
+    <message>
+        <source>приближение: точной формулы для этих настроек нет</source>
+        <translation>an approximation: no exact formula for these settings</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>pa</source>
+        <translation>pa</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Искажены по выбору</source>
+        <translation>Chosen corrupted</translation>
+    </message>
+    <message>
+        <source>Потеряны по выбору</source>
+        <translation>Chosen lost</translation>
+    </message>
+    <message>
+        <source>Принято за другой</source>
+        <translation>Taken for another</translation>
+    </message>
+    <message>
+        <source>Потеряно ответов</source>
+        <translation>Answers lost</translation>
+    </message>
+    <message>
+        <source>Срабатываний таймера</source>
+        <translation>Timers run out</translation>
+    </message>
+    <message>
+        <source>; %1</source>
+        <translation>; %1</translation>
+    </message>
+    <message>
+        <source>приближение</source>
+        <translation>approximation</translation>
+    </message>
+    <message>
+        <source>Передача встала: станция Б ждёт блок, которого у станции А уже нет, и ни ответ, ни таймер этого не изменят</source>
+        <translation>The transmission is stuck: station B waits for a block station A no longer holds, and no answer or timer will change that</translation>
+    </message>
+    <message>
+        <source>Прогон остановлен: время передачи больше не уместится в счётчик</source>
+        <translation>The run is stopped: its time would no longer fit in the counter</translation>
+    </message>
+    <message>
+        <source>Исказить следующую передачу</source>
+        <translation>Corrupt the next transmission</translation>
+    </message>
+    <message>
+        <source>Потерять следующий ответ</source>
+        <translation>Lose the next answer</translation>
+    </message>
+    <message>
+        <source>Выбранные сбои</source>
+        <translation>Chosen faults</translation>
+    </message>
+    <message>
+        <source>Очистить сбои</source>
+        <translation>Clear the faults</translation>
+    </message>
+    <message>
+        <source>передача %1 искажена</source>
+        <translation>transmission %1 corrupted</translation>
+    </message>
+    <message>
+        <source>ответ %1 потерян</source>
+        <translation>answer %1 lost</translation>
+    </message>
+    <message>
+        <source>сбоев не выбрано</source>
+        <translation>no faults chosen</translation>
+    </message>
+    <message>
+        <source>Сохранить сценарий…</source>
+        <translation>Save the scenario…</translation>
+    </message>
+    <message>
+        <source>Открыть сценарий…</source>
+        <translation>Open a scenario…</translation>
+    </message>
+    <message>
+        <source>Сценарии</source>
+        <translation>Scenarios</translation>
+    </message>
+    <message>
+        <source>РОС-ОЖ: потерянная квитанция без номера (M = 1)</source>
+        <translation>Waiting: a lost receipt with no number (M = 1)</translation>
+    </message>
+    <message>
+        <source>РОС-ОЖ: потерянная квитанция, номера по модулю 2 (M = 2)</source>
+        <translation>Waiting: a lost receipt, numbers modulo 2 (M = 2)</translation>
+    </message>
+    <message>
+        <source>РОС-НПбл: окно равно числу номеров (W = M = 4)</source>
+        <translation>Go-back: the window equals the numbering (W = M = 4)</translation>
+    </message>
+    <message>
+        <source>РОС-АП: окно больше половины номеров (W = 3, M = 4)</source>
+        <translation>Selective: a window above half the numbering (W = 3, M = 4)</translation>
+    </message>
+    <message>
+        <source>Файл не прочитан как JSON: %1</source>
+        <translation>The file does not read as JSON: %1</translation>
+    </message>
+    <message>
+        <source>Это не сценарий РОС-ОЖ: нет поля "format": "rosoj-scenario"</source>
+        <translation>This is not a ROS-OZh scenario: it has no "format": "rosoj-scenario"</translation>
+    </message>
+    <message>
+        <source>Версия сценария %1 этой программе не известна (она читает версию 1)</source>
+        <translation>The scenario's version %1 is not one this program knows (it reads version 1)</translation>
+    </message>
+    <message>
+        <source>В сценарии лишнее поле "%1"</source>
+        <translation>The scenario has a field it should not: "%1"</translation>
+    </message>
+    <message>
+        <source>В сценарии нет поля "%1"</source>
+        <translation>The scenario lacks the field "%1"</translation>
+    </message>
+    <message>
+        <source>Поле "%1" сценария должно быть целым числом</source>
+        <translation>The scenario's field "%1" must be a whole number</translation>
+    </message>
+    <message>
+        <source>Поле "%1" сценария должно быть текстом</source>
+        <translation>The scenario's field "%1" must be a text</translation>
+    </message>
+    <message>
+        <source>Поле "%1" сценария должно быть списком целых чисел не меньше 0</source>
+        <translation>The scenario's field "%1" must be a list of whole numbers of at least 0</translation>
+    </message>
+    <message>
+        <source>Поле "%1" сценария: значение '%2' лаборатория не принимает</source>
+        <translation>The scenario's field "%1": the lab does not take the value '%2'</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать '%1': %2</source>
+        <translation>Could not read '%1': %2</translation>
+    </message>
+    <message>
+        <source>Три метода рядом</source>
+        <translation>Three methods side by side</translation>
+    </message>
+    <message>
+        <source>Одно начальное число для всех трёх методов; Шаг продвигает каждый на один интервал времени линии (L символов)</source>
+        <translation>One seed for all three methods; Step moves each one slot of line time (L characters) on</translation>
+    </message>
+    <message>
+        <source>Обозначения</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>ответ потерян</source>
+        <translation>answer lost</translation>
+    </message>
+    <message>
+        <source>таймер сработал</source>
+        <translation>timer ran out</translation>
+    </message>
+    <message>
+        <source>копия, отброшена</source>
+        <translation>a copy, dropped</translation>
+    </message>
+    <message>
+        <source>принят за другой блок</source>
+        <translation>taken for another block</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Ответ</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Причина</source>
+        <translation>Why sent</translation>
+    </message>
+    <message>
+        <source>Отметки</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>потерян</source>
+        <translation>lost</translation>
+    </message>
+    <message>
+        <source>новый</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>по запросу</source>
+        <translation>after a re-request</translation>
+    </message>
+    <message>
+        <source>по таймеру</source>
+        <translation>after its timer</translation>
+    </message>
+    <message>
+        <source>возврат</source>
+        <translation>sent again after going back</translation>
+    </message>
+    <message>
+        <source>Состояние станций</source>
+        <translation>The stations now</translation>
+    </message>
+    <message>
+        <source>Станция А: base = %1, next = %2</source>
+        <translation>Station A: base = %1, next = %2</translation>
+    </message>
+    <message>
+        <source>окно W = %1</source>
+        <translation>window W = %1</translation>
+    </message>
+    <message>
+        <source>Очередь на повтор</source>
+        <translation>Queue to send again</translation>
+    </message>
+    <message>
+        <source>Станция Б ждёт блок %1</source>
+        <translation>Station B expects block %1</translation>
+    </message>
+    <message>
+        <source>отбрасывает всё до блока %1</source>
+        <translation>drops everything until block %1</translation>
+    </message>
+    <message>
+        <source>и далее</source>
+        <translation>and more</translation>
+    </message>
+    <message>
+        <source>отправлен, не подтверждён</source>
+        <translation>sent, not known delivered</translation>
+    </message>
+    <message>
+        <source>подтверждён</source>
+        <translation>known delivered</translation>
+    </message>
+    <message>
+        <source>в очереди на повтор</source>
+        <translation>queued to send again</translation>
+    </message>
+    <message>
+        <source>свободное место в окне</source>
+        <translation>room in the window</translation>
+    </message>
+    <message>
+        <source>ожидается</source>
+        <translation>expected</translation>
+    </message>
+    <message>
+        <source>принят, ждёт предыдущих</source>
+        <translation>received, waiting for the ones before</translation>
+    </message>
+    <message>
+        <source>не принят</source>
+        <translation>not received</translation>
+    </message>
+    <message>
+        <source>блок %1, номер %2</source>
+        <translation>block %1, number %2</translation>
+    </message>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "sim/channel/Rule.h"
 #include "sim/method/Method.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,16 @@ public:
             arrives = false;
         }
         return arrives;
+    }
+
+    // The answers B has sent so far: the next one's number.
+    std::int64_t Sent() const noexcept { return sent_; }
+    // Chooses answer `answer`, which B has not sent yet, to be lost; the list stays in order.
+    void Lose(std::int64_t answer)
+    {
+        const auto at = std::lower_bound(lose_.begin(), lose_.end(), answer);
+        if (at == lose_.end() || *at != answer)
+            lose_.insert(at, answer);
     }
 
     // The answers' verdicts drawn one answer after another from their own generator, 64 at a

@@ -136,6 +136,12 @@ PerBlock Lossy(Regime regime, const Line& line)
     return block;
 }
 
+// qa, the share of an answer's draws that corrupt: none on the ideal return line.
+double AnswersCorruptionShare(const MethodRunParameters& run)
+{
+    return run.mechanics.answerP ? CorruptionShare(run.mode, *run.mechanics.answerP).Value() : 0;
+}
+
 // The exact long-run throughput where there is one, else the approximation: what k_opt follows.
 double ThroughputHolding(const MethodRunParameters& run, std::int32_t k, double q, double qa)
 {
@@ -164,7 +170,7 @@ TheoryFigures Theory(const MethodRunParameters& run)
     if (run.mechanics.Ideal())
         return figures;
     const double q = figures.q;
-    const double qa = run.mechanics.answerP ? CorruptionShare(run.mode, *run.mechanics.answerP).Value() : 0;
+    const double qa = AnswersCorruptionShare(run);
     if (q < 1)
         figures.kOpt = ScannedOptimum(
             q, [&](std::int32_t k) { return ThroughputHolding(run, k, q, qa); },
@@ -197,6 +203,16 @@ TheoryFigures Theory(const MethodRunParameters& run)
     else
         figures.time.reset();
     return figures;
+}
+
+std::variant<double, ApproximateThroughput> LongRunThroughput(const MethodRunParameters& run)
+{
+    const double q = CorruptionShare(run.mode, run.p).Value();
+    const double qa = AnswersCorruptionShare(run);
+    const double throughput = ThroughputHolding(run, run.k, q, qa);
+    if (RegimeOf(run.method, Line(run, run.k, q, qa)) == Regime::Approximate)
+        return ApproximateThroughput{throughput};
+    return throughput;
 }
 
 double ExpectedTransmissions(const MethodRunParameters& run)

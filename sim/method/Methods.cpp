@@ -87,6 +87,12 @@ AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing, cons
 {
     if (mechanics.Ideal())
         return MakeMethod(method, blocks, timing);
+    return MakeProtocol(method, blocks, timing, mechanics, answers);
+}
+
+AnyMethod MakeProtocol(Method method, std::int64_t blocks, LineTiming timing, const Mechanics& mechanics,
+                       AnswerLine& answers)
+{
     const ProtocolSettings settings = ProtocolSettings::Of(blocks, timing, mechanics);
     switch (method) {
     case Method::GoBack:

@@ -133,14 +133,6 @@ private:
     std::deque<Pending> pending_; // re-requested blocks not yet sent again, oldest first
 };
 
-// One transmission from `generator`: all `draws` draws of the mode's rule, then what the method
-// makes of the verdict.
-template <Mode M, class MethodState>
-Transmission DrawAndTransmit(MethodState& method, const CorruptionRule& rule, std::int64_t draws, Generator& generator)
-{
-    return method.Transmit(!rule.CorruptsAny<M>(generator, draws));
-}
-
 // Any of the three, for code that picks the method at run time (std::visit): on the ideal line,
 // or with the protocol's mechanics, whose stations take the answers from `answers`, which must
 // outlive the method.
@@ -149,5 +141,9 @@ using AnyMethod =
 AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing);
 AnyMethod MakeMethod(Method method, std::int64_t blocks, LineTiming timing, const Mechanics& mechanics,
                      AnswerLine& answers);
+// The stations of the mechanics whatever the settings, for a run that may be given chosen faults
+// as it goes.
+AnyMethod MakeProtocol(Method method, std::int64_t blocks, LineTiming timing, const Mechanics& mechanics,
+                       AnswerLine& answers);
 
 } // namespace sim

@@ -122,8 +122,9 @@ public:
     std::int64_t Fold(Verdicts verdicts, std::int64_t limit);
     MethodCounts Counts() const noexcept;
 
-    // The stations now: the block A holds and the one B expects.
+    // The stations now: the block A holds, when A sends it next, and the block B expects.
     std::int64_t Held() const noexcept { return block_; }
+    std::int64_t NextStart() const noexcept { return start_; }
     std::int64_t Expected() const noexcept { return expected_; }
 
 private:
@@ -171,6 +172,7 @@ public:
 
     std::int64_t Base() const noexcept { return base_; }
     std::int64_t Next() const noexcept { return next_; }
+    std::int64_t NextStart() const noexcept { return slot_ * settings_.timing.length; }
     std::int64_t Expected() const noexcept { return expected_; }
     bool Dropping() const noexcept { return dropping_; }
 
@@ -212,6 +214,7 @@ public:
 
     std::int64_t Base() const noexcept { return base_; }
     std::int64_t Next() const noexcept { return next_; }
+    std::int64_t NextStart() const noexcept { return slot_ * settings_.timing.length; }
     bool KnownDelivered(std::int64_t block) const noexcept;
     std::vector<std::int64_t> Queue() const;
     std::int64_t Expected() const noexcept { return expected_; }

@@ -31,9 +31,13 @@ double Throughput(std::int32_t k, double delivered, double rerequests)
     return data * delivered / ((data + kFraming) * (delivered + rerequests));
 }
 
-double MeasuredThroughput(std::int32_t k, std::int64_t delay, double delivered, double rerequests, double time)
+double MeasuredThroughput(const MethodRunParameters& run, const CountsMeasured& counts)
 {
-    return delay == 0 ? Throughput(k, delivered, rerequests) : std::max(k, 0) * delivered / time;
+    // There, and only there, a run's time is (k + 6) character times for each block delivered or
+    // asked for again.
+    if (run.delay == 0 && run.mechanics.Ideal())
+        return Throughput(run.k, counts.delivered, counts.rerequests);
+    return std::max(run.k, 0) * (counts.delivered - counts.misdelivered) / counts.time;
 }
 
 std::optional<double> DeviationInSds(double measured, double expected, double sd)

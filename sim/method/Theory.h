@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 namespace sim {
 
@@ -26,10 +27,19 @@ namespace sim {
 // throughput in data characters per character time.
 double Throughput(std::int32_t k, double delivered, double rerequests);
 
-// The throughput a run measured, in data characters per character time: k·delivered / time, and
-// at R = 0 Throughput of its counts, as the window's method always had it, to the last digit.
-// The counts may be means over several runs. NaN when no block was sent.
-double MeasuredThroughput(std::int32_t k, std::int64_t delay, double delivered, double rerequests, double time);
+// What a measured throughput is made of: a run's counts, or their means over several runs.
+struct CountsMeasured {
+    double delivered = 0; // misdelivered ones included
+    double rerequests = 0;
+    double misdelivered = 0;
+    double time = 0; // in character times
+};
+
+// The throughput a run of `run` measured, in data characters per character time: k times the
+// blocks delivered rightly over the time, k·(delivered - misdelivered) / time; on the ideal line
+// at R = 0, Throughput of its counts, as the window's method always had it, to the last digit.
+// NaN when no block was sent.
+double MeasuredThroughput(const MethodRunParameters& run, const CountsMeasured& counts);
 
 // How far `measured` lies from the theory's `expected`, in its standard deviations `sd`; with no
 // spread at all any deviation is infinitely far. None when the spread is not known (infinite).
@@ -103,6 +113,10 @@ TheoryFigures Theory(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blo
 // table where no setting holds A back; wait with lost answers; selective with lost answers, W and
 // M unlimited and g >= h), the textbook's approximation of the throughput elsewhere.
 TheoryFigures Theory(const MethodRunParameters& run);
+// The long-run throughput of `run` alone, as Theory(run) has it without the rest of its figures
+// (the best k takes a search): exact, or the textbook's approximation where the model has no
+// closed form, for a curve over k that is drawn a point at a time.
+std::variant<double, ApproximateThroughput> LongRunThroughput(const MethodRunParameters& run);
 // The transmissions that the run takes on average; NaN where the theory has no closed form.
 double ExpectedTransmissions(const MethodRunParameters& run);
 

@@ -57,8 +57,9 @@ void RunControl::Start()
     views_.controls.SetTimerEnabled(false);
     views_.controls.SetPauseEnabled(false);
     views_.controls.SetTimerInterval(kExperimentInterval);
-    views_.controls.SetStopEnabled(true);
+    // A worker the system cannot start leaves nothing to stop.
     StartExperiment();
+    views_.controls.SetStopEnabled(true);
 }
 
 void RunControl::StartExperiment()

@@ -27,6 +27,10 @@ set(expected
     "${DATADIR}/applications/rosoj-lab.desktop"
     "${icons}/32x32/apps/rosoj.png"
     "${icons}/scalable/apps/rosoj.svg"
+    "${DATADIR}/rosoj/scenarios/goback-window-equals-numbers.json"
+    "${DATADIR}/rosoj/scenarios/selective-window-over-half.json"
+    "${DATADIR}/rosoj/scenarios/wait-lost-receipt-one-number.json"
+    "${DATADIR}/rosoj/scenarios/wait-lost-receipt-two-numbers.json"
     "${MANDIR}/man1/rosoj.1.gz"
     "${MANDIR}/man1/rosoj-lab.1.gz"
     "${MANDIR}/man1/rosoj-batch.1.gz"
@@ -195,7 +199,9 @@ foreach(command "" run sweep)
             endif()
         endif()
         if(line MATCHES "^  rosoj-batch (.*)$")
-            separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+            # An example may name the data installed with the programs, here under the prefix.
+            string(REPLACE "/usr/share/" "${PREFIX}/${DATADIR}/" example "${CMAKE_MATCH_1}")
+            separate_arguments(arguments UNIX_COMMAND "${example}")
             execute_process(COMMAND "${PREFIX}/${BINDIR}/rosoj-batch" ${arguments} WORKING_DIRECTORY "${examples}"
                             RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE error)
             if(NOT result EQUAL 0)

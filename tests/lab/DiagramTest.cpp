@@ -6,6 +6,7 @@
 #include "lab/core/FullRun.h"
 #include "lab/core/Session.h"
 
+#include "sim/base/Text.h"
 #include "sim/method/Trace.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,15 @@ TEST(LabDiagram, PlacesBandsAndAnswersByEachMethodsTime)
         {sim::Method::Selective, 20, 30, 55},
     };
     for (const Case& c : cases) {
-        const lab::Geometry geometry{c.method, sim::LineTiming::For(4, 25)};
-        EXPECT_EQ(geometry.SentAt(2), c.sent);
-        EXPECT_EQ(geometry.ArrivedAt(2), c.arrived);
-        EXPECT_EQ(geometry.AnswerAt(2), c.answer);
+        const lab::Setup setup = SetupOf(c.method, 4, 99999, 5, 25);
+        const lab::History history = RunThrough(setup);
+        const lab::Frame frame = lab::FrameOf(history, lab::Geometry::Of(setup), 0, 1000);
+        ASSERT_GE(frame.bands.size(), 3u);
+        ASSERT_EQ(frame.bands[2].mark.transmission.slot, 2); // every block arrives at this p and seed
+        EXPECT_EQ(frame.bands[2].sent, c.sent) << sim::MethodName(c.method);
+        EXPECT_EQ(frame.bands[2].arrived, c.arrived);
+        EXPECT_EQ(frame.answers[2].from, c.arrived);
+        EXPECT_EQ(frame.answers[2].reaches, c.answer);
     }
 }
 
@@ -57,7 +63,7 @@ TEST(LabDiagram, GoBacksDroppedBlocksGetNoAnswerAndIdleSlotsShow)
     const lab::History history = RunThrough(setup);
     ASSERT_LE(history.Size(), lab::kFrameBands);
     const lab::Geometry geometry = lab::Geometry::Of(setup);
-    const lab::Frame frame = lab::FrameOf(history, geometry, 0, geometry.AnswerAt(history.Newest().transmission.slot));
+    const lab::Frame frame = lab::FrameOf(history, geometry, 0, geometry.AnswerAt(history.Newest()));
     ASSERT_EQ(frame.bands.size(), history.Size());
     std::size_t discarded = 0;
     for (const lab::Band& band : frame.bands)
@@ -113,11 +119,11 @@ TEST(LabDiagram, AFrameHoldsWhatMeetsItsStretchAndTheNewestWhenTooMany)
     EXPECT_EQ(frame.bands.back().mark, history.Newest());
     for (const lab::Band& band : frame.bands) {
         EXPECT_LE(band.sent, top + span);
-        EXPECT_GE(geometry.AnswerAt(band.mark.transmission.slot), top);
+        EXPECT_GE(geometry.AnswerAt(band.mark), top);
     }
     // One before the first band ends before the stretch.
     const std::size_t before = static_cast<std::size_t>(frame.bands.front().mark.number - history[0].number) - 1;
-    EXPECT_LT(geometry.AnswerAt(history[before].transmission.slot), top);
+    EXPECT_LT(geometry.AnswerAt(history[before]), top);
 
     const lab::Frame all = lab::FrameOf(history, geometry, lab::EarliestTop(history, geometry), INT64_MAX / 4);
     ASSERT_EQ(all.bands.size(), lab::kFrameBands);
@@ -136,8 +142,15 @@ TEST(LabDiagram, WritesTheReceivedBlockFromTheKeptStateOrFromTheSeed)
             ASSERT_FALSE(full.recent[i].draws);
             const std::u16string kept = lab::Received(setup, paced[i], sim::kWholeText);
             EXPECT_EQ(lab::Received(setup, full.recent[i], sim::kWholeText), kept);
-            EXPECT_EQ(kept.size(), 12u);
+            // The block's number stands where the simulator's window writes its digit, or one
+            // star where that character was corrupted.
+            const std::u16string name = sim::FromUtf8(std::to_string(paced[i].transmission.block));
+            const bool hit = kept[3] == u'*';
+            EXPECT_EQ(kept.size(), hit ? 12 : 11 + name.size()) << i;
             EXPECT_EQ(kept.find(u'*') != std::u16string::npos, !paced[i].transmission.intact) << i;
+            if (!hit) {
+                EXPECT_EQ(kept.substr(3, name.size()), name) << i;
+            }
             sawCorrupted |= !paced[i].transmission.intact;
         }
         EXPECT_TRUE(sawCorrupted);

@@ -72,10 +72,11 @@ TEST(LabJournal, ItsCsvReadsBackAsTheSameRows)
     const std::string csv = journal.Csv();
     // The sweep's names for the sweep's columns.
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "mode,method,delay,k,p,q,h,blocks,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,sent,"
-              "discarded,time,throughput,throughput_theory,k_opt,completed");
-    EXPECT_NE(csv.find("\ndemo,goback,200,20,999,0.008,8,1000,-17,1000,273,231.25,15.5,,1273,1992,287698,0.0695173,"
-                       "0.3333333333333333,80,no\n"),
+              "mode,method,delay,k,p,q,h,blocks,seed,window,modulo,answer_p,timeout,corrupt,lose,delivered,rerequests,"
+              "rerequests_theory,rerequests_sd,z,sent,discarded,time,misdelivered,lost,timeouts,throughput,"
+              "throughput_theory,k_opt,completed");
+    EXPECT_NE(csv.find("\ndemo,goback,200,20,999,0.008,8,1000,-17,,,,,,,1000,273,231.25,15.5,,1273,1992,287698,0,0,0,"
+                       "0.0695173,0.3333333333333333,80,no\n"),
               std::string::npos)
         << csv;
     const lab::Journal read = lab::Journal::FromCsv(csv);
@@ -110,7 +111,39 @@ TEST(LabJournal, TheClipboardsTableSpeaksTheLanguage)
     EXPECT_NE(english.find(u"\t0.0695173\t"), std::u16string::npos);
     EXPECT_EQ(std::count(russian.begin(), russian.end(), u'\n'), 2);
     EXPECT_EQ(journal.Cell(0, 1, lab::Language::Russian).key, std::string_view("method.wait"));
-    EXPECT_EQ(journal.Cell(0, 13, lab::Language::Russian).text, u"2,5");
+    const auto& columns = lab::Journal::Columns();
+    const auto z = std::find_if(columns.begin(), columns.end(), [](const auto& column) { return column.name == "z"; });
+    EXPECT_EQ(journal.Cell(0, static_cast<std::size_t>(z - columns.begin()), lab::Language::Russian).text, u"2,5");
+}
+
+// A row's mechanics and chosen faults go with it; a journal kept before they had columns reads
+// with every setting at its default, and one that lacks an older column does not read.
+TEST(LabJournal, KeepsTheMechanicsAndReadsAJournalFromBeforeThem)
+{
+    lab::Journal journal;
+    lab::JournalRow row = Row(sim::Method::GoBack, true, std::nullopt);
+    row.run.mechanics = {.window = 4, .modulo = 8, .answerP = 999, .timer = 300, .corrupt = {2, 7}, .lose = {0}};
+    row.counts.misdelivered = 1;
+    row.counts.lost = 3;
+    row.counts.timeouts = 2;
+    journal.Add(row);
+    const std::string csv = journal.Csv();
+    EXPECT_NE(csv.find(",-17,4,8,999,300,2 7,0,"), std::string::npos) << csv;
+    EXPECT_EQ(lab::Journal::FromCsv(csv).Rows(), journal.Rows());
+
+    const std::string before =
+        "mode,method,delay,k,p,q,h,blocks,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,sent,"
+        "discarded,time,throughput,throughput_theory,k_opt,completed\n"
+        "demo,goback,200,20,999,0.008,8,1000,-17,1000,273,231.25,15.5,,1273,1992,287698,0.0695173,"
+        "0.3333333333333333,80,no\n";
+    const lab::Journal old = lab::Journal::FromCsv(before);
+    ASSERT_EQ(old.Rows().size(), 1u);
+    EXPECT_TRUE(old.Rows()[0].run.mechanics.Ideal());
+    EXPECT_EQ(old.Rows()[0].counts.discarded, 1992);
+    std::string withoutSeed = before;
+    withoutSeed.replace(withoutSeed.find("seed,"), 5, "");
+    withoutSeed.replace(withoutSeed.find("-17,"), 4, "");
+    EXPECT_TRUE(lab::Journal::FromCsv(withoutSeed).Rows().empty());
 }
 
 } // namespace

@@ -28,6 +28,11 @@ public:
     int journalChanges = 0;
 
     lab::Inputs ReadInputs() const override { return inputs; }
+    void ShowInputs(const lab::Inputs& shown) override
+    {
+        inputs = shown;
+        inputs.faults = {}; // the control keeps them
+    }
     void SetTicking(bool on, int milliseconds) override
     {
         ticking = on;
@@ -233,6 +238,21 @@ lab::FigureLine LineOf(const std::vector<lab::FigureLine>& lines, std::string_vi
     return found == lines.end() ? lab::FigureLine{} : *found;
 }
 
+// A block that never arrives is expected to take re-requests without end, which the preview says;
+// a figure that the theory has no closed form for shows no value.
+TEST_F(LabControlTest, ThePreviewTellsAnEndlessExpectationFromOneNotDerived)
+{
+    face.inputs.p = u"7"; // every draw corrupts
+    lab::LabControl control(face, host);
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewRerequests").value, u"∞ ± ∞");
+    face.inputs.p = u"99";
+    face.inputs.answerP = u"99"; // go-back with lost answers
+    face.inputs.timer = u"100";
+    control.InputsChanged();
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewRerequests").value, lab::kNoValue);
+    EXPECT_EQ(LineOf(control.PreviewPanel(), "previewThroughput").value.substr(0, 2), u"≈ ");
+}
+
 // After a run the inputs may change: the run's panel keeps the run's own parameters and is marked
 // as the last run's, the preview follows the inputs, and a finished run stays until Start or a
 // changed input begins another.
@@ -339,6 +359,121 @@ struct Queue {
         return true;
     }
 };
+
+// Steps a paced run until it ends.
+void StepToTheEnd(lab::LabControl& control)
+{
+    for (int i = 0; i == 0 || (i < 100000 && control.State() == lab::RunState::Paused); ++i)
+        control.Step();
+}
+
+// Faults chosen while stepping act on what comes next, stay with the run in its journal row and
+// its scenario, and a scenario loaded elsewhere makes the same run again.
+TEST_F(LabControlTest, ChosenFaultsStayWithTheRunAndItsScenario)
+{
+    face.inputs.timer = u"100";
+    face.inputs.modulo = u"8";
+    lab::LabControl control(face, host);
+    EXPECT_FALSE(control.CurrentControls().corruptNext); // nothing stepped yet
+    control.Step();
+    control.Step();
+    ASSERT_TRUE(control.CurrentControls().corruptNext);
+    ASSERT_TRUE(control.CurrentControls().loseNext);
+    control.CorruptNext();
+    control.Step();
+    EXPECT_FALSE(control.Recent().Newest().transmission.intact);
+    // The next answer is the one B sends next, which a transmission B drops does not bring.
+    std::int64_t answers = 0;
+    for (std::size_t i = 0; i < control.Recent().Size(); ++i)
+        answers += control.Recent()[i].transmission.answer != sim::Answer::None;
+    control.LoseNext();
+    do
+        control.Step();
+    while (control.Recent().Newest().transmission.answer == sim::Answer::None);
+    EXPECT_TRUE(control.Recent().Newest().transmission.answerLost);
+    EXPECT_EQ(control.ChosenFaults().corrupt, (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(control.ChosenFaults().lose, (std::vector<std::int64_t>{answers}));
+    StepToTheEnd(control);
+    ASSERT_EQ(control.State(), lab::RunState::Completed);
+    const sim::MethodCounts counts = control.CurrentFigures().counts;
+    EXPECT_EQ(control.CurrentJournal().Rows().back().run.mechanics.lose, (std::vector<std::int64_t>{answers}));
+    const std::optional<std::string> scenario = control.ScenarioText();
+    ASSERT_TRUE(scenario);
+
+    FakeFace other;
+    HeldHost otherHost;
+    lab::LabControl loaded(other, otherHost);
+    loaded.LoadScenario(*scenario);
+    EXPECT_FALSE(other.message);
+    EXPECT_EQ(other.inputs.timer, u"100");
+    EXPECT_EQ(other.inputs.seed, u"3");
+    EXPECT_EQ(loaded.ChosenFaults().corrupt, control.ChosenFaults().corrupt);
+    StepToTheEnd(loaded);
+    EXPECT_EQ(loaded.CurrentFigures().counts, counts);
+    EXPECT_EQ(loaded.Shown()->run, control.Shown()->run);
+
+    // Cleared, they leave the run shown as the last run's.
+    EXPECT_TRUE(control.CurrentControls().clearFaults);
+    control.ClearFaults();
+    EXPECT_TRUE(control.ChosenFaults().Empty());
+    EXPECT_TRUE(control.ShownIsStale());
+}
+
+TEST_F(LabControlTest, NoAnswerCanBeLostWithoutATimer)
+{
+    lab::LabControl control(face, host);
+    control.Step();
+    EXPECT_TRUE(control.CurrentControls().corruptNext);
+    EXPECT_FALSE(control.CurrentControls().loseNext);
+    control.LoseNext();
+    EXPECT_TRUE(control.ChosenFaults().lose.empty());
+}
+
+TEST_F(LabControlTest, AFileThatIsNoScenarioIsShownAndChangesNothing)
+{
+    lab::LabControl control(face, host);
+    const lab::Inputs before = face.inputs;
+    control.LoadScenario("{\"format\": \"rosoj-scenario\", \"version\": 9}");
+    ASSERT_TRUE(face.message);
+    EXPECT_STREQ(face.message->key, "error.scenario.version");
+    EXPECT_EQ(face.inputs, before);
+    // A value that only a field refuses is shown at that field.
+    control.LoadScenario(R"({"format": "rosoj-scenario", "method": "wait", "mode": "demo", "k": -5,
+                             "blocks": 3, "p": 99, "delay": 10, "seed": 1})");
+    ASSERT_TRUE(face.inputError);
+    EXPECT_EQ(face.inputError->field, lab::Field::K);
+}
+
+// Side by side, one Step is a slot of line time for all three, each lane has its own figures,
+// and each run that ends is a row of the journal.
+TEST_F(LabControlTest, TheThreeMethodsSideBySideStepTogether)
+{
+    lab::LabControl control(face, host);
+    control.SetSideBySide(true);
+    EXPECT_FALSE(control.CurrentControls().full);
+    control.Step();
+    ASSERT_NE(control.Lanes(), nullptr);
+    const std::int64_t slot = control.Shown()->Timing().length;
+    EXPECT_EQ(control.Lanes()->Clock(), slot);
+    for (std::size_t lane = 0; lane < lab::kLanes; ++lane)
+        EXPECT_EQ(control.Lanes()->Lane(lane).Counts().sent, 1) << lane; // each sent its first block
+    EXPECT_FALSE(control.LanePanel(2).empty());
+    const std::size_t rows = control.CurrentJournal().Rows().size();
+    StepToTheEnd(control);
+    EXPECT_EQ(control.State(), lab::RunState::Completed);
+    ASSERT_EQ(control.CurrentJournal().Rows().size(), rows + lab::kLanes);
+    for (std::size_t lane = 0; lane < lab::kLanes; ++lane) {
+        const lab::JournalRow& row = control.CurrentJournal().Rows()[rows + lane];
+        EXPECT_EQ(row.run.method, sim::kMethods[lane]);
+        EXPECT_EQ(row.counts, control.Lanes()->Lane(lane).Counts());
+        EXPECT_TRUE(row.completed);
+    }
+    // Waiting costs the most line time on the same seed.
+    EXPECT_GT(control.Lanes()->Lane(0).Counts().time, control.Lanes()->Lane(2).Counts().time);
+    control.SetSideBySide(false);
+    control.Step();
+    EXPECT_EQ(control.Lanes(), nullptr);
+}
 
 TEST(LabFullRunThreadOnThreads, AStopAnswersAtOnceAndDropsWhatTheRunPostedBefore)
 {

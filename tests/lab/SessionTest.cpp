@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,7 +97,7 @@ TEST(LabFullRunOnThreads, EndsWithThePlainLoopsCountsAndLastTransmissions)
         const lab::Snapshot end =
             lab::RunFull(SetupOf(c), nullptr, [&](const lab::Tally&, const lab::History&) { ++progressCalls; },
                          {std::chrono::milliseconds(0)});
-        EXPECT_TRUE(end.completed) << Describe(c);
+        EXPECT_TRUE(end.Completed()) << Describe(c);
         EXPECT_EQ(end.tally.counts, expected.counts) << Describe(c);
         const std::size_t kept = std::min(expected.log.size(), lab::kHistory);
         ASSERT_EQ(end.recent.size(), kept) << Describe(c);
@@ -138,7 +139,7 @@ TEST(LabFullRunOnThreads, AStopEndsTheRunBetweenChunksWithWhatItMade)
         if (tally.counts.sent > 100000)
             stop = true;
     });
-    EXPECT_FALSE(end.completed);
+    EXPECT_FALSE(end.Completed());
     EXPECT_GT(end.tally.counts.sent, 100000);
     EXPECT_LT(end.tally.counts.sent, 10'000'000);
     ASSERT_EQ(end.recent.size(), lab::kHistory);
@@ -149,11 +150,22 @@ TEST(LabFullRunOnThreads, AStopEndsTheRunBetweenChunksWithWhatItMade)
 // late, out of order or never: the same end and the same text as on threads.
 TEST(LabOverMessages, TheFullRunAndTheExportAreThoseOnThreads)
 {
-    for (const RunCase& c : kCases) {
-        const lab::Setup setup = SetupOf(c);
+    std::vector<std::pair<lab::Setup, std::string>> runs;
+    for (const RunCase& c : kCases)
+        runs.emplace_back(SetupOf(c), Describe(c));
+    // Lost answers have a line of their own, judged apart from the helpers' blocks.
+    for (const RunCase& c : {kCases[1], kCases[2], kCases[5]}) {
+        lab::Setup setup = SetupOf(c);
+        setup.run.mechanics.window = 4;
+        setup.run.mechanics.modulo = 8;
+        setup.run.mechanics.answerP = 199;
+        setup.run.mechanics.timer = 3 * c.delay + 4 * c.k + 200;
+        runs.emplace_back(setup, Describe(c) + " W=4 M=8 pa=199");
+    }
+    for (const auto& [setup, described] : runs) {
         const sim::PlanInputs plan = sim::BlocksPlan(setup.run).Inputs();
         const lab::Snapshot expected = lab::RunFull(setup, nullptr, {}, {.threads = 1});
-        reference::PageHelpers helpers(plan, 3, static_cast<std::uint64_t>(c.seed));
+        reference::PageHelpers helpers(plan, 3, static_cast<std::uint64_t>(setup.run.seed));
         helpers.Silence(2);
         lab::FullRun run(setup, helpers.Crew(), {}, {.threads = 1});
         std::optional<lab::Snapshot> end;
@@ -161,14 +173,14 @@ TEST(LabOverMessages, TheFullRunAndTheExportAreThoseOnThreads)
             end = run.Advance(nullptr);
             return end.has_value();
         });
-        EXPECT_EQ(end->tally, expected.tally) << Describe(c);
-        EXPECT_EQ(end->recent, expected.recent) << Describe(c);
-        EXPECT_EQ(end->completed, expected.completed) << Describe(c);
+        EXPECT_EQ(end->tally, expected.tally) << described;
+        EXPECT_EQ(end->recent, expected.recent) << described;
+        EXPECT_EQ(end->end, expected.end) << described;
 
         const std::int64_t made = expected.tally.counts.sent / 2 + 1;
         std::string expectedText;
         ASSERT_TRUE(lab::WriteLog(setup, made, [&](std::string_view chunk) { expectedText += chunk; }, nullptr, 1));
-        reference::PageHelpers logHelpers(plan, 2, static_cast<std::uint64_t>(c.seed));
+        reference::PageHelpers logHelpers(plan, 2, static_cast<std::uint64_t>(setup.run.seed));
         std::string text;
         lab::LogWriter writer(setup, made, [&](std::string_view chunk) { text += chunk; }, logHelpers.Crew(), 1);
         std::optional<bool> written;
@@ -176,8 +188,8 @@ TEST(LabOverMessages, TheFullRunAndTheExportAreThoseOnThreads)
             written = writer.Advance(nullptr);
             return written.has_value();
         });
-        EXPECT_TRUE(*written) << Describe(c);
-        EXPECT_EQ(text, expectedText) << Describe(c);
+        EXPECT_TRUE(*written) << described;
+        EXPECT_EQ(text, expectedText) << described;
     }
 }
 

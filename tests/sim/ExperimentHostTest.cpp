@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +21,8 @@ public:
     void Launch(sim::RunRecord& record, sim::DisplayBuffer& buffer, sim::ExperimentRun run,
                 sim::ExperimentCallbacks callbacks) override
     {
+        if (refuseThreads)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         ++launches;
         record_ = &record;
         buffer_ = &buffer;
@@ -51,6 +54,7 @@ public:
 
     int launches = 0;
     int joins = 0;
+    bool refuseThreads = false; // as a thread the system cannot start
 
 private:
     sim::RunRecord* record_ = nullptr;
@@ -128,6 +132,21 @@ TEST_F(ExperimentHostTest, AFailureShowsItsMessageAndEndsTheRunWithOneReport)
     EXPECT_EQ(window.errors[0], u"Out of memory");
     EXPECT_EQ(window.reports.size(), 1u);
     EXPECT_FALSE(window.stopEnabled);
+}
+
+// A worker that never started leaves nothing to stop: the error is the window's to show, and
+// Stop stays off, as before Start.
+TEST_F(ExperimentHostTest, AWorkerThatCannotStartLeavesNothingToStop)
+{
+    host.refuseThreads = true;
+    EXPECT_THROW(control.Start(), std::system_error);
+    EXPECT_FALSE(window.stopEnabled);
+    EXPECT_FALSE(window.pauseEnabled);
+    EXPECT_FALSE(window.timerEnabled);
+    host.refuseThreads = false;
+    control.Start();
+    EXPECT_TRUE(window.stopEnabled);
+    EXPECT_EQ(host.launches, 1);
 }
 
 } // namespace

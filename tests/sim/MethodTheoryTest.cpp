@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The theory of the three methods with a round trip R: each method's throughput, transmissions
 // and discards against the table of the model worked out by hand, and each method's optimum k
-// against a search over every k, go-back's where its h jumps.
+// against a search over every k, go-back's where its h jumps; the throughput a run measured, and
+// the long-run throughput alone with the protocol's mechanics.
 
 #include "sim/method/Theory.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -164,6 +166,104 @@ TEST(MethodTheory, OptimumWithoutErrorsOrWithoutDeliveries)
         EXPECT_EQ(sim::OptimalDataLength(method, 0.0, 500), 1000000) << Name(method); // grows without end
         EXPECT_EQ(sim::OptimalDataLength(method, 1.0, 500), std::nullopt) << Name(method);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A run of N = 1000 blocks in experiment mode, with the mechanics that `set` gives it.
+template <typename Set>
+sim::MethodRunParameters RunWith(Method method, std::int32_t k, std::int32_t p, std::int64_t delay, Set set)
+{
+    sim::MethodRunParameters run;
+    run.method = method;
+    run.blocks = 1000;
+    run.k = k;
+    run.p = p;
+    run.delay = delay;
+    set(run.mechanics);
+    return run;
+}
+
+const auto kIdeal = [](sim::Mechanics&) {};
+
+// On the ideal line at R = 0 the window's figure to the last digit; elsewhere the blocks
+// delivered rightly over the time, whatever the other counts.
+TEST(MethodTheory, MeasuredThroughputCountsTheBlocksDeliveredRightly)
+{
+    struct Case {
+        sim::MethodRunParameters run;
+        sim::CountsMeasured counts;
+        double throughput;
+    };
+    const auto lossy = [](sim::Mechanics& m) {
+        m.modulo = 1;
+        m.timer = 0;
+        m.lose = {3};
+    };
+    const Case cases[] = {
+        {RunWith(Method::Wait, 10, 99, 0, kIdeal), {100, 30, 0, 2080}, sim::Throughput(10, 100, 30)},
+        {RunWith(Method::Selective, 10, 99, 0, kIdeal), {100, 30, 0, 2080}, sim::Throughput(10, 100, 30)},
+        {RunWith(Method::GoBack, 10, 99, 60, kIdeal), {100, 30, 0, 5000}, 10.0 * 100 / 5000},
+        {RunWith(Method::Wait, 10, 99, 0, lossy), {100, 30, 20, 4000}, 10.0 * 80 / 4000},
+        {RunWith(Method::Wait, 20, 999, 60, lossy), {50, 2, 5, 3000}, 20.0 * 45 / 3000},
+        {RunWith(Method::GoBack, -3, 999, 60, kIdeal), {50, 2, 0, 3000}, 0}, // no data in a block
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sim::MeasuredThroughput(c.run, c.counts), c.throughput) << Name(c.run.method) << " R " << c.run.delay;
+    EXPECT_TRUE(std::isnan(sim::MeasuredThroughput(RunWith(Method::Wait, 10, 99, 0, lossy), {})));
+}
+
+// The long-run throughput alone is Theory's, exact where Theory's is and the approximation
+// where Theory has only that.
+TEST(MethodTheory, LongRunThroughputIsTheorysOwn)
+{
+    struct Case {
+        const char* what;
+        sim::MethodRunParameters run;
+        bool approximate;
+    };
+    const Case cases[] = {
+        {"ideal goback", RunWith(Method::GoBack, 20, 999, 60, kIdeal), false},
+        {"goback window of h + 1", RunWith(Method::GoBack, 20, 999, 60, [](sim::Mechanics& m) { m.window = 4; }),
+         false},
+        {"goback window below h + 1", RunWith(Method::GoBack, 20, 999, 60, [](sim::Mechanics& m) { m.window = 3; }),
+         true},
+        {"wait, lost answers",
+         RunWith(Method::Wait, 20, 999, 60,
+                 [](sim::Mechanics& m) {
+                     m.modulo = 2;
+                     m.answerP = 999;
+                     m.timer = 100;
+                 }),
+         false},
+        {"selective, lost answers",
+         RunWith(Method::Selective, 20, 999, 60,
+                 [](sim::Mechanics& m) {
+                     m.answerP = 999;
+                     m.timer = 100;
+                 }),
+         false},
+        {"selective window", RunWith(Method::Selective, 20, 999, 200, [](sim::Mechanics& m) { m.window = 2; }), true},
+        {"a timer shorter than the round trip",
+         RunWith(Method::GoBack, 20, 999, 200, [](sim::Mechanics& m) { m.timer = 50; }), true},
+    };
+    for (const Case& c : cases) {
+        const sim::TheoryFigures theory = sim::Theory(c.run);
+        const auto longRun = sim::LongRunThroughput(c.run);
+        ASSERT_EQ(std::holds_alternative<sim::ApproximateThroughput>(longRun), c.approximate) << c.what;
+        if (c.approximate) {
+            ASSERT_TRUE(theory.approximate) << c.what;
+            EXPECT_EQ(std::get<sim::ApproximateThroughput>(longRun), *theory.approximate) << c.what;
+            EXPECT_TRUE(std::isnan(theory.throughput)) << c.what;
+        } else {
+            EXPECT_EQ(std::get<double>(longRun), theory.throughput) << c.what;
+            EXPECT_FALSE(theory.approximate) << c.what;
+        }
+    }
+    EXPECT_EQ(std::get<double>(sim::LongRunThroughput(RunWith(Method::GoBack, 20, 999, 60, kIdeal))),
+              sim::MethodThroughput(Method::GoBack, 20, sim::Theory(Mode::Experiment, 20, 999, 1).intact, 60));
 }
 
 } // namespace

@@ -219,6 +219,25 @@ public:
 
     void Signal(int signal) const { kill(pid_, signal); }
 
+    // The files the process holds open in `directory`, named or not: an output written to a file
+    // with no name yet shows only here.
+    std::size_t FilesOpenIn(const std::string& directory) const
+    {
+        std::size_t open = 0;
+        const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+        if (DIR* dir = opendir(fds.c_str())) {
+            while (const dirent* entry = readdir(dir)) {
+                char target[4096];
+                const ssize_t length =
+                    readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+                if (length > 0 && std::string_view(target, static_cast<std::size_t>(length)).starts_with(directory + "/"))
+                    ++open;
+            }
+            closedir(dir);
+        }
+        return open;
+    }
+
     // Waits for the end and reads the rest of the output; the status as waitpid gives it.
     int Wait()
     {

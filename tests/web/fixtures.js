@@ -21,11 +21,23 @@ function batchRun({ mode, k, n, p, seed }) {
   return { delivered, rerequests, rows: rows.map((line) => line.split('\t').slice(1)) };
 }
 
-// `rosoj-batch run --method … --delay … --log -` for the lab's inputs: its counts and its CSV.
-function batchLog({ method, rule, k, n, p, delay, seed }) {
+// The runner's options of the protocol's mechanics, by the names the tests give their values
+// (lists of faults as arrays or as the runner writes them).
+const kMechanicsOptions = { window: '--window', modulo: '--modulo', answerP: '--answer-p', timer: '--timeout',
+  corrupt: '--corrupt', lose: '--lose', maxSteps: '--max-steps' };
+
+function mechanicsOptions(run) {
+  return Object.entries(kMechanicsOptions).map(([name, option]) => [option, [].concat(run[name] ?? []).join(',')])
+    .filter(([, value]) => value !== '').flat();
+}
+
+// `rosoj-batch run --method … --delay … --log -` for the lab's inputs, the mechanics' among them:
+// its counts and its CSV.
+function batchLog(run) {
+  const { method, rule, k, n, p, delay, seed } = run;
   const output = execFileSync(kBatch, ['run', '--mode', rule === 'demonstration' ? 'demo' : 'experiment', '--k', k,
-    '--blocks', n, '--p', p, '--method', method, '--delay', delay, '--seed', String(seed), '--log', '-'],
-  { encoding: 'utf8', maxBuffer: 1 << 30 });
+    '--blocks', n, '--p', p, '--method', method, '--delay', delay, '--seed', String(seed), ...mechanicsOptions(run),
+    '--log', '-'], { encoding: 'utf8', maxBuffer: 1 << 30 });
   const newline = output.indexOf('\n');
   const counts = Object.fromEntries(output.slice(0, newline).split(' ').map((pair) => pair.split('=')));
   return { counts, csv: output.slice(newline + 1) };
@@ -53,7 +65,7 @@ class LabPage {
   async type(id, text) {
     await this.page.locator(`#${id}`).fill(text);
   }
-  async setInputs({ method, rule, k, n, p, delay, seed }) {
+  async setInputs({ method, rule, k, n, p, delay, seed, window, modulo, answerP, timer }) {
     if (method !== undefined) await this.page.locator(`input[name="method"][value="${method}"]`).check();
     if (rule !== undefined) await this.page.locator(`input[name="rule"][value="${rule}"]`).check();
     if (k !== undefined) await this.type('k', k);
@@ -61,6 +73,28 @@ class LabPage {
     if (p !== undefined) await this.page.locator('#p').selectOption(p);
     if (delay !== undefined) await this.type('delay', delay);
     if (seed !== undefined) await this.type('seed', seed);
+    if (window !== undefined) await this.type('window', window);
+    if (modulo !== undefined) await this.type('modulo', modulo);
+    if (answerP !== undefined) await this.page.locator('#answerP').selectOption(answerP);
+    if (timer !== undefined) await this.type('timer', timer);
+  }
+  // The inputs as the page's controls show them, by the names setInputs takes.
+  async inputs() {
+    const value = (id) => this.page.locator(`#${id}`).inputValue();
+    const checked = (name) => this.page.locator(`input[name="${name}"]:checked`).getAttribute('value');
+    return { method: await checked('method'), rule: await checked('rule'), k: await value('k'), n: await value('blocks'),
+      p: await value('p'), delay: await value('delay'), seed: await value('seed'), window: await value('window'),
+      modulo: await value('modulo'), answerP: await value('answerP'), timer: await value('timer') };
+  }
+  // Alt+N, one step a press, until the run has ended.
+  async stepToEnd() {
+    await this.page.locator('#k').focus();
+    do await this.page.keyboard.press('Alt+N');
+    while (!['completed', 'stopped'].includes(await this.state()));
+  }
+  // The faults listed as chosen.
+  async faults() {
+    return this.page.locator('#FaultList li').allTextContents();
   }
   // The run's figures by their names as the page shows them: name -> value.
   async figures() {
@@ -69,6 +103,10 @@ class LabPage {
   // What the theory says of the inputs, the same way.
   async preview() {
     return this.panel('PreviewFigures');
+  }
+  // A lane's figures side by side, by its method.
+  async lane(method) {
+    return this.panel(`LaneFigures-${method}`);
   }
   async panel(id) {
     return this.page.evaluate((list) => Object.fromEntries([...document.querySelectorAll(`#${list} dd`)]
@@ -87,13 +125,22 @@ class LabPage {
   }
   // The text twin of the diagram: [slot, block, intact, outcome] a row.
   async table() {
-    return this.page.evaluate(() => [...document.querySelectorAll('#Transmissions tbody tr')]
-      .map((row) => [...row.cells].map((cell) => cell.textContent)));
+    return this.cells('#Transmissions tbody tr', ['slot', 'block', 'intact', 'fate']);
   }
   // The rows marked as the diagram's stretch, as table() gives them.
   async marked() {
-    return this.page.evaluate(() => [...document.querySelectorAll('#Transmissions tbody tr[aria-current="true"]')]
-      .map((row) => [...row.cells].map((cell) => cell.textContent)));
+    return this.cells('#Transmissions tbody tr[aria-current="true"]', ['slot', 'block', 'intact', 'fate']);
+  }
+  // Every column of the table, a row as { slot, block, name, intact, fate, answer, cause }.
+  async transmissions() {
+    const columns = ['slot', 'block', 'name', 'intact', 'fate', 'answer', 'cause'];
+    const rows = await this.cells('#Transmissions tbody tr', columns);
+    return rows.map((row) => Object.fromEntries(columns.map((column, i) => [column, row[i]])));
+  }
+  // The texts of the `columns` of the rows that `selector` finds.
+  async cells(selector, columns) {
+    return this.page.evaluate(([rows, names]) => [...document.querySelectorAll(rows)]
+      .map((row) => names.map((name) => row.querySelector(`[data-column="${name}"]`).textContent)), [selector, columns]);
   }
   // The journal as its table shows it: its headings and its rows.
   async journal() {

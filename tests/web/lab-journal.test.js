@@ -6,8 +6,8 @@
 const { test, expect, batchLog } = require('./fixtures');
 
 const kSeed = 1700000000;
-const kCsvHeader = 'mode,method,delay,k,p,q,h,blocks,seed,delivered,rerequests,rerequests_theory,rerequests_sd,z,sent,'
-  + 'discarded,time,throughput,throughput_theory,k_opt,completed';
+const kCsvHeader = 'mode,method,delay,k,p,q,h,blocks,seed,window,modulo,answer_p,timeout,corrupt,lose,delivered,rerequests,'
+  + 'rerequests_theory,rerequests_sd,z,sent,discarded,time,misdelivered,lost,timeouts,throughput,throughput_theory,k_opt,completed';
 // The CSV's columns that the table shows as the catalogue's words rather than as written.
 const kWorded = ['mode', 'method', 'completed'];
 
@@ -84,8 +84,10 @@ for (const { locale, decimal, yes, no } of [
 
 test('the inputs, the pace and the language are kept across a reload', async ({ site, lab, page }) => {
   await lab.open(site, kSeed);
-  const inputs = { method: 'selective', rule: 'demonstration', k: '17', n: '250', p: '9999', delay: '45', seed: '' };
+  const inputs = { method: 'selective', rule: 'demonstration', k: '17', n: '250', p: '9999', delay: '45', seed: '',
+    window: '6', modulo: '16', answerP: '999', timer: '400' };
   await lab.setInputs(inputs);
+  await page.locator('#SideBySide').check();
   await page.locator('#Pace').focus();
   await page.keyboard.press('Home');
   await page.locator('#Language').selectOption('ru');
@@ -93,9 +95,14 @@ test('the inputs, the pace and the language are kept across a reload', async ({ 
   await expect(page.locator('body[data-ready="yes"]')).toBeAttached();
   await expect(page.locator('input[name="method"][value="selective"]')).toBeChecked();
   await expect(page.locator('input[name="rule"][value="demonstration"]')).toBeChecked();
-  for (const [id, value] of [['k', '17'], ['blocks', '250'], ['p', '9999'], ['delay', '45'], ['seed', ''], ['Pace', '1']]) {
+  for (const [id, value] of [['k', '17'], ['blocks', '250'], ['p', '9999'], ['delay', '45'], ['seed', ''], ['window', '6'],
+    ['modulo', '16'], ['answerP', '999'], ['timer', '400'], ['Pace', '1']]) {
     await expect(page.locator(`#${id}`), id).toHaveValue(value);
   }
+  await expect(page.locator('#SideBySide')).toBeChecked();
+  // A full run is for one method, and for settings whose run's length the theory knows.
+  await page.locator('#SideBySide').uncheck();
+  await lab.setInputs({ window: '', modulo: '', answerP: '', timer: '' });
   await expect(page.locator('#Language')).toHaveValue('ru');
   await expect(page.locator('#Start')).toHaveText('Пуск');
 

@@ -87,7 +87,7 @@ test.describe('at 390 × 844', () => {
   test('the diagram names every mark in its legend, as the desktop\'s does', async ({ site, lab, page }) => {
     await lab.open(site, kSeed);
     await expect(page.locator('#DiagramLegend li')).toHaveText(['доставлен', '* искажён, запрос', 'отброшен', 'Квитанция',
-      'Запрос', 'простой', 'ожидание ответа']);
+      'Запрос', 'простой', 'ожидание ответа', 'ответ потерян', 'таймер сработал', 'копия, отброшена', 'принят за другой блок']);
   });
 
   test('the chart\'s text is 12 px at least', async ({ site, lab, page }) => {

@@ -5,6 +5,8 @@
 // or every transmission of the run (TransmissionCsv).
 
 #include "sim/channel/Rule.h"
+#include "sim/engine/MethodRun.h"
+#include "sim/method/Mechanics.h"
 #include "sim/method/Method.h"
 
 #include <cstdint>
@@ -30,9 +32,16 @@ struct RunOptions {
     std::optional<sim::Method> method; // none: wait
     std::optional<std::int64_t> delay; // R; none: 0
     std::optional<std::string> log;    // the path of the log of transmissions, "-" for stdout
+    std::optional<std::string> scenario; // the file the options above were read from, if any
+    // The protocol's mechanics, each at its default (the ideal line) unless named on the command
+    // line: with any of them the line and the log also tell what the mechanics did.
+    sim::Mechanics mechanics;
 
     sim::Method Method() const noexcept { return method.value_or(sim::Method::Wait); }
     std::int64_t Delay() const noexcept { return delay.value_or(0); }
+    // Another method than the window's, a round trip or a mechanic: the run is timed, and its
+    // line says so.
+    bool Timed() const noexcept { return method || delay || !mechanics.Ideal(); }
 };
 
 // A run that the runner refuses to start.
@@ -53,13 +62,15 @@ using RunProgressFunction = std::function<void(std::int64_t delivered)>;
 // A run's transmissions, in order.
 using TransmissionLog = std::function<void(const sim::Transmission&)>;
 
-// Runs and writes the report to `out`. Throws RefusedRun, before anything is drawn, for a
-// combination of options that does not go together, and for a run with no step limit that could
-// never end or would take far too long (sim::WhyNotRun). With --method or --delay the line is
-// `delivered= rerequests= sent= discarded= time=`. `log`, when given, gets every transmission of
-// the run in order (options.log is not looked at). The engine goes on with fewer threads when
-// the system refuses some.
-void Run(const RunOptions& options, std::ostream& out, const TransmissionLog& log = {},
-         const RunProgressFunction& progress = {});
+// Runs and writes the report to `out`, and says how the run ended. Throws RefusedRun, before
+// anything is drawn, for a combination of options that does not go together, and for a run with
+// no step limit that could never end or would take far too long (sim::WhyNotRun). A timed run's
+// line is `delivered= rerequests= sent= discarded= time=`, with the mechanics' `misdelivered=
+// lost= timeouts=` after it. A run that sticks (no answer or timer can move A again) writes its
+// counts as a step limit's would. `log`, when given, gets every transmission of the run in order
+// (options.log is not looked at). The engine goes on with fewer threads when the system refuses
+// some.
+sim::RunEnd Run(const RunOptions& options, std::ostream& out, const TransmissionLog& log = {},
+                const RunProgressFunction& progress = {});
 
 } // namespace batch

@@ -7,11 +7,17 @@
 
 #include "sim/base/Convert.h"
 #include "sim/base/Random.h"
+#include "sim/method/Scenario.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -70,48 +76,33 @@ std::int64_t ReadDelay(std::string_view text)
 const std::map<std::string, sim::Mode> kModes = {{"demo", sim::Mode::Demonstration},
                                                  {"experiment", sim::Mode::Experiment}};
 
-void AddModeOption(CLI::App& command, sim::Mode& mode)
+CLI::Option* AddModeOption(CLI::App& command, sim::Mode& mode, const std::string& help)
 {
-    command
+    return command
         .add_option_function<std::string>(
-            "--mode", [&mode](const std::string& name) { mode = kModes.at(name); }, help::kMode)
-        ->required()
+            "--mode", [&mode](const std::string& name) { mode = kModes.at(name); }, help)
         ->type_name("MODE")
         ->check(CLI::IsMember(kModes));
+}
+
+// A window W or numbers M, as --window and --modulo take them: 1 or more.
+std::int64_t ReadAtLeastOne(std::string_view text)
+{
+    return ReadPlainInteger(text, 1, std::numeric_limits<std::int64_t>::max());
+}
+
+// A timer T, a transmission's or an answer's number: 0 or more.
+std::int64_t ReadCount(std::string_view text)
+{
+    return ReadPlainInteger(text, 0, std::numeric_limits<std::int64_t>::max());
 }
 
 const CLI::Validator kDataLength = DecimalFrom(&ReadDataLength, "DATA_LENGTH");
 const CLI::Validator kParameter = DecimalFrom(&ReadParameter, "PARAMETER");
 const CLI::Validator kDelay = DecimalFrom(&ReadDelay, "DELAY");
 const CLI::Validator kAnySeed = PlainInteger(std::numeric_limits<std::int64_t>::min());
-const CLI::Validator kCount = PlainInteger(0);
-
-} // namespace
-
-void AddRunCommand(CLI::App& app, RunOptions& options)
-{
-    CLI::App* run = app.add_subcommand("run", help::kRun);
-    AddModeOption(*run, options.mode);
-    run->add_option("--k", options.k, help::kRunK)->required()->type_name("INT")->transform(kDataLength);
-    run->add_option("--blocks", options.blocks, help::kRunBlocks)->required()->type_name("INT")->transform(kParameter);
-    run->add_option("--p", options.p, help::kRunP)->required()->type_name("INT")->transform(kParameter);
-    options.seed = sim::ClockSeconds();
-    run->add_option("--seed", options.seed, help::kRunSeed)->type_name("T")->transform(kAnySeed);
-    run->add_option("--max-steps", options.maxSteps, help::kRunMaxSteps)->type_name("S")->transform(kCount);
-    run->add_flag("--trace", options.trace, help::kRunTrace);
-    run->add_option_function<std::string>(
-           "--method", [&options](const std::string& name) { options.method = sim::MethodNamed(name); },
-           std::string(help::kMethods) + help::kRunMethodLine)
-        ->type_name("METHOD")
-        ->check(CLI::IsMember({"wait", "goback", "selective"}));
-    run->add_option("--delay", options.delay, std::string(help::kDelay) + "; default: 0")
-        ->type_name("R")
-        ->transform(kDelay);
-    run->add_option("--log", options.log, help::kRunLog)->type_name("FILE");
-    run->footer(RunOutputHelp() + "\n" + kWindowValuesHelp + help::kRunExamples);
-}
-
-namespace {
+const CLI::Validator kCount = DecimalFrom(&ReadCount, "PLAIN_INTEGER");
+const CLI::Validator kAtLeastOne = DecimalFrom(&ReadAtLeastOne, "PLAIN_INTEGER");
 
 // A parameter that a sweep needs to be at least 1.
 std::int32_t ReadPositive(std::string_view text)
@@ -144,13 +135,159 @@ CLI::Validator ListInto(std::vector<T>& values, T (*read)(std::string_view))
     return ParsedInto(values, [read](const std::string& text) { return ParseList(text, read); });
 }
 
+// The chosen faults of --corrupt or --lose, kept in `faults` as the check reads them.
+void AddFaultOption(CLI::App& command, const char* name, std::vector<std::int64_t>& faults, const char* help)
+{
+    command.add_option(name, CLI::callback_t{}, help)
+        ->type_name("LIST")
+        ->check(ParsedInto(faults, [](const std::string& text) { return ParseSet(text, &ReadCount); }));
+}
+
+// A scenario is a few hundred bytes; more is not one, and a device that never ends must not
+// hold the run up.
+constexpr std::streamsize kMostScenarioBytes = 1 << 20;
+
+std::string ScenarioFileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::invalid_argument("cannot read '" + path + "': " + std::strerror(errno));
+    std::string text(kMostScenarioBytes + 1, '\0');
+    file.read(text.data(), kMostScenarioBytes + 1);
+    if (file.bad())
+        throw std::invalid_argument("cannot read '" + path + "': " + std::strerror(errno));
+    if (file.gcount() > kMostScenarioBytes)
+        throw std::invalid_argument("'" + path + "' is larger than 1 MiB, which no scenario is");
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text;
+}
+
+// A scenario's value read as its option reads its text, so that a bad one is refused as the
+// option would refuse it.
+template <typename Read>
+auto TakeValue(std::string_view key, std::int64_t value, Read read)
+{
+    try {
+        return read(std::to_string(value));
+    } catch (const std::exception& error) {
+        throw std::invalid_argument("\"" + std::string(key) + "\": " + error.what());
+    }
+}
+
+template <typename T, typename Read>
+void TakeSetting(std::string_view key, const std::optional<std::int64_t>& value, std::optional<T>& into, Read read)
+{
+    if (value)
+        into = TakeValue(key, *value, read);
+}
+
+std::vector<std::int64_t> TakeFaults(std::string_view key, std::vector<std::int64_t> faults)
+{
+    for (const std::int64_t fault : faults)
+        TakeValue(key, fault, &ReadCount);
+    std::sort(faults.begin(), faults.end()); // each taken once, in any order, as a LIST is
+    faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+    return faults;
+}
+
+// The run the scenario in the file at `path` sets; throws the message for a file that is none.
+void TakeScenario(const std::string& path, RunOptions& options)
+{
+    const auto read = sim::ReadScenario(ScenarioFileText(path));
+    if (const auto* fault = std::get_if<sim::ScenarioFault>(&read))
+        throw std::invalid_argument("'" + path + "': " + sim::DescribeFault(*fault));
+    const sim::Scenario& scenario = std::get<sim::Scenario>(read);
+    try {
+        const auto mode = kModes.find(scenario.mode);
+        if (mode == kModes.end())
+            throw std::invalid_argument("\"mode\": '" + scenario.mode + "' is neither demo nor experiment");
+        options.mode = mode->second;
+        options.method = sim::MethodNamed(scenario.method);
+        if (!options.method)
+            throw std::invalid_argument("\"method\": '" + scenario.method + "' is none of wait, goback, selective");
+        options.k = TakeValue("k", scenario.k, &ReadDataLength);
+        options.blocks = TakeValue("blocks", scenario.blocks, &ReadParameter);
+        options.p = TakeValue("p", scenario.p, &ReadParameter);
+        options.delay = TakeValue("delay", scenario.delay, &ReadDelay);
+        options.seed = scenario.seed;
+        sim::Mechanics& mechanics = options.mechanics;
+        TakeSetting("window", scenario.window, mechanics.window, &ReadAtLeastOne);
+        TakeSetting("modulo", scenario.modulo, mechanics.modulo, &ReadAtLeastOne);
+        TakeSetting("answer_p", scenario.answerP, mechanics.answerP, &ReadParameter);
+        TakeSetting("timeout", scenario.timer, mechanics.timer, &ReadCount);
+        mechanics.corrupt = TakeFaults("corrupt", scenario.corrupt);
+        mechanics.lose = TakeFaults("lose", scenario.lose);
+    } catch (const std::exception& error) {
+        throw std::invalid_argument("'" + path + "': " + error.what());
+    }
+}
+
+// What a scenario sets cannot be given beside it; the rest belongs to whoever runs it.
+constexpr std::array kScenarioSets = {"--mode",   "--k",      "--blocks",   "--p",       "--seed",    "--method",
+                                      "--delay",  "--window", "--modulo",   "--answer-p", "--timeout", "--corrupt",
+                                      "--lose"};
+// Without a scenario, these must be given.
+constexpr std::array kRunNeeds = {"--mode", "--k", "--blocks", "--p"};
+
+// Reads the scenario, if one is given, or insists on the options a run needs.
+void CompleteRun(const CLI::App& run, const std::optional<std::string>& scenario, RunOptions& options)
+{
+    if (scenario) {
+        try {
+            TakeScenario(*scenario, options);
+        } catch (const std::exception& error) {
+            throw CLI::ValidationError("--scenario", error.what());
+        }
+        return;
+    }
+    for (const char* name : kRunNeeds) {
+        if (run.count(name) == 0)
+            throw CLI::RequiredError(name);
+    }
+}
+
 } // namespace
+
+void AddRunCommand(CLI::App& app, RunOptions& options)
+{
+    CLI::App* run = app.add_subcommand("run", help::kRun);
+    const std::string needed = help::kNeededUnlessScenario;
+    AddModeOption(*run, options.mode, help::kMode + needed);
+    run->add_option("--k", options.k, help::kRunK + needed)->type_name("INT")->transform(kDataLength);
+    run->add_option("--blocks", options.blocks, help::kRunBlocks + needed)->type_name("INT")->transform(kParameter);
+    run->add_option("--p", options.p, help::kRunP + needed)->type_name("INT")->transform(kParameter);
+    options.seed = sim::ClockSeconds();
+    run->add_option("--seed", options.seed, help::kRunSeed)->type_name("T")->transform(kAnySeed);
+    run->add_option("--max-steps", options.maxSteps, help::kRunMaxSteps)->type_name("S")->transform(kCount);
+    run->add_flag("--trace", options.trace, help::kRunTrace);
+    run->add_option_function<std::string>(
+           "--method", [&options](const std::string& name) { options.method = sim::MethodNamed(name); },
+           std::string(help::kMethods) + help::kRunMethodLine)
+        ->type_name("METHOD")
+        ->check(CLI::IsMember({"wait", "goback", "selective"}));
+    run->add_option("--delay", options.delay, std::string(help::kDelay) + "; default: 0")
+        ->type_name("R")
+        ->transform(kDelay);
+    run->add_option("--log", options.log, help::kRunLog)->type_name("FILE");
+    sim::Mechanics& mechanics = options.mechanics;
+    run->add_option("--window", mechanics.window, help::kWindow)->type_name("W")->transform(kAtLeastOne);
+    run->add_option("--modulo", mechanics.modulo, help::kModulo)->type_name("M")->transform(kAtLeastOne);
+    run->add_option("--answer-p", mechanics.answerP, help::kAnswerP)->type_name("PA")->transform(kParameter);
+    run->add_option("--timeout", mechanics.timer, help::kTimeout)->type_name("T")->transform(kCount);
+    AddFaultOption(*run, "--corrupt", mechanics.corrupt, help::kCorrupt);
+    AddFaultOption(*run, "--lose", mechanics.lose, help::kLose);
+    CLI::Option* scenario = run->add_option("--scenario", options.scenario, help::kRunScenario)->type_name("FILE");
+    for (const char* name : kScenarioSets)
+        scenario->excludes(run->get_option(name));
+    run->callback([run, &options] { CompleteRun(*run, options.scenario, options); });
+    run->footer(RunOutputHelp() + "\n" + RunLogHelp() + "\n" + kWindowValuesHelp + help::kRunExamples);
+}
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
 {
     sweep::SweepPlan& plan = command.plan;
     CLI::App* sweep = app.add_subcommand("sweep", help::kSweep);
-    AddModeOption(*sweep, plan.mode);
+    AddModeOption(*sweep, plan.mode, help::kMode)->required();
     const std::string list = help::kList;
     const auto timed = [&plan](const std::string&) { plan.timed = true; };
     const CLI::Validator positive = DecimalFrom(&ReadPositive, "POSITIVE");
@@ -172,6 +309,18 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommand& command)
         ->type_name("LIST")
         ->check(ListInto(plan.delays, &ReadDelay))
         ->each(timed);
+    const auto mechanical = [&plan](const std::string&) { plan.timed = plan.mechanics = true; };
+    const std::string settingList = help::kSettingList;
+    const auto addSetting = [&](const char* name, std::string& text, auto& values, auto read, const char* about) {
+        sweep->add_option(name, text, settingList + about + help::kSweepMechanicsColumns)
+            ->type_name("LIST")
+            ->check(ParsedInto(values, [read](const std::string& list) { return ParseSettingList(list, read); }))
+            ->each(mechanical);
+    };
+    addSetting("--window", command.windowList, plan.windows, &ReadAtLeastOne, help::kWindow);
+    addSetting("--modulo", command.moduloList, plan.modulos, &ReadAtLeastOne, help::kModulo);
+    addSetting("--answer-p", command.answerPList, plan.answerPs, &ReadParameter, help::kAnswerP);
+    addSetting("--timeout", command.timeoutList, plan.timers, &ReadCount, help::kTimeout);
     sweep->add_option("--blocks", plan.blocks, help::kSweepBlocks)->required()->type_name("N")->transform(positive);
     sweep->add_option("--runs", plan.runs, help::kSweepRuns)->type_name("R")->transform(positive);
     plan.seed = sim::ClockSeconds();

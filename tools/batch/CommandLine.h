@@ -26,6 +26,10 @@ struct SweepCommand {
     std::string pList;
     std::string methodList;
     std::string delayList;
+    std::string windowList;
+    std::string moduloList;
+    std::string answerPList;
+    std::string timeoutList;
     std::optional<std::string> csv;
     std::optional<std::string> json;
     std::optional<std::string> plot;

@@ -73,7 +73,7 @@ void OpenOutputs(const SweepCommand& command, SweepOutputs& outputs)
 #ifndef ROSOJ_WITH_PLOT
         throw std::invalid_argument("--plot: this rosoj-batch was built without Qt, so it cannot draw");
 #else
-        plot::CheckPlottable(plan.ps, plan.delays);
+        plot::CheckPlottable(plot::RangeOf(plan));
 #endif
         outputs.plotFormat = *format;
     }
@@ -89,15 +89,16 @@ struct RowStream {
     files::OutputFile* file = nullptr; // none: standard output
 };
 
-std::vector<RowStream> RowStreams(SweepOutputs& outputs, const std::vector<sweep::SweepRow>& planned, bool timed)
+std::vector<RowStream> RowStreams(SweepOutputs& outputs, const std::vector<sweep::SweepRow>& planned,
+                                  sweep::Columns columns)
 {
     std::vector<RowStream> streams;
     if (outputs.csv)
-        streams.push_back({sweep::CsvFormat(timed), &*outputs.csv});
+        streams.push_back({sweep::CsvFormat(columns), &*outputs.csv});
     if (outputs.json)
-        streams.push_back({sweep::JsonFormat(timed), &*outputs.json});
+        streams.push_back({sweep::JsonFormat(columns), &*outputs.json});
     if (streams.empty())
-        streams.push_back({sweep::TableFormat(planned, timed), nullptr});
+        streams.push_back({sweep::TableFormat(planned, columns), nullptr});
     return streams;
 }
 
@@ -113,7 +114,7 @@ void Write(const RowStream& stream, const std::string& text)
 // goes to the same terminal.
 bool ShowsProgress(const RunOptions& options)
 {
-    if (!isatty(STDERR_FILENO) || (options.log == "-" && isatty(STDOUT_FILENO)))
+    if (!isatty(STDERR_FILENO) || (options.log && files::SameFile(*options.log, "-") && isatty(STDOUT_FILENO)))
         return false;
     return sim::ExpectedSeconds(options.mode, options.k, options.p, options.blocks, options.Method(), options.Delay()) >
         kProgressAfterSeconds;
@@ -143,7 +144,7 @@ int DoSweep(const SweepCommand& command)
             (*terminal)(done, inAll);
     };
     try {
-        const std::vector<RowStream> streams = RowStreams(outputs, planned, command.plan.timed);
+        const std::vector<RowStream> streams = RowStreams(outputs, planned, sweep::ColumnsOf(command.plan));
         for (const RowStream& stream : streams)
             Write(stream, stream.format->Begin());
         const std::vector<sweep::SweepRow> rows =
@@ -191,12 +192,13 @@ int DoRun(const RunOptions& options)
         if (line)
             (*line)(delivered);
     };
+    sim::RunEnd end = sim::RunEnd::Completed;
     try {
         if (options.log) {
-            RunAndLog(options, progress);
+            end = RunAndLog(options, progress);
         } else {
             std::ostringstream report;
-            Run(options, report, {}, progress);
+            end = Run(options, report, {}, progress);
             if (terminal)
                 terminal->Clear();
             files::WriteStandardOutput(report.str());
@@ -207,6 +209,12 @@ int DoRun(const RunOptions& options)
     }
     if (terminal)
         terminal->Clear();
+    // A run that sticks has done what was asked of it, as one cut by --max-steps has: what it
+    // shows is the lesson, not a failure.
+    if (end == sim::RunEnd::Stuck)
+        std::cerr << "the run is stuck: no answer on its way and no timer running can move station A again, so it "
+                     "ended before A knew its "
+                  << options.blocks << " blocks delivered; the counts are those it had then\n";
     return 0;
 }
 

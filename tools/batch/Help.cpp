@@ -75,22 +75,58 @@ std::string RunOutputHelp()
                       "the window's «Перезапросов» and «Колличество перезапросов»"},
                      {"steps", "exchanges made, a block sent and answered in each, so delivered + rerequests"},
                      {"sent",
-                      "with --method or --delay, in place of steps: the transmissions, every block put on the "
-                      "line, dropped ones too"},
-                     {"discarded", "with --method or --delay: blocks that B dropped unseen (goback only)"},
+                      "with --method, --delay or the options below, in place of steps: the transmissions, every "
+                      "block put on the line, dropped ones too"},
+                     {"discarded",
+                      "with those: blocks that B dropped, goback's after a corrupted one and copies of blocks "
+                      "B had"},
                      {"time",
-                      "with --method or --delay: character times from the start until A holds the receipt of "
-                      "the last block"},
+                      "with those: character times from the start until A holds the receipt of the last block"},
+                     {"misdelivered",
+                      "with any of --window, --modulo, --answer-p, --timeout, --corrupt and --lose: blocks B took "
+                      "for another than they were, a copy sent again after a lost answer taken for new data when "
+                      "its number had gone round (counted in delivered too)"},
+                     {"lost",
+                      "with those options: answers that never reached A, corrupted on the return line (--answer-p) "
+                      "or chosen lost (--lose)"},
+                     {"timeouts",
+                      "with those options: timers that ran out before A learnt the fate of the block, each "
+                      "followed by a transmission sent again"},
                      {"row",
                       "with --trace: the tables' row, 0 to 14; an exchange takes three rows, rows 3, 7 "
                       "and 11 part them, and the fifth exchange overwrites the first"}});
 }
 
+std::string RunLogHelp()
+{
+    return HelpList("Log (--log): a header, then a line for each transmission, slot,block,intact,fate, and with any\n"
+                    "of --window, --modulo, --answer-p, --timeout, --corrupt and --lose\n"
+                    "slot,block,number,intact,fate,answer,named,answer_lost,cause:",
+                    {{"slot", "the slot of the line the block went in, from 0; for wait, the step"},
+                     {"block", "the block's own number, from 1"},
+                     {"number",
+                      "the number it carried, (block - 1) mod M, all that B and A see of it; empty without "
+                      "--modulo"},
+                     {"intact", "1 when it arrived intact, 0 when a character was corrupted"},
+                     {"fate",
+                      "what B did with it: delivered, misdelivered (taken for another block), rerequested or "
+                      "discarded (dropped, or a copy of a block it had)"},
+                     {"answer", "what B answered: receipt, rerequest or none"},
+                     {"named",
+                      "the block the answer names: its number mod M with --modulo, otherwise its own number from "
+                      "1; wait's and goback's answers name the block B expects next; empty with no answer"},
+                     {"answer_lost", "yes when the answer never reached A, no when it did; empty with no answer"},
+                     {"cause",
+                      "why A sent it: new (its first time), again (after a re-request), timer (after its timer ran "
+                      "out), back (goback's blocks after the first one it went back to)"}});
+}
+
 std::string SweepOutputHelp()
 {
     return HelpList(
-        "Output: a row for each (method, delay, k, p), in that order from outer to inner; a value that a row does not have is - in the table,\n"
-        "empty in CSV, null in JSON:",
+        "Output: a row for each (method, delay, window, modulo, answer_p, timeout, k, p), in that order from outer to\n"
+        "inner; a value that a row does not have is - in the table, empty in CSV, null in JSON; the columns that come\n"
+        "with --method or --delay come with any of --window, --modulo, --answer-p and --timeout too:",
         {{"mode", "demo or experiment, as --mode"},
          {"k", "the data field length, data characters in a block, which is k+6 characters long"},
          {"p", "the error parameter, as «Параметр, определяющий ошибку» takes it: the larger, the fewer errors"},
@@ -98,6 +134,10 @@ std::string SweepOutputHelp()
          {"blocks", "N, the blocks every run delivers, as --blocks"},
          {"method", "with --method or --delay: wait, goback or selective, as --method"},
          {"delay", "with --method or --delay: R, the round trip in character times, as --delay"},
+         {"window", "with any of --window, --modulo, --answer-p and --timeout: W, as --window; none: unlimited"},
+         {"modulo", "with those options: M, as --modulo; none: every block its own number"},
+         {"answer_p", "with those options: pa, as --answer-p; none: answers are never corrupted"},
+         {"timeout", "with those options: T in character times, as --timeout; none: no timer"},
          {"h", "with --method or --delay: the slots a re-request takes to reach A, ceil(R/(k+6))"},
          {"runs", "the runs of the row, as --runs"},
          {"seed",
@@ -107,10 +147,11 @@ std::string SweepOutputHelp()
          {"rerequests", "blocks asked for again in a run, the mean over the runs"},
          {"rerequests_theory",
           "the re-requests that the theory expects of a run, N(1/P-1), where "
-          "P=(1-q)^(k+6) is the chance that a block arrives intact"},
+          "P=(1-q)^(k+6) is the chance that a block arrives intact; with lost answers what the theory "
+          "derives, and none where it derives nothing"},
          {"rerequests_sd",
           "how much one run's re-requests spread around that in theory, their standard "
-          "deviation sqrt(N(1-P))/P"},
+          "deviation sqrt(N(1-P))/P; none where a mechanic holds A back or loses answers"},
          {"z",
           "how far the measured mean of the re-requests lies from the theory, in standard deviations of a "
           "mean of the row's runs: (rerequests-rerequests_theory)/(rerequests_sd/sqrt(runs)); with independent "
@@ -119,16 +160,27 @@ std::string SweepOutputHelp()
          {"sent", "with --method or --delay: transmissions in a run, the mean over the runs"},
          {"discarded", "with --method or --delay: blocks B dropped in a run (goback), the mean"},
          {"time", "with --method or --delay: a run's character times until A holds the last receipt, the mean"},
+         {"misdelivered",
+          "with any of --window, --modulo, --answer-p and --timeout: blocks B took for another, the mean"},
+         {"lost", "with those options: answers that never reached A in a run, the mean"},
+         {"timeouts", "with those options: timers that ran out in a run, the mean"},
          {"throughput",
           "the relative throughput measured, data characters delivered per character sent: "
           "k·delivered/((k+6)·(delivered+rerequests)) over all the row's runs; with --method or --delay, "
-          "data characters per character time, k·delivered/time, the same figure at R = 0"},
+          "data characters per character time, k·delivered/time, the same figure at R = 0; with the "
+          "mechanics only the blocks delivered rightly count, k·(delivered-misdelivered)/time"},
          {"throughput_theory",
           "the same in theory, (k/(k+6))·P; with a method and R: k·P/(k+6+R) for wait, "
-          "k·P/((k+6)(1+h(1-P))) for goback, k·P/(k+6) for selective"},
+          "k·P/((k+6)(1+h(1-P))) for goback, k·P/(k+6) for selective; none where the mechanics leave the "
+          "model without an exact figure"},
+         {"throughput_approx",
+          "with any of --window, --modulo, --answer-p and --timeout, where throughput_theory is none: the "
+          "textbook's approximation with w=min(W,h+1), k/(k+6) times w·P/((h+1)(P+w(1-P))) for goback and "
+          "w·P/(h+1) for selective; an estimate, not the model's value"},
          {"k_opt",
           "the k that gives the highest throughput_theory for this mode, p, method and R, from 1 to 1000000; "
-          "none when no block can ever be delivered"}});
+          "with the mechanics' settings, of the exact theory where there is one and of the approximation "
+          "elsewhere; none when no block can ever be delivered"}});
 }
 
 } // namespace batch

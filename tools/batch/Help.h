@@ -10,8 +10,9 @@ namespace batch {
 // How a value "read as the window reads its field" is read.
 extern const char* const kWindowValuesHelp;
 
-// Each field of a run's report, and of a sweep's rows, in the user's words.
+// Each field of a run's report and its log, and of a sweep's rows, in the user's words.
 std::string RunOutputHelp();
+std::string RunLogHelp();
 std::string SweepOutputHelp();
 
 } // namespace batch

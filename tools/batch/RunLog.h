@@ -7,12 +7,12 @@
 
 #include "sim/method/Method.h"
 
-
 namespace batch {
 
 // Makes the run of `options`, whose log is set, and writes its counts line to standard output
-// and the log to the file it names, whole or not at all; "-" puts the log after the line.
-// Throws RefusedRun as Run does, files::OutputError for a log that cannot be written.
-void RunAndLog(const RunOptions& options, const RunProgressFunction& progress = {});
+// and the log to the file it names, whole or not at all; "-" puts the log after the line. Says
+// how the run ended. Throws RefusedRun as Run does, files::OutputError for a log that cannot be
+// written.
+sim::RunEnd RunAndLog(const RunOptions& options, const RunProgressFunction& progress = {});
 
 } // namespace batch

@@ -23,8 +23,16 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
     }
 }
 
+constexpr std::string_view kNone = "none";
+
+std::invalid_argument TooManyValues()
+{
+    return std::invalid_argument("the list has more than " + std::to_string(sweep::kMaxCombinations) + " values");
+}
+
+// Appends the values of `item` to `values`, `before` other values of the list coming before them.
 template <typename T>
-void AppendItem(std::string_view item, T (*read)(std::string_view), std::vector<T>& values)
+void AppendItem(std::string_view item, T (*read)(std::string_view), std::vector<T>& values, std::size_t before = 0)
 {
     const std::string quoted = "'" + std::string(item) + "'";
     const std::vector<std::string_view> bounds = Split(item, ':');
@@ -45,10 +53,10 @@ void AppendItem(std::string_view item, T (*read)(std::string_view), std::vector<
         throw std::invalid_argument(quoted + " is a reversed range: " + std::to_string(from) + " is above " +
                                     std::to_string(to));
     const std::int64_t count = (to - from) / step + 1;
-    if (values.size() + static_cast<std::size_t>(count) > sweep::kMaxCombinations)
-        throw std::invalid_argument("the list has more than " + std::to_string(sweep::kMaxCombinations) + " values");
-    for (std::int64_t value = from; value <= to; value += step)
-        values.push_back(static_cast<T>(value));
+    if (before + values.size() + static_cast<std::size_t>(count) > sweep::kMaxCombinations)
+        throw TooManyValues();
+    for (std::int64_t i = 0; i < count; ++i) // never past `to`, which may be the type's largest value
+        values.push_back(static_cast<T>(from + i * step));
 }
 
 } // namespace
@@ -65,8 +73,42 @@ std::vector<T> ParseList(std::string_view text, T (*read)(std::string_view))
     return values;
 }
 
+template <typename T>
+std::vector<T> ParseSet(std::string_view text, T (*read)(std::string_view))
+{
+    std::vector<T> values = ParseList(text, read);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+template <typename T>
+std::vector<std::optional<T>> ParseSettingList(std::string_view text, T (*read)(std::string_view))
+{
+    std::vector<std::optional<T>> settings;
+    for (std::string_view item : Split(text, ',')) {
+        if (item.empty())
+            throw std::invalid_argument("'" + std::string(text) + "' has an empty item");
+        if (item == kNone) {
+            if (settings.size() == sweep::kMaxCombinations)
+                throw TooManyValues();
+            settings.emplace_back();
+            continue;
+        }
+        std::vector<T> values;
+        AppendItem(item, read, values, settings.size());
+        settings.insert(settings.end(), values.begin(), values.end());
+    }
+    return settings;
+}
+
 template std::vector<std::int32_t> ParseList(std::string_view, std::int32_t (*)(std::string_view));
 template std::vector<std::int64_t> ParseList(std::string_view, std::int64_t (*)(std::string_view));
+template std::vector<std::int64_t> ParseSet(std::string_view, std::int64_t (*)(std::string_view));
+template std::vector<std::optional<std::int32_t>> ParseSettingList(std::string_view,
+                                                                   std::int32_t (*)(std::string_view));
+template std::vector<std::optional<std::int64_t>> ParseSettingList(std::string_view,
+                                                                   std::int64_t (*)(std::string_view));
 
 std::vector<sim::Method> ParseMethods(std::string_view text)
 {

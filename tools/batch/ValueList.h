@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The values of a list option of the sweep command: --k, --p and --delay, and --method.
+// The values of a list option: the sweep's --k, --p, --delay and --method, and its settings
+// --window, --modulo, --answer-p and --timeout; the run's chosen faults.
 
 #include "sim/method/Method.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,17 @@ namespace batch {
 // Made for std::int32_t (--k, --p) and std::int64_t (--delay).
 template <typename T>
 std::vector<T> ParseList(std::string_view text, T (*read)(std::string_view));
+
+// The same list in increasing order, each value once however often and wherever the list gives
+// it: the chosen faults of --corrupt and --lose. Made for std::int64_t.
+template <typename T>
+std::vector<T> ParseSet(std::string_view text, T (*read)(std::string_view));
+
+// A list of a setting whose default is no value at all: items as ParseList reads them, or the
+// word none for the default, in the order given. Made for std::int32_t (--answer-p) and
+// std::int64_t (--window, --modulo, --timeout).
+template <typename T>
+std::vector<std::optional<T>> ParseSettingList(std::string_view text, T (*read)(std::string_view));
 
 // Method names separated by commas, each once at most; throws std::invalid_argument naming a
 // name that is none of the methods, or one given twice.

@@ -4,6 +4,7 @@
 #include "tools/files/SignalCleanup.h"
 #include "tools/files/StandardStreams.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,11 +39,11 @@ std::string LastError()
     return std::strerror(errno);
 }
 
-// A name in `target`'s folder that no file has yet, created empty with the permissions any new
-// file gets; "wx" makes the creation fail rather than open a file that appeared meanwhile. The
-// name's length does not depend on the target's, so that the longest name a folder takes can
-// be written.
-std::FILE* CreateBeside(const fs::path& target, fs::path& name)
+// Tries names in `target`'s folder that no file has yet until `make` takes one, which it says by
+// returning true; false with errno other than EEXIST ends the tries. The name's length does not
+// depend on the target's, so that the longest name a folder takes can be written.
+template <typename Make>
+bool MakeBeside(const fs::path& target, fs::path& name, Make make)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device seed;
@@ -53,12 +54,37 @@ std::FILE* CreateBeside(const fs::path& target, fs::path& name)
         for (int i = 0; i < 6; ++i)
             hidden += kLetters[letter(random)];
         name = target.parent_path() / hidden;
-        if (std::FILE* file = std::fopen(name.c_str(), "wbx"))
-            return file;
+        if (make(name))
+            return true;
         if (errno != EEXIST)
-            return nullptr;
+            return false;
     }
-    return nullptr;
+    return false;
+}
+
+// A new file beside `target`, created empty with the permissions any new file gets; "wx" makes
+// the creation fail rather than open a file that appeared meanwhile.
+std::FILE* CreateBeside(const fs::path& target, fs::path& name)
+{
+    std::FILE* file = nullptr;
+    MakeBeside(target, name, [&file](const fs::path& tried) { return (file = std::fopen(tried.c_str(), "wbx")); });
+    return file;
+}
+
+// A file with no name in `target`'s folder, which nothing can leave behind, not even a kill; none
+// where the file system has no such files, or no /proc to give one its name at the end by.
+std::FILE* CreateUnnamed(const fs::path& target)
+{
+    if (access("/proc/self/fd", X_OK) != 0)
+        return nullptr;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (!file)
+        close(descriptor);
+    return file;
 }
 
 bool SameIdentity(const struct stat& a, const struct stat& b)
@@ -128,25 +154,31 @@ OutputFile::OutputFile(std::string option, std::string path) : option_(std::move
             Fail(LastError());
         std::fclose(probe);
     }
-    {
+    file_ = CreateUnnamed(target);
+    unnamed_ = file_ != nullptr;
+    if (!unnamed_) {
         // A signal between the file's creation and its keeping would leave it behind.
         const cleanup::HeldSignals held;
         file_ = CreateBeside(target, temporary_);
         if (!file_)
             Fail(LastError());
-        try {
-            slot_ = cleanup::Keep(temporary_.string());
-        } catch (const std::length_error& tooLong) {
-            Close();
-            Fail(tooLong.what());
-        }
+        Keep(temporary_);
     }
-    if (fs::exists(status)) {
-        fs::permissions(temporary_, status.permissions(), error);
-        if (error) {
-            Close();
-            Fail(error.message());
-        }
+    if (fs::exists(status) &&
+        fchmod(fileno(file_), static_cast<mode_t>(status.permissions() & fs::perms::mask)) != 0) {
+        const std::string why = LastError();
+        Close();
+        Fail(why);
+    }
+}
+
+void OutputFile::Keep(const fs::path& name)
+{
+    try {
+        slot_ = cleanup::Keep(name.string());
+    } catch (const std::length_error& tooLong) {
+        Close();
+        Fail(tooLong.what());
     }
 }
 
@@ -183,6 +215,8 @@ void OutputFile::Commit()
             Fail(LastError());
         return;
     }
+    if (unnamed_)
+        Name();
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0)
@@ -194,6 +228,25 @@ void OutputFile::Commit()
     if (error)
         Fail(error.message());
     temporary_.clear();
+}
+
+// The unnamed file gets a hidden name beside its target, which Commit renames over the target: a
+// name it has for that moment only.
+void OutputFile::Name()
+{
+    if (std::fflush(file_) != 0)
+        Fail(LastError());
+    const std::string self = "/proc/self/fd/" + std::to_string(fileno(file_));
+    const cleanup::HeldSignals held;
+    const bool named = MakeBeside(FollowLinks(path_), temporary_, [&self](const fs::path& tried) {
+        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tried.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+    if (!named) {
+        temporary_.clear();
+        Fail(LastError());
+    }
+    unnamed_ = false;
+    Keep(temporary_);
 }
 
 bool OutputFile::IsStream() const noexcept

@@ -27,7 +27,8 @@ bool SameFile(const std::string& a, const std::string& b);
 // error (StandardStreamOf) is written to that stream as "-" is. Any other path is followed through its
 // symbolic links to the file they lead to, and gets a temporary file beside that one as soon as
 // this is made, so that a path that cannot be written is found before the sweep runs; Commit
-// renames it over the file, which keeps its permissions. An existing file that the user may not
+// renames it over the file, which keeps its permissions. Where the file system allows, the
+// temporary file has no name until Commit, so that not even a kill leaves it behind. An existing file that the user may not
 // write is refused, as cp refuses it. A device or pipe that exists already is written in place;
 // a loop of symbolic links is refused.
 class OutputFile {
@@ -44,11 +45,14 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& what) const;
     bool IsStream() const noexcept;
+    void Keep(const std::filesystem::path& name);
+    void Name();
     void Close();
 
     std::string option_;
     std::string path_;
-    std::filesystem::path temporary_; // empty when written in place
+    std::filesystem::path temporary_; // empty when written in place or while unnamed
+    bool unnamed_ = false;            // written to a file with no name, until Commit
     std::FILE* file_ = nullptr;       // stdout or stderr for a standard stream
     int slot_ = -1;                   // the temporary file's place in the signal cleanup
 };

@@ -39,11 +39,17 @@ constexpr double kCapHalf = 4;     // pixels: a cap no wider than a marker, narr
 // Each method's line in the key of a timed plot, with the theory it draws.
 constexpr const char* kMethodTheory[] = {"wait, solid: k·P/(L + R)", "goback, dashed: k·P/(L(1 + h(1 − P)))",
                                          "selective, dotted: k·P/L"};
+// A varying setting's values in the key, by their line and their points' marker (kSettingLines,
+// kSettingMarkers).
+constexpr const char* kSettingLooks[] = {"solid, circles", "dashed, squares", "dotted, triangles",
+                                         "dash-dotted, diamonds", "dash-dot-dotted, pentagons"};
+constexpr double kExactWidth = 2;
+constexpr double kApproximateWidth = 1; // the textbook's approximation is drawn thin, as the lesser figure
 
 class Plot {
 public:
     Plot(const std::vector<SweepRow>& rows, bool timed, QChart& chart)
-        : chart_(chart), series_(ByParameter(rows)), timed_(timed)
+        : chart_(chart), varying_(VaryingSetting(rows)), series_(ByParameter(rows, varying_)), timed_(timed)
     {
         SetRange(rows);
         chart_.addAxis(x_, Qt::AlignBottom);
@@ -53,13 +59,14 @@ public:
                                : "Relative throughput: data characters ÷ characters sent");
         x_->setLabelFormat("%d");
         const SweepRow& first = rows.front();
-        chart_.setTitle(QStringLiteral("%1 against k: %2 mode, %3N = %4 blocks, %5 from seed %6")
-                            .arg(timed ? "Throughput" : "Relative throughput")
-                            .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
-                            .arg(timed ? QStringLiteral("round trip R = %1, ").arg(first.delay) : QString())
-                            .arg(first.blocks)
-                            .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
-                            .arg(first.seed));
+        chart_.setTitle(
+            QStringLiteral("%1 against k: %2 mode, %3N = %4 blocks, %5 from seed %6")
+                .arg(timed ? "Throughput" : "Relative throughput")
+                .arg(first.mode == sim::Mode::Demonstration ? "demonstration" : "experiment")
+                .arg(timed ? QStringLiteral("round trip R = %1, ").arg(first.delay) + FixedSettings(first) : QString())
+                .arg(first.blocks)
+                .arg(first.runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(first.runs))
+                .arg(first.seed));
         for (const Series& series : series_)
             AddParameter(series, kPalette[series.colour]);
         AddKey();
@@ -117,53 +124,110 @@ private:
         }
     }
 
-    // The legend's entry for a p, on its first method's curve, with its optimum k: in a timed
-    // plot one for each method, in the order the key's optimum names them.
+    // The settings that all the rows share, for the title: "W = 4, M = 8, "; the varying one and
+    // those at their default are not named there.
+    QString FixedSettings(const SweepRow& first) const
+    {
+        QString named;
+        for (const Setting setting : kSettings) {
+            if (setting != varying_ && SettingOf(first.mechanics, setting))
+                named += SettingName(setting, first.mechanics) + ", ";
+        }
+        return named;
+    }
+
+    // What a series' curve is told apart by beside its colour: its method's line or, when a
+    // setting varies, its value's.
+    Qt::PenStyle LineOf(const Series& series) const
+    {
+        return varying_ ? kSettingLines[series.line] : gui::penStyleOf(series.run.method);
+    }
+
+    // The series that share a series' colour, in their order: one p's methods, or with a varying
+    // setting one pair's values.
+    std::vector<const Series*> SameColour(const Series& series) const
+    {
+        std::vector<const Series*> same;
+        for (const Series& other : series_) {
+            if (other.colour == series.colour)
+                same.push_back(&other);
+        }
+        return same;
+    }
+
+    // The legend's entry for a colour, on its first curve, with its optimum k: in a timed plot
+    // one for each of its curves, in the order the key's optimum names them.
     QString ParameterName(const Series& series) const
     {
         const auto optimum = [](const Series& s) {
             const std::optional<std::int32_t> best = InteriorOptimum(s);
             return best ? QString::number(*best) : QStringLiteral("none");
         };
-        const QString name = QStringLiteral("p = %1, q = %2").arg(series.p).arg(series.q, 0, 'g', 3);
+        QString name = QStringLiteral("p = %1, q = %2").arg(series.run.p).arg(series.q, 0, 'g', 3);
         if (!timed_)
             return name + ", k_opt: " + optimum(series);
+        if (varying_ && Several([](const Series& s) { return s.run.method; }))
+            name += ", " + QString::fromUtf8(sim::MethodName(series.run.method));
         QStringList optima;
-        for (const Series& other : series_) {
-            if (other.p == series.p)
-                optima << optimum(other);
-        }
+        for (const Series* other : SameColour(series))
+            optima << optimum(*other);
         return name + ": k_opt " + optima.join('/');
     }
 
-    // The key's name for the optimum: in a timed plot it says which method each k_opt is.
+    // Whether the series differ in what `of` gives.
+    template <typename Of>
+    bool Several(Of of) const
+    {
+        return std::any_of(series_.begin(), series_.end(),
+                           [&](const Series& s) { return of(s) != of(series_.front()); });
+    }
+
+    // The key's name for the optimum: in a timed plot it says which curve each k_opt is, by its
+    // method or the varying setting's value.
     QString OptimumName() const
     {
         if (!timed_)
             return "optimum k of the theory";
-        QStringList methods;
-        for (const Series& series : series_) {
-            if (series.p == series_.front().p)
-                methods << QString::fromUtf8(sim::MethodName(series.method));
+        QStringList curves;
+        for (const Series* series : SameColour(series_.front())) {
+            curves << (varying_ ? SettingName(*varying_, series->run.mechanics)
+                                : QString::fromUtf8(sim::MethodName(series->run.method)));
         }
-        return "optimum k (k_opt: " + methods.join('/') + ")";
+        return "optimum k (k_opt: " + curves.join('/') + ")";
+    }
+
+    // The theory curve in segments, each exact or the textbook's approximation throughout; the
+    // first carries the legend's `name`.
+    void AddCurve(const Series& series, const QColor& colour, const QString& name)
+    {
+        std::vector<std::pair<double, TheoryPoint>> points;
+        const double step = std::max(1.0, std::ceil((kHigh_ - kLow_) / kCurvePoints));
+        for (double k = kLow_; k < kHigh_; k += step)
+            points.emplace_back(k, TheoryAt(series, k));
+        points.emplace_back(kHigh_, TheoryAt(series, kHigh_));
+        for (std::size_t from = 0; from < points.size();) {
+            const bool approximate = points[from].second.approximate;
+            auto* segment = new QLineSeries;
+            if (from == 0)
+                segment->setName(name);
+            std::size_t to = from;
+            for (; to < points.size() && points[to].second.approximate == approximate; ++to)
+                segment->append(points[to].first, Raise(points[to].second.value));
+            Add(chart_, segment, colour, *x_, *y_);
+            segment->setPen(QPen(colour, approximate ? kApproximateWidth : kExactWidth, LineOf(series)));
+            drawnApproximate_ = drawnApproximate_ || approximate;
+            from = to;
+        }
     }
 
     void AddParameter(const Series& series, const QColor& colour)
     {
         const std::optional<std::int32_t> best = InteriorOptimum(series);
         const bool shown = best && *best >= kLow_ && *best <= kHigh_;
-        auto* curve = new QLineSeries;
-        if (&series == &FirstOf(series.p))
-            curve->setName(ParameterName(series));
-        const double step = std::max(1.0, std::ceil((kHigh_ - kLow_) / kCurvePoints));
-        for (double k = kLow_; k < kHigh_; k += step)
-            curve->append(k, Raise(TheoryAt(series, k)));
-        curve->append(kHigh_, Raise(TheoryAt(series, kHigh_)));
-        Add(chart_, curve, colour, *x_, *y_);
-        curve->setPen(QPen(colour, 2, gui::penStyleOf(series.method)));
+        AddCurve(series, colour, &series == SameColour(series).front() ? ParameterName(series) : QString());
 
-        auto* points = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
+        const auto marker = varying_ ? kSettingMarkers[series.line] : QScatterSeries::MarkerShapeCircle;
+        auto* points = Markers(marker, kMarkerSize);
         for (const SweepRow* row : series.rows) {
             if (const Measurement* measured = Drawable(*row)) {
                 points->append(row->k, measured->throughput);
@@ -176,32 +240,33 @@ private:
 
         auto* optimum = Markers(QScatterSeries::MarkerShapeStar, 20);
         if (shown)
-            optimum->append(*best, TheoryAt(series, *best));
+            optimum->append(*best, TheoryAt(series, *best).value);
         drawnOptima_ = drawnOptima_ || shown;
         Add(chart_, optimum, colour, *x_, *y_)->setBorderColor(Qt::black);
     }
 
-    const Series& FirstOf(std::int32_t p) const
-    {
-        return *std::find_if(series_.begin(), series_.end(), [p](const Series& s) { return s.p == p; });
-    }
-
-    // One entry each for the line, one for each method's line in a timed plot, and for the
-    // points and the star that the plot shows, in a colour of none of the p.
+    // One entry each for the line, one for each method's line in a timed plot or for each value
+    // of a varying setting, for the approximation's thin line, and for the points and the star
+    // that the plot shows, in a colour of none of the p.
     void AddKey()
     {
-        const auto line = [this](const QString& name, Qt::PenStyle style) {
+        const auto line = [this](const QString& name, Qt::PenStyle style, double width = kExactWidth) {
             auto* theory = new QLineSeries;
             theory->setName(name);
-            Add(chart_, theory, kKeyColour, *x_, *y_)->setPen(QPen(kKeyColour, 2, style));
+            Add(chart_, theory, kKeyColour, *x_, *y_)->setPen(QPen(kKeyColour, width, style));
         };
         if (!timed_)
             line("theory: k/(k + 6)·(1 − q)^(k + 6)", Qt::SolidLine);
-        for (const Series& series : series_) {
-            if (timed_ && series.p == series_.front().p) // each method once, with the first p's series
-                line(QString::fromUtf8(kMethodTheory[static_cast<std::size_t>(series.method)]),
-                     gui::penStyleOf(series.method));
+        for (const Series* series : SameColour(series_.front())) { // each curve of a colour once
+            if (varying_)
+                line(SettingName(*varying_, series->run.mechanics) + ", " + kSettingLooks[series->line],
+                     kSettingLines[series->line]);
+            else if (timed_)
+                line(QString::fromUtf8(kMethodTheory[static_cast<std::size_t>(series->run.method)]),
+                     gui::penStyleOf(series->run.method));
         }
+        if (drawnApproximate_)
+            line("≈ approximate, thin: the textbook's estimate", Qt::SolidLine, kApproximateWidth);
         if (drawnPoints_) {
             auto* measured = Markers(QScatterSeries::MarkerShapeCircle, kMarkerSize);
             measured->setName(drawnBars_ ? "measured, bars ±1.96 standard errors" : "measured");
@@ -281,6 +346,7 @@ private:
     }
 
     QChart& chart_;
+    std::optional<Setting> varying_;
     std::vector<Series> series_;
     bool timed_ = false;
     std::vector<QScatterSeries*> measured_;   // one for each of series_
@@ -292,6 +358,7 @@ private:
     bool drawnPoints_ = false; // what the legend's key has to explain
     bool drawnBars_ = false;
     bool drawnOptima_ = false;
+    bool drawnApproximate_ = false;
 };
 
 } // namespace
@@ -308,13 +375,7 @@ QFont PlotFont(int pixels, bool bold)
 
 std::unique_ptr<QGraphicsScene> DrawSweep(const std::vector<sweep::SweepRow>& rows, bool timed)
 {
-    std::vector<std::int32_t> ps;
-    std::vector<std::int64_t> delays;
-    for (const SweepRow& row : rows) {
-        ps.push_back(row.p);
-        delays.push_back(row.delay);
-    }
-    CheckPlottable(ps, delays); // before any work, and so that grouping by p stays linear
+    CheckPlottable(RangeOf(rows)); // before any work, and so that grouping by p stays linear
     auto scene = std::make_unique<QGraphicsScene>(0, 0, kPlotWidth, kPlotHeight);
     auto* chart = new QChart;
     scene->addItem(chart); // the scene owns it

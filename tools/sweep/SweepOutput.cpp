@@ -68,6 +68,19 @@ Field OptimalK(const SweepRow& row)
     return row.theory.kOpt ? Field(std::int64_t{*row.theory.kOpt}) : Field();
 }
 
+// A setting of the row's mechanics; its default, none, is no value.
+template <auto setting>
+Field Setting(const SweepRow& row)
+{
+    const auto& value = row.mechanics.*setting;
+    return value ? Field(std::int64_t{*value}) : Field();
+}
+
+Field Approximation(const SweepRow& row)
+{
+    return row.theory.approximate ? Finite(row.theory.approximate->value) : Field();
+}
+
 struct Column {
     std::string_view name; // the table's heading, CSV's header and JSON's field
     Field (*value)(const SweepRow& row);
@@ -75,20 +88,25 @@ struct Column {
     // they come: means and throughputs of at most 11 characters ("4.65661e-10", "2147483647"), z
     // of 12 with its sign. The table sizes the other columns by the planned rows.
     std::size_t measuredWidth = 0;
-    bool leftAligned = false; // names; numbers are right-aligned, so that their digits line up
-    bool timed = false;       // only in a sweep of methods and round trips (SweepPlan::timed)
+    bool leftAligned = false;       // names; numbers are right-aligned, so that their digits line up
+    Columns from = Columns::Window; // the smallest of the sets of columns it belongs to
 };
 
-// Every format writes these columns in this order, the timed ones only in a timed sweep. Means
-// of sent, discarded and time are whole up to 15 digits, then six with an exponent.
+// Every format writes these columns in this order, each only in the sweeps whose set of columns
+// holds it. Means of sent, discarded, time and the mechanics' counts are whole up to 15 digits,
+// then six with an exponent.
 constexpr Column kColumns[] = {
     {"mode", &ModeName, 0, true},
-    {"method", &MethodOf, 0, true, true},
-    {"delay", &Integer<&SweepRow::delay>, 0, false, true},
+    {"method", &MethodOf, 0, true, Columns::Timed},
+    {"delay", &Integer<&SweepRow::delay>, 0, false, Columns::Timed},
+    {"window", &Setting<&sim::Mechanics::window>, 0, false, Columns::Mechanics},
+    {"modulo", &Setting<&sim::Mechanics::modulo>, 0, false, Columns::Mechanics},
+    {"answer_p", &Setting<&sim::Mechanics::answerP>, 0, false, Columns::Mechanics},
+    {"timeout", &Setting<&sim::Mechanics::timer>, 0, false, Columns::Mechanics},
     {"k", &Integer<&SweepRow::k>},
     {"p", &Integer<&SweepRow::p>},
     {"q", &Expected<&sim::TheoryFigures::q>},
-    {"h", &Lag, 0, false, true},
+    {"h", &Lag, 0, false, Columns::Timed},
     {"blocks", &Integer<&SweepRow::blocks>},
     {"runs", &Integer<&SweepRow::runs>},
     {"seed", &Integer<&SweepRow::seed>},
@@ -97,22 +115,26 @@ constexpr Column kColumns[] = {
     {"rerequests_theory", &Expected<&sim::TheoryFigures::rerequests>},
     {"rerequests_sd", &Expected<&sim::TheoryFigures::rerequestsSd>},
     {"z", &Z, 12},
-    {"sent", &Measured<&Measurement::sent>, 15, false, true},
-    {"discarded", &Measured<&Measurement::discarded>, 15, false, true},
-    {"time", &Measured<&Measurement::time>, 15, false, true},
+    {"sent", &Measured<&Measurement::sent>, 15, false, Columns::Timed},
+    {"discarded", &Measured<&Measurement::discarded>, 15, false, Columns::Timed},
+    {"time", &Measured<&Measurement::time>, 15, false, Columns::Timed},
+    {"misdelivered", &Measured<&Measurement::misdelivered>, 15, false, Columns::Mechanics},
+    {"lost", &Measured<&Measurement::lost>, 15, false, Columns::Mechanics},
+    {"timeouts", &Measured<&Measurement::timeouts>, 15, false, Columns::Mechanics},
     {"throughput", &Measured<&Measurement::throughput>, 11},
     {"throughput_theory", &Expected<&sim::TheoryFigures::throughput>},
+    {"throughput_approx", &Approximation, 0, false, Columns::Mechanics},
     {"k_opt", &OptimalK},
 };
 
 using Texts = std::vector<std::string>;
 
-// The columns that a sweep, timed or not, writes.
-std::vector<const Column*> ColumnsOf(bool timed)
+// The columns of a set, in their order.
+std::vector<const Column*> ColumnsIn(Columns set)
 {
     std::vector<const Column*> columns;
     for (const Column& column : kColumns) {
-        if (timed || !column.timed)
+        if (column.from <= set)
             columns.push_back(&column);
     }
     return columns;
@@ -169,7 +191,7 @@ std::string JsonValue(const Field& field)
 // The formats' common part: the columns they write.
 class ColumnFormat : public RowFormat {
 protected:
-    explicit ColumnFormat(bool timed) : columns_(ColumnsOf(timed)) {}
+    explicit ColumnFormat(Columns set) : columns_(ColumnsIn(set)) {}
 
     // The row's texts for the table and CSV, which differ in how they show a double.
     Texts TextsOf(const SweepRow& row, std::string (*number)(double), std::string_view none) const
@@ -193,7 +215,7 @@ protected:
 
 class TableRows final : public ColumnFormat {
 public:
-    TableRows(const std::vector<SweepRow>& planned, bool timed) : ColumnFormat(timed), widths_(columns_.size())
+    TableRows(const std::vector<SweepRow>& planned, Columns set) : ColumnFormat(set), widths_(columns_.size())
     {
         for (std::size_t c = 0; c < widths_.size(); ++c)
             widths_[c] = std::max(columns_[c]->name.size(), columns_[c]->measuredWidth);
@@ -230,7 +252,7 @@ private:
 
 class CsvRows final : public ColumnFormat {
 public:
-    explicit CsvRows(bool timed) : ColumnFormat(timed) {}
+    explicit CsvRows(Columns set) : ColumnFormat(set) {}
     std::string Begin() override { return Line(Names()); }
     std::string Row(const SweepRow& row) override { return Line(TextsOf(row, &sim::Shortest, "")); }
     std::string End() override { return {}; }
@@ -247,7 +269,7 @@ private:
 
 class JsonRows final : public ColumnFormat {
 public:
-    explicit JsonRows(bool timed) : ColumnFormat(timed) {}
+    explicit JsonRows(Columns set) : ColumnFormat(set) {}
     std::string Begin() override { return "["; }
 
     std::string Row(const SweepRow& row) override
@@ -279,19 +301,24 @@ std::optional<PlotFormat> PlotFormatOf(std::string_view path)
     return std::nullopt;
 }
 
-std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, bool timed)
+Columns ColumnsOf(const SweepPlan& plan)
 {
-    return std::make_unique<TableRows>(planned, timed);
+    return plan.mechanics ? Columns::Mechanics : plan.timed ? Columns::Timed : Columns::Window;
 }
 
-std::unique_ptr<RowFormat> CsvFormat(bool timed)
+std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, Columns columns)
 {
-    return std::make_unique<CsvRows>(timed);
+    return std::make_unique<TableRows>(planned, columns);
 }
 
-std::unique_ptr<RowFormat> JsonFormat(bool timed)
+std::unique_ptr<RowFormat> CsvFormat(Columns columns)
 {
-    return std::make_unique<JsonRows>(timed);
+    return std::make_unique<CsvRows>(columns);
+}
+
+std::unique_ptr<RowFormat> JsonFormat(Columns columns)
+{
+    return std::make_unique<JsonRows>(columns);
 }
 
 } // namespace sweep

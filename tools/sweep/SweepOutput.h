@@ -5,6 +5,7 @@
 
 #include "tools/sweep/Sweep.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,12 +25,17 @@ public:
     virtual std::string End() = 0;
 };
 
+// Which columns a sweep writes: the window's method's; a timed sweep's (SweepPlan::timed) also
+// method, delay, h, sent, discarded and time; one with the mechanics (SweepPlan::mechanics) also
+// window, modulo, answer_p, timeout, misdelivered, lost, timeouts and throughput_approx.
+enum class Columns : std::uint8_t { Window, Timed, Mechanics };
+Columns ColumnsOf(const SweepPlan& plan);
+
 // The table's columns are as wide as the planned rows need, and as a measurement can be, so
-// that rows can be printed as they come. A timed sweep's (SweepPlan::timed) also have the
-// columns method, delay, h, sent, discarded and time.
-std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, bool timed = false);
-std::unique_ptr<RowFormat> CsvFormat(bool timed = false);
-std::unique_ptr<RowFormat> JsonFormat(bool timed = false);
+// that rows can be printed as they come.
+std::unique_ptr<RowFormat> TableFormat(const std::vector<SweepRow>& planned, Columns columns = Columns::Window);
+std::unique_ptr<RowFormat> CsvFormat(Columns columns = Columns::Window);
+std::unique_ptr<RowFormat> JsonFormat(Columns columns = Columns::Window);
 
 enum class PlotFormat { Svg, Png };
 

@@ -36,16 +36,7 @@ sim::MethodCounts MakeSweepRun(const SweepPlan& plan, const SweepRow& row, std::
     const std::stop_callback halt(stop, [&halted] { halted.store(true); });
     sim::RunWatch watch;
     watch.stop = &halted;
-    return sim::RunMethod({.method = row.method,
-                           .mode = plan.mode,
-                           .blocks = plan.blocks,
-                           .k = row.k,
-                           .p = row.p,
-                           .delay = row.delay,
-                           .maxSent = plan.maxSteps.value_or(INT64_MAX),
-                           .seed = seed},
-                          watch, {.threads = 1})
-        .counts;
+    return sim::RunMethod(row.Parameters(seed, plan.maxSteps), watch, {.threads = 1}).counts;
 }
 
 // A throughput, from 0 to 1, in units of 2^-60: two billion of them still fit in the sums.
@@ -58,6 +49,9 @@ struct RowSums {
     __int128 sent = 0;
     __int128 discarded = 0;
     __int128 time = 0;
+    __int128 misdelivered = 0;
+    __int128 lost = 0;
+    __int128 timeouts = 0;
     unsigned __int128 throughput = 0;
     unsigned __int128 squares = 0;
     bool complete = true; // every run delivered its N blocks
@@ -70,9 +64,14 @@ struct RowSums {
         sent += counts.sent;
         discarded += counts.discarded;
         time += counts.time;
-        const long double share =
-            sim::MeasuredThroughput(row.k, row.delay, static_cast<double>(counts.delivered),
-                                    static_cast<double>(counts.rerequests), static_cast<double>(counts.time));
+        misdelivered += counts.misdelivered;
+        lost += counts.lost;
+        timeouts += counts.timeouts;
+        const long double share = sim::MeasuredThroughput(row.Parameters(),
+                                                          {.delivered = static_cast<double>(counts.delivered),
+                                                           .rerequests = static_cast<double>(counts.rerequests),
+                                                           .misdelivered = static_cast<double>(counts.misdelivered),
+                                                           .time = static_cast<double>(counts.time)});
         if (std::isfinite(share)) { // a run with no step has no throughput
             throughput += static_cast<std::uint64_t>(std::llround(share * kUnit));
             squares += static_cast<std::uint64_t>(std::llround(share * share * kUnit));
@@ -88,6 +87,9 @@ struct RowSums {
         sent += other.sent;
         discarded += other.discarded;
         time += other.time;
+        misdelivered += other.misdelivered;
+        lost += other.lost;
+        timeouts += other.timeouts;
         throughput += other.throughput;
         squares += other.squares;
         complete = complete && other.complete;
@@ -113,8 +115,14 @@ Measurement Measure(const SweepRow& row, const RowSums& sums)
     measured.sent = static_cast<double>(sums.sent) / runs;
     measured.discarded = static_cast<double>(sums.discarded) / runs;
     measured.time = static_cast<double>(sums.time) / runs;
-    measured.throughput =
-        sim::MeasuredThroughput(row.k, row.delay, measured.delivered, measured.rerequests, measured.time);
+    measured.misdelivered = static_cast<double>(sums.misdelivered) / runs;
+    measured.lost = static_cast<double>(sums.lost) / runs;
+    measured.timeouts = static_cast<double>(sums.timeouts) / runs;
+    measured.throughput = sim::MeasuredThroughput(row.Parameters(),
+                                                  {.delivered = measured.delivered,
+                                                   .rerequests = measured.rerequests,
+                                                   .misdelivered = measured.misdelivered,
+                                                   .time = measured.time});
     measured.throughputError = sums.StandardError();
     if (sums.complete)
         measured.z =

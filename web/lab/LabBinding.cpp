@@ -7,6 +7,7 @@
 #include "LabPage.h"
 
 #include "lab/core/Diagram.h"
+#include "lab/core/Scenarios.h"
 #include "lab/core/Texts.h"
 
 #include "sim/base/Text.h"
@@ -83,13 +84,67 @@ val Lines(const std::vector<::lab::FigureLine>& lines)
     return name == "en" ? ::lab::Language::English : ::lab::Language::Russian;
 }
 
+// A curve's points as [k, η, approximate]: the textbook's approximation where the theory has no
+// closed form.
 val Points(const std::vector<::lab::ChartPoint>& points)
 {
     val list = val::array();
-    for (const ::lab::ChartPoint& point : points)
-        list.call<void>("push", Pair(point.k, point.throughput));
+    for (const ::lab::ChartPoint& point : points) {
+        val shown = Pair(point.k, point.throughput);
+        shown.call<void>("push", point.approximate);
+        list.call<void>("push", shown);
+    }
     return list;
 }
+
+val Numbers(const std::vector<std::int64_t>& numbers)
+{
+    val list = val::array();
+    for (const std::int64_t number : numbers)
+        list.call<void>("push", static_cast<double>(number));
+    return list;
+}
+
+// The page's names of the cells' states, in the order of lab::CellState.
+constexpr std::array<const char*, 7> kCellStates = {"out", "known", "queued", "room", "expected", "held", "empty"};
+
+// A row of the stations' cells as { cells: [{ block, name, state }], more }.
+val Row(const ::lab::StationRow& row)
+{
+    val cells = val::array();
+    for (const ::lab::Cell& cell : row.cells) {
+        val shown = val::object();
+        shown.set("block", static_cast<double>(cell.block));
+        shown.set("name", static_cast<double>(cell.name));
+        shown.set("state", std::string(kCellStates[static_cast<std::size_t>(cell.state)]));
+        cells.call<void>("push", shown);
+    }
+    val shown = val::object();
+    shown.set("cells", cells);
+    shown.set("more", row.more);
+    return shown;
+}
+
+val Stations(const ::lab::StationsView& view, sim::Method method)
+{
+    val shown = val::object();
+    shown.set("method", std::string(sim::MethodName(method)));
+    shown.set("base", static_cast<double>(view.base));
+    shown.set("next", static_cast<double>(view.next));
+    shown.set("window", view.window ? val(static_cast<double>(*view.window)) : val::null());
+    shown.set("sender", Row(view.sender));
+    shown.set("queue", Row(view.queue));
+    shown.set("expected", static_cast<double>(view.expected));
+    shown.set("dropping", view.dropping);
+    shown.set("receiver", Row(view.receiver));
+    return shown;
+}
+
+// A run that a diagram draws: its setup and its kept transmissions.
+struct Drawn {
+    const ::lab::Setup* setup = nullptr;
+    const ::lab::History* history = nullptr;
+};
 
 class Lab {
 public:
@@ -132,6 +187,10 @@ public:
         shown.set("full", controls.full);
         shown.set("exportLog", controls.exportLog);
         shown.set("inputs", controls.inputs);
+        shown.set("corruptNext", controls.corruptNext);
+        shown.set("loseNext", controls.loseNext);
+        shown.set("clearFaults", controls.clearFaults);
+        shown.set("saveScenario", controls.saveScenario);
         return shown;
     }
 
@@ -139,19 +198,33 @@ public:
     val RunPanel() { return Lines(page_.Control().RunPanel()); }
     val PreviewPanel() { return Lines(page_.Control().PreviewPanel()); }
 
-    // The times the diagram scrolls over: null before the first run.
-    val Range()
+    // The methods of the side-by-side run shown, in the order of its lanes; none for one run.
+    val Lanes()
     {
-        const ::lab::Setup* setup = page_.Control().Shown();
-        if (!setup)
+        val methods = val::array();
+        if (const ::lab::SideBySide* lanes = page_.Control().Lanes())
+            for (std::size_t lane = 0; lane < ::lab::kLanes; ++lane)
+                methods.call<void>("push", std::string(sim::MethodName(lanes->Lane(lane).Parameters().run.method)));
+        return methods;
+    }
+    val LanePanel(int lane) { return Lines(page_.Control().LanePanel(static_cast<std::size_t>(lane))); }
+
+    // The times a diagram scrolls over: null before the first run. `lane` is a lane of the
+    // side-by-side run, or -1 for the one run shown.
+    val Range(int lane)
+    {
+        const Drawn drawn = RunOf(lane);
+        if (!drawn.setup)
             return val::null();
-        const ::lab::Geometry geometry = ::lab::Geometry::Of(*setup);
-        const ::lab::History& history = page_.Control().Recent();
+        const ::lab::Geometry geometry = ::lab::Geometry::Of(*drawn.setup);
+        const ::lab::History& history = *drawn.history;
         const std::int64_t span = geometry.DefaultSpan();
         val range = val::object();
         range.set("span", static_cast<double>(span));
         range.set("earliest", static_cast<double>(::lab::EarliestTop(history, geometry)));
         range.set("latest", static_cast<double>(::lab::LatestTop(history, geometry, span)));
+        // When the newest answer is at A: side by side, the lanes' stretch ends with the latest.
+        range.set("end", history.Size() == 0 ? 0.0 : static_cast<double>(geometry.AnswerAt(history.Newest())));
         range.set("slot", static_cast<double>(geometry.SlotTime()));
         range.set("length", static_cast<double>(geometry.timing.length));
         // Which transmission is the newest kept: the frame at a top changes only with it.
@@ -159,14 +232,17 @@ public:
         return range;
     }
 
-    val Frame(double top, double span)
+    val Frame(int lane, double top, double span)
     {
-        const ::lab::Setup* setup = page_.Control().Shown();
+        const Drawn drawn = RunOf(lane);
+        const ::lab::Setup* setup = drawn.setup;
         val shown = val::object();
         val bands = val::array();
         val answers = val::array();
+        val timers = val::array();
         shown.set("bands", bands);
         shown.set("answers", answers);
+        shown.set("timers", timers);
         shown.set("idle", val::array());
         shown.set("waits", val::array());
         shown.set("characters", 0);
@@ -176,7 +252,7 @@ public:
             return shown;
         shown.set("method", std::string(sim::MethodName(setup->run.method)));
         shown.set("blocks", static_cast<double>(setup->run.blocks));
-        const ::lab::Frame frame = ::lab::FrameOf(page_.Control().Recent(), ::lab::Geometry::Of(*setup),
+        const ::lab::Frame frame = ::lab::FrameOf(*drawn.history, ::lab::Geometry::Of(*setup),
                                                   static_cast<std::int64_t>(top), static_cast<std::int64_t>(span));
         const std::int64_t characters = setup->run.k <= kReceivedUpTo ? sim::DrawCount(setup->run.k) : 0;
         shown.set("characters", static_cast<double>(characters));
@@ -188,8 +264,12 @@ public:
             shownBand.set("number", static_cast<double>(band.mark.number));
             shownBand.set("slot", static_cast<double>(transmission.slot));
             shownBand.set("block", static_cast<double>(transmission.block));
+            shownBand.set("name", static_cast<double>(band.name));
             shownBand.set("intact", transmission.intact);
             shownBand.set("fate", std::string(sim::FateName(transmission.fate)));
+            shownBand.set("copy", band.mark.copy);
+            shownBand.set("answerLost", transmission.answerLost);
+            shownBand.set("timers", band.mark.timersBefore);
             if (characters > 0)
                 shownBand.set("received", sim::ToUtf8(::lab::Received(*setup, band.mark,
                                                                       static_cast<std::size_t>(characters))));
@@ -200,12 +280,63 @@ public:
             shownAnswer.set("from", static_cast<double>(answer.from));
             shownAnswer.set("reaches", static_cast<double>(answer.reaches));
             shownAnswer.set("receipt", answer.receipt);
-            shownAnswer.set("block", static_cast<double>(answer.block));
+            shownAnswer.set("named", static_cast<double>(answer.named));
+            shownAnswer.set("lost", answer.lost);
             answers.call<void>("push", shownAnswer);
         }
+        for (const ::lab::TimerOut& timer : frame.timers)
+            timers.call<void>("push", Pair(static_cast<double>(timer.at), timer.count));
         shown.set("idle", Stretches(frame.idle));
         shown.set("waits", Stretches(frame.waits));
         return shown;
+    }
+
+    // The stations between two steps: one for a paced run, one a lane side by side, none else.
+    val CurrentStations()
+    {
+        const ::lab::LabControl& control = page_.Control();
+        val views = val::array();
+        if (const ::lab::SideBySide* lanes = control.Lanes()) {
+            for (std::size_t lane = 0; lane < ::lab::kLanes; ++lane) {
+                const ::lab::Session& session = lanes->Lane(lane);
+                views.call<void>("push", Stations(::lab::StationsOf(session), session.Parameters().run.method));
+            }
+        } else if (const auto stations = control.CurrentStations()) {
+            views.call<void>("push", Stations(*stations, control.Shown()->run.method));
+        }
+        return views;
+    }
+
+    val ChosenFaults()
+    {
+        const ::lab::Faults& faults = page_.Control().ChosenFaults();
+        val shown = val::object();
+        shown.set("corrupt", Numbers(faults.corrupt));
+        shown.set("lose", Numbers(faults.lose));
+        return shown;
+    }
+
+    // The shown run as a scenario's text, with the method and seed its file is named by; null
+    // before the first run.
+    val Scenario()
+    {
+        const ::lab::LabControl& control = page_.Control();
+        const auto text = control.ScenarioText();
+        if (!text)
+            return val::null();
+        val shown = val::object();
+        shown.set("text", *text);
+        shown.set("method", std::string(sim::MethodName(control.Shown()->run.method)));
+        shown.set("seed", std::to_string(control.Shown()->run.seed));
+        return shown;
+    }
+    void LoadScenario(const std::string& text)
+    {
+        page_.Guard([&] { page_.Control().LoadScenario(text); });
+    }
+    void LoadShippedScenario(const std::string& name)
+    {
+        page_.Guard([&] { page_.Control().LoadScenario(::lab::ShippedScenarioText(name)); });
     }
 
     val Chart()
@@ -244,8 +375,9 @@ public:
         return parts;
     }
 
-    // The kept transmissions after the one numbered `after` (all kept for -1), as marks, and the
-    // number of the oldest kept: the table appends the new and drops what the history no longer keeps.
+    // The kept transmissions after the one numbered `after` (all kept for -1), as marks with the
+    // names their blocks go by, and the number of the oldest kept: the table appends the new and
+    // drops what the history no longer keeps.
     val History(double after)
     {
         const ::lab::History& history = page_.Control().Recent();
@@ -257,6 +389,13 @@ public:
             newer = static_cast<std::size_t>(std::clamp<std::int64_t>(beyond, 0, static_cast<std::int64_t>(history.Size())));
         }
         shown.set("marks", EncodeMarks(history, newer));
+        val names = val::array();
+        if (const ::lab::Setup* setup = page_.Control().Shown()) {
+            const ::lab::Geometry geometry = ::lab::Geometry::Of(*setup);
+            for (std::size_t i = history.Size() - newer; i < history.Size(); ++i)
+                names.call<void>("push", static_cast<double>(geometry.NameOf(history[i].transmission.block)));
+        }
+        shown.set("names", names);
         return shown;
     }
 
@@ -311,6 +450,18 @@ public:
     }
 
 private:
+    Drawn RunOf(int lane)
+    {
+        const ::lab::LabControl& control = page_.Control();
+        if (lane < 0)
+            return {control.Shown(), &control.Recent()};
+        const ::lab::SideBySide* lanes = control.Lanes();
+        if (!lanes || static_cast<std::size_t>(lane) >= ::lab::kLanes)
+            return {};
+        const ::lab::Session& session = lanes->Lane(static_cast<std::size_t>(lane));
+        return {&session.Parameters(), &session.Recent()};
+    }
+
     LabPage page_;
 };
 
@@ -340,13 +491,38 @@ val Correspondence()
     return rows;
 }
 
-// The fates' names, in the order of the numbers marks carry them by.
-val Fates()
+// The names of a mark's fate, answer and cause, each in the order of the numbers marks carry
+// them by.
+val MarkNames()
 {
-    val names = val::array();
-    for (const sim::Fate fate : {sim::Fate::Delivered, sim::Fate::ReRequested, sim::Fate::Discarded})
-        names.call<void>("push", std::string(sim::FateName(fate)));
+    val fates = val::array();
+    for (const sim::Fate fate :
+         {sim::Fate::Delivered, sim::Fate::ReRequested, sim::Fate::Discarded, sim::Fate::Misdelivered})
+        fates.call<void>("push", std::string(sim::FateName(fate)));
+    val answers = val::array();
+    for (const sim::Answer answer : {sim::Answer::None, sim::Answer::Receipt, sim::Answer::ReRequest})
+        answers.call<void>("push", std::string(sim::AnswerName(answer)));
+    val causes = val::array();
+    for (const sim::Cause cause : {sim::Cause::New, sim::Cause::Again, sim::Cause::Timer, sim::Cause::Back})
+        causes.call<void>("push", std::string(sim::CauseName(cause)));
+    val names = val::object();
+    names.set("fates", fates);
+    names.set("answers", answers);
+    names.set("causes", causes);
     return names;
+}
+
+// The lessons shipped with the lab, as { name, title } (the title a key of the catalogue).
+val ShippedScenarios()
+{
+    val list = val::array();
+    for (const ::lab::ShippedScenario& scenario : ::lab::ShippedScenarios()) {
+        val shown = val::object();
+        shown.set("name", std::string(scenario.name));
+        shown.set("title", std::string(scenario.title));
+        list.call<void>("push", shown);
+    }
+    return list;
 }
 
 // The methods' names, in the order the chart's series come.
@@ -368,7 +544,8 @@ EMSCRIPTEN_BINDINGS(rosoj_lab_page)
     emscripten::function("texts", &web::lab::Texts);
     emscripten::function("correspondence", &web::lab::Correspondence);
     emscripten::function("methods", &web::lab::Methods);
-    emscripten::function("fates", &web::lab::Fates);
+    emscripten::function("markNames", &web::lab::MarkNames);
+    emscripten::function("shippedScenarios", &web::lab::ShippedScenarios);
     emscripten::function("labCalls", &web::CallNames<web::lab::kLabCalls>);
     emscripten::class_<Lab>("Lab")
         .constructor<emscripten::val>()
@@ -381,6 +558,12 @@ EMSCRIPTEN_BINDINGS(rosoj_lab_page)
         .function("setPace", &Lab::Forward<&Control::SetPace, int>)
         .function("inputsChanged", &Lab::Forward<&Control::InputsChanged>)
         .function("clearJournal", &Lab::Forward<&Control::ClearJournal>)
+        .function("corruptNext", &Lab::Forward<&Control::CorruptNext>)
+        .function("loseNext", &Lab::Forward<&Control::LoseNext>)
+        .function("clearFaults", &Lab::Forward<&Control::ClearFaults>)
+        .function("setSideBySide", &Lab::Forward<&Control::SetSideBySide, bool>)
+        .function("loadScenario", &Lab::LoadScenario)
+        .function("loadShippedScenario", &Lab::LoadShippedScenario)
         .function("restoreJournal", &Lab::RestoreJournal)
         .function("setLanguage", &Lab::SetLanguage)
         .function("workerProgress", &Lab::WorkerProgress)
@@ -390,7 +573,12 @@ EMSCRIPTEN_BINDINGS(rosoj_lab_page)
         .function("stale", &Lab::Stale)
         .function("runPanel", &Lab::RunPanel)
         .function("previewPanel", &Lab::PreviewPanel)
+        .function("lanes", &Lab::Lanes)
+        .function("lanePanel", &Lab::LanePanel)
         .function("range", &Lab::Range)
+        .function("stations", &Lab::CurrentStations)
+        .function("chosenFaults", &Lab::ChosenFaults)
+        .function("scenario", &Lab::Scenario)
         .function("frame", &Lab::Frame)
         .function("history", &Lab::History)
         .function("chart", &Lab::Chart)

@@ -40,7 +40,44 @@ void AddMark(std::vector<double>& numbers, const ::lab::Mark& mark)
     numbers.insert(numbers.end(),
                    {static_cast<double>(mark.number), static_cast<double>(transmission.slot),
                     static_cast<double>(transmission.block), transmission.intact ? 1.0 : 0.0,
-                    static_cast<double>(transmission.fate)});
+                    static_cast<double>(transmission.fate), static_cast<double>(transmission.answer),
+                    static_cast<double>(transmission.named), transmission.answerLost ? 1.0 : 0.0,
+                    static_cast<double>(transmission.cause), static_cast<double>(transmission.start),
+                    mark.copy ? 1.0 : 0.0, static_cast<double>(mark.timersBefore)});
+}
+
+val OptionalDecimal(const std::optional<std::int64_t>& value)
+{
+    return value ? val(Decimal(*value)) : val::null();
+}
+
+std::optional<std::int64_t> OptionalInt64Of(const val& message, const char* name)
+{
+    if (message[name].isNull())
+        return std::nullopt;
+    return Int64Of(message, name);
+}
+
+val DecimalList(const std::vector<std::int64_t>& values)
+{
+    val list = val::array();
+    for (const std::int64_t value : values)
+        list.call<void>("push", Decimal(value));
+    return list;
+}
+
+std::vector<std::int64_t> DecimalListOf(const val& message, const char* name)
+{
+    std::vector<std::int64_t> values;
+    const val list = message[name];
+    const auto length = list["length"].as<std::size_t>();
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto value = sim::ReadInt64(list[i].as<std::string>());
+        if (!value)
+            throw sim::Exception(u"a message's 64-bit number is malformed");
+        values.push_back(*value);
+    }
+    return values;
 }
 
 val EncodeCounts(const sim::MethodCounts& counts)
@@ -51,13 +88,17 @@ val EncodeCounts(const sim::MethodCounts& counts)
     message.set("sent", Decimal(counts.sent));
     message.set("discarded", Decimal(counts.discarded));
     message.set("time", Decimal(counts.time));
+    message.set("misdelivered", Decimal(counts.misdelivered));
+    message.set("lost", Decimal(counts.lost));
+    message.set("timeouts", Decimal(counts.timeouts));
     return message;
 }
 
 sim::MethodCounts DecodeCounts(const val& message)
 {
     return {Int64Of(message, "delivered"), Int64Of(message, "rerequests"), Int64Of(message, "sent"),
-            Int64Of(message, "discarded"), Int64Of(message, "time")};
+            Int64Of(message, "discarded"), Int64Of(message, "time"),      Int64Of(message, "misdelivered"),
+            Int64Of(message, "lost"),      Int64Of(message, "timeouts")};
 }
 
 } // namespace
@@ -73,6 +114,13 @@ val EncodeSetup(const ::lab::Setup& setup)
     message.set("delay", static_cast<double>(setup.run.delay));
     message.set("maxSent", Decimal(setup.run.maxSent));
     message.set("seed", Decimal(setup.run.seed));
+    const sim::Mechanics& mechanics = setup.run.mechanics;
+    message.set("window", OptionalDecimal(mechanics.window));
+    message.set("modulo", OptionalDecimal(mechanics.modulo));
+    message.set("answerP", mechanics.answerP ? val(*mechanics.answerP) : val::null());
+    message.set("timer", OptionalDecimal(mechanics.timer));
+    message.set("corrupt", DecimalList(mechanics.corrupt));
+    message.set("lose", DecimalList(mechanics.lose));
     return message;
 }
 
@@ -87,6 +135,14 @@ val EncodeSetup(const ::lab::Setup& setup)
     setup.run.delay = static_cast<std::int64_t>(message["delay"].as<double>());
     setup.run.maxSent = Int64Of(message, "maxSent");
     setup.run.seed = Int64Of(message, "seed");
+    sim::Mechanics& mechanics = setup.run.mechanics;
+    mechanics.window = OptionalInt64Of(message, "window");
+    mechanics.modulo = OptionalInt64Of(message, "modulo");
+    if (!message["answerP"].isNull())
+        mechanics.answerP = message["answerP"].as<std::int32_t>();
+    mechanics.timer = OptionalInt64Of(message, "timer");
+    mechanics.corrupt = DecimalListOf(message, "corrupt");
+    mechanics.lose = DecimalListOf(message, "lose");
     return setup;
 }
 
@@ -134,6 +190,13 @@ std::vector<::lab::Mark> DecodeMarks(const val& message)
         mark.transmission.block = static_cast<std::int64_t>(field[2]);
         mark.transmission.intact = field[3] != 0;
         mark.transmission.fate = static_cast<sim::Fate>(static_cast<int>(field[4]));
+        mark.transmission.answer = static_cast<sim::Answer>(static_cast<int>(field[5]));
+        mark.transmission.named = static_cast<std::int64_t>(field[6]);
+        mark.transmission.answerLost = field[7] != 0;
+        mark.transmission.cause = static_cast<sim::Cause>(static_cast<int>(field[8]));
+        mark.transmission.start = static_cast<std::int64_t>(field[9]);
+        mark.copy = field[10] != 0;
+        mark.timersBefore = static_cast<std::int32_t>(field[11]);
     }
     return marks;
 }
@@ -143,13 +206,14 @@ val EncodeEnded(const ::lab::Snapshot& snapshot)
     val message = val::object();
     message.set("tally", EncodeTally(snapshot.tally));
     message.set("recent", EncodeMarks(snapshot.recent));
-    message.set("completed", snapshot.completed);
+    message.set("end", static_cast<int>(snapshot.end));
     return message;
 }
 
 ::lab::Snapshot DecodeEnded(const val& message)
 {
-    return {DecodeTally(message["tally"]), DecodeMarks(message["recent"]), message["completed"].as<bool>()};
+    return {DecodeTally(message["tally"]), DecodeMarks(message["recent"]),
+            static_cast<sim::RunEnd>(message["end"].as<int>())};
 }
 
 val EncodeFailure(std::u16string_view message)

@@ -3,13 +3,16 @@
 // What the lab's page and its Web Worker tell each other, as plain JavaScript values: the worker
 // shares no memory with the page, so a run's setup, counts and transmissions travel in messages.
 //
-//   setup:  { method, mode, blocks, k, p, delay, maxSent, seed }   (maxSent, seed: decimal texts)
-//   counts: { delivered, rerequests, sent, discarded, time }       (decimal texts: 64-bit exact)
+//   setup:  { method, mode, blocks, k, p, delay, maxSent, seed,     (maxSent, seed: decimal texts)
+//             window, modulo, answerP, timer, corrupt, lose }      (null: the default; lists of texts)
+//   counts: { delivered, rerequests, sent, discarded, time,        (decimal texts: 64-bit exact)
+//             misdelivered, lost, timeouts }
 //   tally:  { counts, settled }   (settled: the re-requests of blocks delivered, a decimal text)
 //   marks:  a Float64Array of kMarkFields numbers a transmission, oldest first: its number, slot,
-//           block, intact and fate. A run would take months to pass 2^53 transmissions, so
+//           block, intact, fate, answer, named, answer lost, cause, start, copy and the timers
+//           that ran out as it was sent (enums as their numbers, flags as 0 or 1). A run would take months to pass 2^53 transmissions, so
 //           doubles hold them exactly.
-//   ended:  a full run's end, { tally, recent: marks, completed }
+//   ended:  a full run's end, { tally, recent: marks, end: sim::RunEnd as its number }
 //   failed: a job's failure in place of its result, { failed: its message }
 #include "lab/core/FullRun.h"
 #include "lab/core/History.h"
@@ -25,7 +28,7 @@
 
 namespace web::lab {
 
-inline constexpr std::size_t kMarkFields = 5;
+inline constexpr std::size_t kMarkFields = 12;
 
 emscripten::val EncodeSetup(const ::lab::Setup& setup);
 ::lab::Setup DecodeSetup(const emscripten::val& message);

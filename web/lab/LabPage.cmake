@@ -41,7 +41,7 @@ rosoj_lab_data(theory "${PROJECT_SOURCE_DIR}/docs/theory.md" theory.ru.html)
 rosoj_lab_data(theory "${PROJECT_SOURCE_DIR}/docs/theory.en.md" theory.en.html)
 
 set(_lab_files lab-en.json theory.ru.html theory.en.html)
-foreach(_file IN ITEMS lab.html lab.css lab.js lab-diagram.js lab-chart.js lab-worker.js)
+foreach(_file IN ITEMS lab.html lab.css lab.js lab-diagram.js lab-stations.js lab-chart.js lab-worker.js)
     add_custom_command(OUTPUT "${ROSOJ_WEB_DIR}/${_file}"
         COMMAND ${CMAKE_COMMAND} -E copy "${_lab_dir}/${_file}" "${ROSOJ_WEB_DIR}/${_file}"
         DEPENDS "${_lab_dir}/${_file}")

@@ -7,11 +7,21 @@
 #include "sim/base/Text.h"
 
 #include <string>
+#include <utility>
 
 namespace web::lab {
 namespace {
 
 using emscripten::val;
+
+// The inputs typed or chosen as texts, by the names of the page's fields: an empty one is the
+// setting's default (the list of pa has one, «нет», whose value is empty).
+using Inputs = ::lab::Inputs;
+constexpr std::pair<const char*, std::u16string Inputs::*> kTypedInputs[] = {
+    {"k", &Inputs::k},           {"blocks", &Inputs::blocks},   {"p", &Inputs::p},
+    {"delay", &Inputs::delay},   {"seed", &Inputs::seed},       {"window", &Inputs::window},
+    {"modulo", &Inputs::modulo}, {"answerP", &Inputs::answerP}, {"timer", &Inputs::timer},
+};
 
 // The names the page's script knows the fields and states by.
 const char* FieldName(::lab::Field field) noexcept
@@ -27,6 +37,14 @@ const char* FieldName(::lab::Field field) noexcept
         return "delay";
     case ::lab::Field::Seed:
         return "seed";
+    case ::lab::Field::Window:
+        return "window";
+    case ::lab::Field::Modulo:
+        return "modulo";
+    case ::lab::Field::AnswerP:
+        return "answerP";
+    case ::lab::Field::Timer:
+        return "timer";
     }
     return "k";
 }
@@ -66,16 +84,22 @@ const char* StateName(::lab::RunState state) noexcept
 ::lab::Inputs PageView::ReadInputs() const
 {
     const val inputs = page_.Call<val>("readInputs");
-    const auto text = [&inputs](const char* name) { return sim::FromUtf8(inputs[name].as<std::string>()); };
     ::lab::Inputs read;
     read.method = sim::MethodNamed(inputs["method"].as<std::string>()).value_or(sim::Method::Wait);
     read.mode = inputs["mode"].as<std::string>() == "demonstration" ? sim::Mode::Demonstration : sim::Mode::Experiment;
-    read.k = text("k");
-    read.blocks = text("blocks");
-    read.p = text("p");
-    read.delay = text("delay");
-    read.seed = text("seed");
+    for (const auto& [name, field] : kTypedInputs)
+        read.*field = sim::FromUtf8(inputs[name].as<std::string>());
     return read;
+}
+
+void PageView::ShowInputs(const ::lab::Inputs& inputs)
+{
+    val shown = val::object();
+    shown.set("method", std::string(sim::MethodName(inputs.method)));
+    shown.set("mode", std::string(inputs.mode == sim::Mode::Demonstration ? "demonstration" : "experiment"));
+    for (const auto& [name, field] : kTypedInputs)
+        shown.set(name, sim::ToUtf8(inputs.*field));
+    page_.Call("showInputs", shown);
 }
 
 void PageView::SetTicking(bool on, int milliseconds)
@@ -139,7 +163,7 @@ void WorkerRunHost::Launch(const ::lab::Setup& setup, ::lab::FullRunCallbacks ca
     if (launched_)
         page_.Call("terminateFullRun");
     launched_ = false;
-    return {tally_, DecodeMarks(recent_), false};
+    return {tally_, DecodeMarks(recent_), sim::RunEnd::Stopped};
 }
 
 void WorkerRunHost::Progress(double run, const val& progress)

@@ -18,9 +18,9 @@ namespace web::lab {
 
 // The page object's methods that the core calls (PageCalls.h); lab.js checks its object against
 // them at start-up.
-inline constexpr std::array<std::string_view, 11> kLabCalls = {
+inline constexpr std::array<std::string_view, 12> kLabCalls = {
     // ::lab::LabView
-    "readInputs", "setTicking", "showState", "showSeed", "showInputError", "showMessage", "showError", "runChanged",
+    "readInputs", "showInputs", "setTicking", "showState", "showSeed", "showInputError", "showMessage", "showError", "runChanged",
     "journalChanged",
     // WorkerRunHost
     "launchFullRun", "terminateFullRun"};
@@ -32,6 +32,7 @@ public:
     explicit PageView(emscripten::val page) : page_(std::move(page)) {}
 
     ::lab::Inputs ReadInputs() const override;
+    void ShowInputs(const ::lab::Inputs& inputs) override;
     void SetTicking(bool on, int milliseconds) override;
     void ShowState(::lab::RunState state) override;
     void ShowSeed(std::int64_t seed) override;

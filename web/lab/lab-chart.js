@@ -3,7 +3,9 @@
 // The lab's chart in SVG, from the core's series: throughput against k (a log scale) for the
 // three methods at the inputs' rule, p and R, each method's best k marked, and the finished
 // runs' measured points, under a title that says what it shows. Each method has its colour and
-// its line, as the core gives them, and its point shape, so no reader needs the colour. The page
+// its line, as the core gives them, and its point shape, so no reader needs the colour. Where the
+// theory has no closed form for the setting, the curve is the textbook's approximation, drawn
+// thin and light, which the legend says. The page
 // draws it at its own width, so that its text is 12 px on any screen; its files are drawn at the
 // chart's own size. Styles are attributes, so the exported file draws alike.
 
@@ -75,13 +77,31 @@ function drawAxes(svg, plot, x, y, { chart, texts, number }) {
     texts.text('chart.y')));
 }
 
+const kApproximate = { 'stroke-width': 1.2, 'stroke-opacity': 0.45 };
+
+// A curve's points in stretches, exact or approximate, each stretch from where the one before ends.
+function stretches(points) {
+  if (points.length === 1) return [{ approximate: points[0][2], points }];
+  const parts = [];
+  for (let i = 1; i < points.length; ++i) {
+    const approximate = points[i - 1][2] || points[i][2];
+    if (parts.length === 0 || parts.at(-1).approximate !== approximate) parts.push({ approximate, points: [points[i - 1]] });
+    parts.at(-1).points.push(points[i]);
+  }
+  return parts;
+}
+
 function drawSeries(svg, plot, series, x, y, { texts, number }) {
   const shape = kShape[series.method];
   const group = svgElement('g', { 'data-method': series.method });
-  group.append(svgElement('polyline', {
-    points: series.theory.map(([k, eta]) => `${x(k).toFixed(1)},${y(eta).toFixed(1)}`).join(' '),
-    fill: 'none', stroke: series.colour, 'stroke-width': 2, 'stroke-dasharray': kDash[series.line],
-  }));
+  for (const { approximate, points } of stretches(series.theory)) {
+    const line = svgElement('polyline', {
+      points: points.map(([k, eta]) => `${x(k).toFixed(1)},${y(eta).toFixed(1)}`).join(' '),
+      fill: 'none', stroke: series.colour, 'stroke-width': 2, 'stroke-dasharray': kDash[series.line],
+      ...(approximate ? { ...kApproximate, 'data-approximate': '' } : {}),
+    });
+    group.append(line);
+  }
   if (series.best) {
     const [k, eta] = series.best;
     const best = svgElement('g', { 'data-kopt': k });
@@ -99,13 +119,19 @@ function drawSeries(svg, plot, series, x, y, { texts, number }) {
   svg.append(group);
 }
 
-// The legend's entries, each a method's line and shape beside its name.
+// The legend's entries, each a method's line and shape beside its name, and the approximation's
+// thin light line when a curve has one.
 function drawLegend(svg, entries, top) {
   let y = top;
-  for (const { series, lines, x } of entries) {
-    svg.append(svgElement('line', { x1: x, y1: y - 4, x2: x + 28, y2: y - 4, stroke: series.colour, 'stroke-width': 2,
-      'stroke-dasharray': kDash[series.line] }), pointMark(kShape[series.method], x + 14, y - 4, series.colour, 3.5),
-    ...textLines(lines, x + 36, y, {}));
+  for (const { series, lines, x, approximate } of entries) {
+    if (approximate) {
+      svg.append(svgElement('line', { x1: x, y1: y - 4, x2: x + 28, y2: y - 4, stroke: '#000', ...kApproximate,
+        'data-legend': 'approximate' }), ...textLines(lines, x + 36, y, {}));
+    } else {
+      svg.append(svgElement('line', { x1: x, y1: y - 4, x2: x + 28, y2: y - 4, stroke: series.colour, 'stroke-width': 2,
+        'stroke-dasharray': kDash[series.line] }), pointMark(kShape[series.method], x + 14, y - 4, series.colour, 3.5),
+      ...textLines(lines, x + 36, y, {}));
+    }
     y += lines.length * kChartText.line;
   }
 }
@@ -138,6 +164,9 @@ function drawChart(svg, data, { width, height }) {
   const legendX = Math.min(58, width * 0.08);
   const entries = chart.series.map((series) => ({ series, x: legendX,
     lines: wrapped(texts.text(`method.${series.method}`), width - legendX - 44) }));
+  if (chart.series.some((series) => series.theory.some(([, , approximate]) => approximate))) {
+    entries.push({ approximate: true, x: legendX, lines: wrapped(texts.text('chart.approximate'), width - legendX - 44) });
+  }
   const legendLines = entries.reduce((sum, entry) => sum + entry.lines.length, 0);
   const plot = { left: 58, right: width - 20, top: (heading.length + 1) * kChartText.line,
     bottom: height - legendLines * kChartText.line - 48 };

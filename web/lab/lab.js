@@ -3,10 +3,11 @@
 // The lab's page. The lab's run control (rosoj-lab.wasm, bound as Lab) makes every decision;
 // this script gives it what the desktop's window gives it: the inputs' texts, a timer, where
 // the state, the seed, errors and the journal show, and Web Workers for full runs. It paints
-// what the core hands it (the panels, the diagram's frame and its table, the chart, the journal),
-// a going run's once a frame at most, and writes the exports. The browser keeps the inputs and
-// the journal across a reload. Keys: Enter starts (unless a button has the focus), Esc stops,
-// Alt+P pauses or resumes, Alt+N steps, Alt+F starts a full run.
+// what the core hands it (the panels, the diagram's frame and its table, the stations, the chart,
+// the journal; side by side, three lanes), a going run's once a frame at most, and writes the
+// exports and the scenarios. The browser keeps the inputs and the journal across a reload.
+// Keys: Enter starts (unless a button has the focus), Esc stops, Alt+P pauses or resumes, Alt+N
+// steps, Alt+F starts a full run.
 
 const $ = (id) => document.getElementById(id);
 const kKept = { inputs: 'rosoj-lab.inputs', journal: 'rosoj-lab.journal' };
@@ -100,13 +101,16 @@ function download(name, blob) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// The inputs as the page keeps them, with the pace and the language.
+// The inputs typed or chosen as texts, by their fields' ids (an empty one: the setting's default).
+const kTyped = ['k', 'blocks', 'p', 'delay', 'seed', 'window', 'modulo', 'answerP', 'timer'];
+
+// The inputs as the page keeps them, with the side-by-side switch, the pace and the language.
 function inputsNow() {
   return {
     method: document.querySelector('input[name="method"]:checked').value,
     rule: document.querySelector('input[name="rule"]:checked').value,
-    k: $('k').value, blocks: $('blocks').value, p: $('p').value, delay: $('delay').value, seed: $('seed').value,
-    pace: $('Pace').value, language: $('Language').value,
+    ...Object.fromEntries(kTyped.map((id) => [id, $(id).value])),
+    sideBySide: $('SideBySide').checked, pace: $('Pace').value, language: $('Language').value,
   };
 }
 
@@ -114,16 +118,26 @@ function keepInputs() {
   kept.write(kKept.inputs, JSON.stringify(inputsNow()));
 }
 
-// The inputs kept from before, where they are still among the page's choices.
-function restoreInputs(saved) {
+// The inputs kept from before or loaded with a scenario, where they are among the page's choices.
+function setInputs(inputs) {
   const check = (name, value) => {
     const radio = document.querySelector(`input[name="${name}"][value="${CSS.escape(String(value))}"]`);
     if (radio) radio.checked = true;
   };
-  check('method', saved.method);
-  check('rule', saved.rule);
-  for (const id of ['k', 'blocks', 'delay', 'seed']) if (typeof saved[id] === 'string') $(id).value = saved[id];
-  if ([...$('p').options].some((option) => option.value === saved.p)) $('p').value = saved.p;
+  check('method', inputs.method);
+  check('rule', inputs.rule);
+  for (const id of kTyped) {
+    if (typeof inputs[id] !== 'string') continue;
+    const field = $(id);
+    if (!(field instanceof HTMLSelectElement) || [...field.options].some((option) => option.value === inputs[id])) {
+      field.value = inputs[id];
+    }
+  }
+}
+
+function restoreInputs(saved) {
+  setInputs(saved);
+  $('SideBySide').checked = saved.sideBySide === true;
   if (saved.pace !== undefined) $('Pace').value = saved.pace;
   if (saved.language === 'ru' || saved.language === 'en') $('Language').value = saved.language;
 }
@@ -145,7 +159,8 @@ function enableInputs(on) {
   }
 }
 
-const kButtons = { Start: 'start', Pause: 'pause', Step: 'step', Stop: 'stop', Full: 'full', ExportLog: 'exportLog' };
+const kButtons = { Start: 'start', Pause: 'pause', Step: 'step', Stop: 'stop', Full: 'full', ExportLog: 'exportLog',
+  CorruptNext: 'corruptNext', LoseNext: 'loseNext', ClearFaults: 'clearFaults', ScenarioSave: 'saveScenario' };
 
 // What the lab's run control calls: the methods of its list kLabCalls (web/lab/LabPage.h), exactly.
 class LabWindow {
@@ -160,8 +175,14 @@ class LabWindow {
     this.errorField = null;
   }
   readInputs() {
-    const { method, rule: mode, k, blocks, p, delay, seed } = inputsNow();
-    return { method, mode, k, blocks, p, delay, seed };
+    const { method, rule: mode, ...typed } = inputsNow();
+    return { method, mode, ...Object.fromEntries(kTyped.map((id) => [id, typed[id]])) };
+  }
+  // A scenario was loaded: the controls take its inputs, which the browser keeps as typed ones.
+  showInputs({ mode: rule, ...inputs }) {
+    setInputs({ rule, ...inputs });
+    keepInputs();
+    this.painter.chartDue = true;
   }
   setTicking(on, milliseconds) {
     this.timer.setInterval(milliseconds);
@@ -171,10 +192,11 @@ class LabWindow {
     $('State').dataset.state = state;
     $('State').textContent = this.texts.text(`state.${state}`);
     const controls = this.lab.controls();
+    enableInputs(controls.inputs);
+    // After the inputs: saving the scenario sits among them, and may be used while a run goes.
     for (const [id, control] of Object.entries(kButtons)) $(id).disabled = !controls[control];
     $('Pause').dataset.text = state === 'paused' ? 'resume' : 'pause';
     $('Pause').textContent = this.texts.text($('Pause').dataset.text);
-    enableInputs(controls.inputs);
     this.painter.stateChanged(state);
   }
   // The seed a run took from the clock goes into its empty field, so that the inputs show the run.
@@ -302,12 +324,37 @@ function fillMethods(names) {
   });
 }
 
+// The list of p, and the same values for pa after its «нет».
 function fillP(rows) {
   for (const [probability, p] of rows) {
-    const option = new Option(p, p, p === '99', p === '99');
-    option.dataset.probability = probability;
-    $('p').add(option);
+    for (const [list, chosen] of [[$('p'), p === '99'], [$('answerP'), false]]) {
+      const option = new Option(p, p, chosen, chosen);
+      option.dataset.probability = probability;
+      list.add(option);
+    }
   }
+}
+
+function fillScenarios(scenarios) {
+  for (const { name, title } of scenarios) {
+    const option = new Option('', name);
+    option.dataset.text = title;
+    $('Scenarios').add(option);
+  }
+}
+
+// The lanes' places, each its method's diagram above its figures.
+function fillLanes(methods) {
+  $('Lanes').replaceChildren(...methods.map((method) => {
+    const lane = document.createElement('section');
+    lane.className = 'lane';
+    lane.dataset.method = method;
+    lane.setAttribute('aria-labelledby', `LaneTitle-${method}`);
+    lane.innerHTML = `<h3 id="LaneTitle-${method}" data-text="method.${method}"></h3>
+      <canvas id="Lane-${method}" role="img"></canvas>
+      <dl id="LaneFigures-${method}" class="figures"></dl>`;
+    return lane;
+  }));
 }
 
 // Every text of the page in the chosen language.
@@ -318,10 +365,30 @@ function applyTexts(texts) {
   for (const element of document.querySelectorAll('[data-label]')) {
     element.setAttribute('aria-label', texts.text(element.dataset.label));
   }
-  for (const option of $('p').options) {
-    option.textContent = `${option.value} (${texts.format('p.bits', option.dataset.probability)})`;
+  for (const option of [...$('p').options, ...$('answerP').options]) {
+    if (option.dataset.probability) option.textContent = `${option.value} (${texts.format('p.bits', option.dataset.probability)})`;
   }
   $('State').textContent = texts.text(`state.${$('State').dataset.state || 'idle'}`);
+}
+
+// The shown run as a scenario's file, named by its method and seed.
+function saveScenario(lab) {
+  const scenario = lab.scenario();
+  if (scenario === null) return;
+  download(`rosoj-scenario-${scenario.method}-${scenario.seed}.json`,
+    new Blob([scenario.text], { type: 'application/json' }));
+}
+
+// A scenario's file chosen by the reader, or why it could not be read.
+async function openScenario(lab, face, file) {
+  let text;
+  try {
+    text = await file.text();
+  } catch (error) {
+    face.showError(withFullStop(face.texts.format('error.read', file.name, error.message)));
+    return;
+  }
+  lab.loadScenario(text);
 }
 
 async function showTheory(texts) {
@@ -349,6 +416,22 @@ function wireControls(lab, face, painter) {
     keepInputs();
   });
   $('ExportLog').addEventListener('click', () => exportLog(lab, face));
+  $('CorruptNext').addEventListener('click', () => lab.corruptNext());
+  $('LoseNext').addEventListener('click', () => lab.loseNext());
+  $('ClearFaults').addEventListener('click', () => lab.clearFaults());
+  $('SideBySide').addEventListener('input', () => lab.setSideBySide($('SideBySide').checked));
+  $('Scenarios').addEventListener('change', () => {
+    const name = $('Scenarios').value;
+    $('Scenarios').value = ''; // the list offers every lesson again, the one just loaded too
+    if (name !== '') lab.loadShippedScenario(name);
+  });
+  $('ScenarioOpen').addEventListener('click', () => $('ScenarioFile').click());
+  $('ScenarioFile').addEventListener('change', () => {
+    const [file] = $('ScenarioFile').files;
+    $('ScenarioFile').value = ''; // the same file can be opened again
+    if (file) openScenario(lab, face, file);
+  });
+  $('ScenarioSave').addEventListener('click', () => saveScenario(lab));
   $('ExportSvg').addEventListener('click', () => download('rosoj-lab-chart.svg', chartSvg(painter.chartFile())));
   $('ExportPng').addEventListener('click', () => chartPng(painter.chartFile()).then((blob) => download('rosoj-lab-chart.png', blob)));
   $('JournalClear').addEventListener('click', () => lab.clearJournal());
@@ -412,11 +495,14 @@ async function main() {
   const methods = rosoj.methods();
   fillMethods(methods);
   fillP(rosoj.correspondence());
+  fillScenarios(rosoj.shippedScenarios());
+  fillLanes(methods);
+  fillStationsLegend($('StationsLegend'));
   restoreInputs(keptInputs());
   texts.language = $('Language').value;
   $('PaceValue').textContent = $('Pace').value;
   applyTexts(texts);
-  const painter = new Painter(texts, methods, rosoj.fates());
+  const painter = new Painter(texts, methods, rosoj.markNames());
   const journal = new JournalView(texts);
   const face = new LabWindow(texts, new Workers([glue, loader, crew, script], module), painter, journal);
   checkCalls(rosoj.labCalls(), face);
@@ -427,6 +513,7 @@ async function main() {
   lab.setLanguage(texts.language);
   lab.setPace(Number($('Pace').value));
   lab.restoreJournal(kept.read(kKept.journal) ?? '');
+  lab.setSideBySide($('SideBySide').checked);
   face.showState(lab.state());
   wireControls(lab, face, painter);
   wireScroll(painter);

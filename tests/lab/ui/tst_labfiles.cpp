@@ -1,21 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lab's exports: the transmissions as CSV equal the runner's log of the same run, byte for
 // byte, after a full run and after some steps; a write that fails leaves no file; the chart's
-// PNG and SVG are pictures of the chart with a title that says what it shows.
+// PNG and SVG are pictures of the chart with a title that says what it shows. A scenario saved
+// from the File menu opens again in another window as the same run, faults and all; a file that
+// is no scenario, or cannot be read, says why and changes nothing.
 #include "LabDriver.h"
+
+#include "lab/core/Scenarios.h"
+
+#include "tests/gui/ModalWatcher.h"
 
 #include "sim/base/Exception.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 using labtest::Run;
+
+namespace {
+
+// Files of this process may not grow past `bytes` while it lives; a write past it fails with
+// EFBIG, as the signal the kernel would send first is ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = SIG_DFL;
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(labtest::Run)
 
@@ -38,9 +80,13 @@ private slots:
     void csvIsTheRunnersLog_data();
     void csvIsTheRunnersLog();
     void failedWriteLeavesNothing();
+    void aWriteStoppedByTheSystemSaysWhy();
     void chartAsPngAndSvg();
     void chartFilesCarryTheirTitle_data();
     void chartFilesCarryTheirTitle();
+    void scenarioOpensAgainAsTheSameRun();
+    void aFileThatIsNoScenarioSaysWhy_data();
+    void aFileThatIsNoScenarioSaysWhy();
 };
 
 void LabFilesTest::csvIsTheRunnersLog_data()
@@ -94,6 +140,29 @@ void LabFilesTest::failedWriteLeavesNothing()
         message = QString::fromStdU16String(error.Message());
     }
     QVERIFY2(message.startsWith(u"Не удалось записать '%1': "_s.arg(path)), qPrintable(message));
+    QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A disk that fills up, here a file-size limit (ulimit -f) that makes the writes fail as a full
+// disk does: the message gives the system's reason, not Qt's "Unknown error".
+void LabFilesTest::aWriteStoppedByTheSystemSaysWhy()
+{
+    labtest::LabDriver lab;
+    lab.enter({});
+    QTest::mouseClick(lab.button("full"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(lab.state(), u"Передача окончена"_s, 60000);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"transmissions.csv"_s);
+    QString message;
+    {
+        const FileSizeLimit limit(512);
+        try {
+            lab.window().exportLogTo(path);
+        } catch (const sim::Exception& error) {
+            message = QString::fromStdU16String(error.Message());
+        }
+    }
+    QCOMPARE(message, u"Не удалось записать '%1': %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
     QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
@@ -161,6 +230,103 @@ void LabFilesTest::chartFilesCarryTheirTitle()
             }
     QVERIFY2(right - left >= metrics.horizontalAdvance(title) * 9 / 10,
              qPrintable(u"%1 to %2"_s.arg(left).arg(right)));
+}
+
+namespace {
+
+// Chooses `item` of the File menu and, in the file dialog it opens, the file at `path`.
+void chooseFile(labtest::LabDriver& lab, const char* item, const QString& path)
+{
+    const ModalWatcher watcher([&](QWidget& modal) {
+        if (!qobject_cast<QFileDialog*>(&modal))
+            return;
+        modal.findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(path);
+        QTest::keyClick(&modal, Qt::Key_Return);
+    });
+    lab.choose("file", item);
+    QTRY_COMPARE(watcher.Closed(), 1);
+    // The keys go to the window again, as a window manager gives it back its focus.
+    lab.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&lab.window()));
+}
+
+} // namespace
+
+void LabFilesTest::scenarioOpensAgainAsTheSameRun()
+{
+    Run run{u"goback"_s, u"experiment"_s, u"20"_s, u"8"_s, u"999"_s, u"60"_s, u"7"_s};
+    run.window = u"3"_s;
+    run.modulo = u"5"_s;
+    run.answerP = u"9999"_s;
+    run.timer = u"120"_s;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"lesson.json"_s);
+    QStringList rows;
+    QString counts;
+    {
+        labtest::LabDriver lab;
+        lab.enter(run);
+        QTest::keyClick(&lab.window(), Qt::Key_F7);
+        QTest::mouseClick(lab.toolButton("corruptNext"), Qt::LeftButton);
+        QTest::keyClick(&lab.window(), Qt::Key_F7);
+        QTest::mouseClick(lab.toolButton("loseNext"), Qt::LeftButton);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(&lab.window(), Qt::Key_F7);
+        rows = lab.mechanicsRows();
+        counts = lab.countsLine();
+        chooseFile(lab, "scenario.save", path);
+        // Written whole, as the core writes the run shown.
+        QCOMPARE(contents(path), QByteArray::fromStdString(*lab.window().control().ScenarioText()));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"lesson.json"_s});
+    }
+    labtest::LabDriver again;
+    chooseFile(again, "scenario.load", path);
+    QCOMPARE(again.shownInputs(), labtest::inputsOf(run));
+    QCOMPARE(again.window().findChild<QLabel*>(u"faults"_s)->text(),
+             u"Выбранные сбои: передача 1 искажена, ответ 2 потерян"_s); // the re-request was answer 1
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(&again.window(), Qt::Key_F7);
+    QCOMPARE(again.mechanicsRows(), rows);
+    QCOMPARE(again.countsLine(), counts);
+}
+
+void LabFilesTest::aFileThatIsNoScenarioSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // none: no file at all
+    QTest::addColumn<QString>("message");     // a pattern: the rest of the message is the reader's
+    const auto exactly = [](const QString& text) { return u"^"_s + QRegularExpression::escape(text) + u"$"_s; };
+    QTest::newRow("not JSON") << "{ \"format\": "_ba
+                              << u"^"_s + QRegularExpression::escape(u"Файл не прочитан как JSON: "_s) + u".+$"_s;
+    QTest::newRow("no scenario") << "{}"_ba
+                                 << exactly(u"Это не сценарий РОС-ОЖ: нет поля \"format\": \"rosoj-scenario\""_s);
+    const std::string_view shipped = lab::ShippedScenarioText("wait-lost-receipt-two-numbers");
+    QByteArray offTheList(shipped.data(), static_cast<qsizetype>(shipped.size()));
+    offTheList.replace("\"p\": 99999", "\"p\": 12345");
+    QTest::newRow("p off the lab's list")
+        << offTheList << exactly(u"Поле \"p\" сценария: значение '12345' лаборатория не принимает."_s);
+    QTest::newRow("no file") << QByteArray() << u"^Не удалось прочитать '.*missing\\.json': .+$"_s;
+}
+
+void LabFilesTest::aFileThatIsNoScenarioSaysWhy()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QString path = folder.filePath(u"missing.json"_s);
+    if (!contents.isEmpty()) {
+        path = folder.filePath(u"scenario.json"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    labtest::LabDriver lab;
+    lab.enter({u"selective"_s, u"experiment"_s, u"7"_s, u"50"_s, u"999"_s, u"25"_s, u"4"_s});
+    const QString shown = labtest::messageOf([&] { lab.window().openScenarioFrom(path); });
+    QVERIFY2(QRegularExpression(message).match(shown).hasMatch(), qPrintable(shown));
+    // The inputs are as they were.
+    QCOMPARE(lab.edit("k")->text(), u"7"_s);
+    QCOMPARE(lab.combo("method")->currentIndex(), 2);
+    QCOMPARE(lab.window().findChild<QLabel*>(u"faults"_s)->text(), u"Выбранные сбои: сбоев не выбрано"_s);
 }
 
 QTEST_MAIN(LabFilesTest)

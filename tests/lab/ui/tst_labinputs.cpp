@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input: whichever control starts a new run, the error box names what is wrong, focus goes
-// to the field that holds it, and the run shown, its figures and its table stay as they were.
+// to the field that holds it, and the run shown, its figures and its table stay as they were;
+// settings of the mechanics that do not go together are refused at the field to change.
 // The inputs of a going run are read-only, so they are edited once it is stopped.
 #include "LabDriver.h"
 
@@ -11,12 +12,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+Q_DECLARE_METATYPE(labtest::Run)
+
 class LabInputsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void badInputShowsItsMessageAndChangesNothing_data();
     void badInputShowsItsMessageAndChangesNothing();
+    void settingsThatDoNotGoTogetherAreRefusedAtTheirField_data();
+    void settingsThatDoNotGoTogetherAreRefusedAtTheirField();
 };
 
 void LabInputsTest::badInputShowsItsMessageAndChangesNothing_data()
@@ -37,6 +42,13 @@ void LabInputsTest::badInputShowsItsMessageAndChangesNothing_data()
         << "delay"_ba << u"six"_s << "full"_ba << u"'six': время на ответ должно быть от 0 до 1000000000000."_s;
     QTest::newRow("seed not whole, Full run")
         << "seed"_ba << u"1.5"_s << "full"_ba << u"'1.5': начальное число должно быть целым."_s;
+    QTest::newRow("no window, Start") << "window"_ba << u"0"_s << "start"_ba
+                                      << u"'0': окно — целое число не меньше 1 (пусто — без ограничения)"_s;
+    QTest::newRow("one number for go-back, Full run")
+        << "modulo"_ba << u"1"_s << "full"_ba << u"'1': РОС-НПбл и РОС-АП нужны хотя бы два номера (M ≥ 2)"_s;
+    QTest::newRow("timer below 0, Start")
+        << "timer"_ba << u"-1"_s << "start"_ba
+        << u"'-1': таймер — целое число от 0 до 1000000000000 (пусто — без таймера)"_s;
 }
 
 void LabInputsTest::badInputShowsItsMessageAndChangesNothing()
@@ -83,6 +95,39 @@ void LabInputsTest::badInputShowsItsMessageAndChangesNothing()
     QCOMPARE(lab.window().control().Shown()->run.seed, shown.run.seed);
     QCOMPARE(lab.window().control().Shown()->run.delay, shown.run.delay);
     QCOMPARE(lab.window().control().State(), lab::RunState::Stopped);
+}
+
+void LabInputsTest::settingsThatDoNotGoTogetherAreRefusedAtTheirField_data()
+{
+    QTest::addColumn<labtest::Run>("run");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("message");
+    labtest::Run lossy{u"goback"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"12"_s, u"7"_s};
+    lossy.answerP = u"999"_s;
+    QTest::newRow("answers lost without a timer")
+        << lossy << "timer"_ba << u"Потерянный ответ станция А замечает только по таймеру: задайте таймер T."_s;
+    labtest::Run hasty{u"wait"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"12"_s, u"7"_s};
+    hasty.timer = u"11"_s;
+    QTest::newRow("wait's timer shorter than R")
+        << hasty << "timer"_ba
+        << u"'11': у РОС-ОЖ таймер должен быть не короче времени на ответ R, иначе он сработает раньше ответа."_s;
+    labtest::Run windowed{u"wait"_s, u"experiment"_s, u"5"_s, u"100"_s, u"99"_s, u"12"_s, u"7"_s};
+    windowed.window = u"2"_s;
+    QTest::newRow("a window for wait")
+        << windowed << "window"_ba
+        << u"У РОС-ОЖ станция А держит один блок, окно всегда 1: оставьте поле окна пустым."_s;
+}
+
+void LabInputsTest::settingsThatDoNotGoTogetherAreRefusedAtTheirField()
+{
+    QFETCH(labtest::Run, run);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, message);
+    labtest::LabDriver lab;
+    lab.enter(run);
+    QCOMPARE(labtest::messageOf([&] { QTest::mouseClick(lab.button("step"), Qt::LeftButton); }), message);
+    QCOMPARE(lab.window().focusWidget(), lab.edit(field.constData()));
+    QVERIFY(lab.window().control().Shown() == nullptr);
 }
 
 QTEST_MAIN(LabInputsTest)

@@ -13,12 +13,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using labtest::messageOf;
 using labtest::Run;
 
 namespace {
@@ -31,18 +31,6 @@ void retype(QLineEdit* field, const QString& text)
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
-}
-
-// The text of the message box that `press` brings up, closed as a user closes it.
-QString messageOf(const std::function<void()>& press)
-{
-    QString message;
-    const ModalWatcher watcher([&](QWidget& modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(&modal))
-            message = box->text();
-    });
-    press();
-    return message;
 }
 
 } // namespace

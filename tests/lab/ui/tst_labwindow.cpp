@@ -2,9 +2,11 @@
 // The window at its size: it opens at 1280 × 720 or the screen's size where that is smaller;
 // at 1280 × 720 every figure of the run's panel and of the preview, and the run's state, are in
 // view and no label is cut, in either language and with the panels' notes shown; and the Tab
-// key goes through the window as it is laid out, each of its stops named for a screen reader.
+// key goes through the window as it is laid out, each of its stops named for a screen reader,
+// also between steps, when the faults for the next one and the three methods' lanes are stops.
 #include "LabDriver.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,6 +50,8 @@ private slots:
     void everyFigureInViewAt1280x720();
     void tabFollowsTheLayout_data();
     void tabFollowsTheLayout();
+    void tabReachesTheStepsControls_data();
+    void tabReachesTheStepsControls();
 };
 
 void LabWindowTest::opensAtTheDefaultSize()
@@ -124,8 +128,10 @@ void LabWindowTest::tabFollowsTheLayout()
     QWidget& window = lab.window();
     lab.combo("method")->setCurrentIndex(method);
     QCoreApplication::processEvents(); // a new line of the preview shows once the window has its events
-    QStringList expected = {u"method"_s, u"k"_s,     u"blocks"_s, u"p"_s,    u"delay"_s, u"mode"_s,
-                            u"seed"_s,   u"start"_s, u"step"_s,   u"full"_s, u"pace"_s}; // Pause and Stop are off
+    QStringList expected = {u"method"_s, u"sideBySide"_s, u"k"_s,      u"blocks"_s,  u"p"_s,
+                            u"delay"_s,  u"mode"_s,       u"seed"_s,   u"window"_s,  u"modulo"_s,
+                            u"answerP"_s, u"timer"_s,     u"start"_s,  u"step"_s,    u"full"_s,
+                            u"pace"_s}; // Pause and Stop are off, and so are the faults before a run
     expected << ids(lab.window().control().PreviewPanel()) << ids(lab.window().control().RunPanel());
     expected << u"diagram"_s << u"transmissions"_s << u"journal"_s;
 
@@ -137,6 +143,60 @@ void LabWindowTest::tabFollowsTheLayout()
         QWidget* focus = window.focusWidget();
         if (focus == lab.combo("method"))
             break; // round again
+        order << focus->objectName();
+        if (QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty())
+            unnamed << focus->objectName();
+    }
+    QCOMPARE(order, expected);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(u"no accessible name: "_s + unnamed.join(u", "_s)));
+}
+
+void LabWindowTest::tabReachesTheStepsControls_data()
+{
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("go-back with a timer: the faults for the next step") << false;
+    QTest::newRow("the three methods side by side: their figures and diagrams") << true;
+}
+
+// Between steps the keyboard goes from the run's controls to the faults a lecturer chooses for the
+// next step, and through the figures to the diagrams, each stop named.
+void LabWindowTest::tabReachesTheStepsControls()
+{
+    QFETCH(bool, sideBySide);
+    labtest::LabDriver lab;
+    QWidget& window = lab.window();
+    lab.combo("method")->setCurrentIndex(static_cast<int>(sim::Method::GoBack));
+    lab.edit("delay")->setText(u"60"_s);
+    lab.edit("timer")->setText(u"100"_s);
+    if (sideBySide) {
+        auto* lanes = window.findChild<QAbstractButton*>(u"sideBySide"_s);
+        lanes->setFocus();
+        QTest::keyClick(lanes, Qt::Key_Space);
+    }
+    QTest::keyClick(&window, Qt::Key_F7);
+    QCoreApplication::processEvents();
+    QStringList expected = {u"start"_s, u"pause"_s, u"step"_s, u"stop"_s};
+    if (!sideBySide)
+        expected << u"full"_s << u"pace"_s << u"corruptNext"_s << u"loseNext"_s; // faults for one method
+    else
+        expected << u"pace"_s; // the three side by side are stepped, and without chosen faults
+    expected << ids(lab.window().control().PreviewPanel());
+    if (sideBySide) {
+        for (const lab::FigureLine& line : lab.window().control().LanePanel(0))
+            for (const char* method : {"wait", "goback", "selective"})
+                expected << QString::fromLatin1(line.id) + u"_"_s + QString::fromLatin1(method);
+        expected << u"diagram_wait"_s << u"diagram_goback"_s << u"diagram_selective"_s << u"journal"_s;
+    } else {
+        // The table has rows now, through whose cells its own Tab goes.
+        expected << ids(lab.window().control().RunPanel()) << u"diagram"_s << u"transmissions"_s;
+    }
+
+    lab.button("start")->setFocus();
+    QStringList order{window.focusWidget()->objectName()};
+    QStringList unnamed;
+    while (order.size() < expected.size()) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QWidget* focus = window.focusWidget();
         order << focus->objectName();
         if (QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty())
             unnamed << focus->objectName();

@@ -151,7 +151,8 @@ TEST(BatchCommand, HelpDescribesEveryOption)
 {
     const Outcome outcome = RunBatch({"run", "--help"});
     EXPECT_EQ(outcome.exitCode, 0);
-    for (const char* option : {"--mode", "--k", "--blocks", "--p", "--seed", "--max-steps", "--trace"})
+    for (const char* option : {"--mode", "--k", "--blocks", "--p", "--seed", "--max-steps", "--trace", "--window",
+                               "--modulo", "--answer-p", "--timeout", "--corrupt", "--lose"})
         EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
 }
 
@@ -188,12 +189,13 @@ std::vector<std::string> Split(const std::string& text, char separator)
 // The names of the fields that a command prints, read from what it printed, so that a field
 // added to an output without a word in the help fails here: the run's name=value pairs and the
 // sweep's CSV header, which JSON's fields and the table's headings repeat.
-// The fields of the line, of the window's method or (timed) of another method with a round trip.
-std::vector<std::string> FieldsOfTheRun(bool timed)
+// The fields of the line of a run with `extra` options: the window's method's, another method's
+// with a round trip, or one with the mechanics.
+std::vector<std::string> FieldsOfTheRun(std::initializer_list<std::string> extra)
 {
-    const Outcome outcome =
-        RunBatch(timed ? RunArgs({"--seed", "1", "--method", "goback", "--delay", "20"}) : RunArgs({"--seed", "1"}),
-                 process::Streams::OutputOnly);
+    std::vector<std::string> args = RunArgs({"--seed", "1"});
+    args.insert(args.end(), extra);
+    const Outcome outcome = RunBatch(args, process::Streams::OutputOnly);
     std::vector<std::string> names;
     for (const std::string& pair : Split(outcome.output.substr(0, outcome.output.find('\n')), ' '))
         names.push_back(pair.substr(0, pair.find('=')));
@@ -201,24 +203,35 @@ std::vector<std::string> FieldsOfTheRun(bool timed)
     return names;
 }
 
-std::vector<std::string> FieldsOfTheSweep(bool timed)
+std::vector<std::string> FieldsOfTheSweep(std::initializer_list<std::string> extra)
+{
+    std::vector<std::string> args = process::ShortSweep({"--csv", "-"});
+    args.insert(args.end(), extra);
+    const Outcome outcome = RunBatch(args, process::Streams::OutputOnly);
+    return Split(outcome.output.substr(0, outcome.output.find('\n')), ',');
+}
+
+// The columns of the log with the mechanics, read from its header.
+std::vector<std::string> FieldsOfTheLog()
 {
     const Outcome outcome =
-        RunBatch(process::ShortSweep(
-                     timed ? std::initializer_list<std::string>{"--csv", "-", "--method", "goback", "--delay", "20"}
-                           : std::initializer_list<std::string>{"--csv", "-"}),
-                 process::Streams::OutputOnly);
-    return Split(outcome.output.substr(0, outcome.output.find('\n')), ',');
+        RunBatch(RunArgs({"--seed", "1", "--modulo", "2", "--log", "-"}), process::Streams::OutputOnly);
+    const std::size_t header = outcome.output.find('\n') + 1;
+    return Split(outcome.output.substr(header, outcome.output.find('\n', header) - header), ',');
 }
 
 // Each field has an entry of its own in the command's help: a line that begins with two spaces
 // and its name, its explanation beside it.
 TEST(BatchCommand, HelpExplainsEveryFieldOfTheOutput)
 {
-    const std::pair<const char*, std::vector<std::string>> commands[] = {{"run", FieldsOfTheRun(false)},
-                                                                         {"run", FieldsOfTheRun(true)},
-                                                                         {"sweep", FieldsOfTheSweep(false)},
-                                                                         {"sweep", FieldsOfTheSweep(true)}};
+    const std::pair<const char*, std::vector<std::string>> commands[] = {
+        {"run", FieldsOfTheRun({})},
+        {"run", FieldsOfTheRun({"--method", "goback", "--delay", "20"})},
+        {"run", FieldsOfTheRun({"--method", "goback", "--delay", "20", "--timeout", "100"})},
+        {"run", FieldsOfTheLog()},
+        {"sweep", FieldsOfTheSweep({})},
+        {"sweep", FieldsOfTheSweep({"--method", "goback", "--delay", "20"})},
+        {"sweep", FieldsOfTheSweep({"--method", "goback", "--delay", "20", "--timeout", "100,none"})}};
     for (const auto& [command, fields] : commands) {
         ASSERT_GE(fields.size(), 4u) << command;
         const std::string help = RunBatch({command, "--help"}).output;

@@ -57,11 +57,26 @@ TEST_P(SignalDuringASweep, RemovesEveryTemporaryFileAndEndsByTheSignal)
     const std::size_t outputs = 2;
 #endif
     Running sweep(args);
-    ASSERT_TRUE(sweep.WaitUntil([&] { return Files(directory).size() == outputs; })) << sweep.Output();
+    ASSERT_TRUE(sweep.WaitUntil([&] { return sweep.FilesOpenIn(directory) == outputs; })) << sweep.Output();
     sweep.Signal(GetParam());
     const int status = sweep.Wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << status << ' ' << sweep.Output();
     EXPECT_EQ(WTERMSIG(status), GetParam());
+    EXPECT_EQ(Files(directory), std::set<std::string>());
+}
+
+// A kill, which no program sees, mid-log: the log was a file with no name, and the kernel takes
+// it away with the process.
+TEST(BatchFaults, AKillMidLogLeavesNothingBehind)
+{
+    const std::string directory = Directory();
+    Running run({"run", "--mode", "experiment", "--k", "5", "--blocks", "2000000000", "--p", "99", "--seed", "1",
+                 "--method", "goback", "--max-steps", "100000000000", "--log", directory + "/log.csv"});
+    ASSERT_TRUE(run.WaitUntil([&] { return run.FilesOpenIn(directory) == 1; })) << run.Output();
+    run.Signal(SIGKILL);
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << ' ' << run.Output();
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(Files(directory), std::set<std::string>());
 }
 
@@ -109,7 +124,11 @@ TEST(BatchFaults, AnInterruptedProgressLineEndsWithANewline)
     sweep.Wait();
     const std::string& output = sweep.Output();
     ASSERT_FALSE(output.empty());
-    EXPECT_EQ(output.back(), '\n') << output;
+    // The signal may come while a finished row has taken the line away (the line erased, the
+    // cursor at its start): then there is no line to end. Otherwise the line it cut ends.
+    if (!output.ends_with("\r\033[K")) {
+        EXPECT_EQ(output.back(), '\n') << output;
+    }
     EXPECT_EQ(output.find("left"), std::string::npos) << "no estimate of the time left: " << output;
 }
 

@@ -48,6 +48,26 @@ TEST_P(StandardOutputByName, IsWrittenAsDashIs)
     EXPECT_NE(both.output.find("are the same file"), std::string::npos) << both.output;
 }
 
+// A run's log to standard output by name comes after its counts line, as with "-", into a pipe
+// and into the file that > opened.
+TEST_P(StandardOutputByName, TakesARunsLogAfterItsLine)
+{
+    const std::vector<std::string> run = {"run",    "--mode", "experiment", "--k",      "5",    "--blocks", "3",
+                                          "--p",    "99",     "--seed",     "1",        "--method", "goback"};
+    auto with = [&run](const std::string& log) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), {"--log", log});
+        return args;
+    };
+    const std::string expected = RunBatch(with("-"), Streams::OutputOnly).output;
+    ASSERT_EQ(expected.rfind("delivered=", 0), 0u) << expected;
+    EXPECT_EQ(RunBatch(with(GetParam()), Streams::OutputOnly).output, expected);
+    const std::string file = Directory() + "/log.txt";
+    const process::Outcome written = Collect(Command(with(GetParam())) + " 2>&1 >'" + file + "'");
+    EXPECT_EQ(written.exitCode, 0) << written.output;
+    EXPECT_EQ(Read(file), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, StandardOutputByName, testing::Values("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"));
 
 TEST(BatchStreams, StandardErrorByNameKeepsTheLogsEarlierLines)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the sweep's plot holds, read from the Qt scene that it renders: the legend, the theory
-// curves, the optima, the error bars, and a number of series that does not grow with the points.
+// curves, the optima, the error bars, and a number of series that does not grow with the points;
+// a varying setting's values by their lines and the approximation thin, and the plots refused
+// for curves that could not be told apart.
 
 #include "tools/plot/SweepPlotScene.h"
+#include "tools/plot/PlotParts.h"
 
 #include "SweepRows.h"
 
@@ -17,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -192,6 +198,174 @@ TEST(SweepPlotScene, EveryTextHasAReadablePixelSize)
         fonts.insert(fonts.end(), {axis->labelsFont(), axis->titleFont()});
     for (const QFont& font : fonts)
         EXPECT_GE(font.pixelSize(), 13) << font.toString().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Goback and selective with R = 200 over the window: W = 1 and W = 4 below h + 1 (4 to 20 here),
+// where the theory is only approximate, and the unlimited window, where it is exact.
+sweep::SweepPlan WindowPlan()
+{
+    sweep::SweepPlan plan;
+    plan.mode = sim::Mode::Experiment;
+    plan.methods = {sim::Method::GoBack, sim::Method::Selective};
+    plan.delays = {200};
+    plan.windows = {1, 4, std::nullopt};
+    plan.ks = plotting::Span(4, 60, 8);
+    plan.ps = {999};
+    plan.blocks = 100;
+    plan.runs = 2;
+    plan.seed = 3;
+    plan.maxSteps = 100000;
+    plan.jobs = 2;
+    plan.timed = plan.mechanics = true;
+    return plan;
+}
+
+// The theory curves and measured points of the plot, the key's grey series left out.
+std::vector<QLineSeries*> Curves(const QChart& chart)
+{
+    std::vector<QLineSeries*> curves;
+    for (QAbstractSeries* series : chart.series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        if (line && !qobject_cast<QScatterSeries*>(series) && line->color() != plot::kKeyColour)
+            curves.push_back(line);
+    }
+    return curves;
+}
+
+std::vector<QScatterSeries*> Points(const QChart& chart, QScatterSeries::MarkerShape shape)
+{
+    std::vector<QScatterSeries*> points;
+    for (QAbstractSeries* series : chart.series()) {
+        auto* scatter = qobject_cast<QScatterSeries*>(series);
+        if (scatter && scatter->markerShape() == shape && scatter->color() != plot::kKeyColour && scatter->count() > 0)
+            points.push_back(scatter);
+    }
+    return points;
+}
+
+// A line style, and a marker for its points, for each value of the setting; the key names the
+// values; the methods differ by colour; the approximation is thin and keyed as such.
+TEST(SweepPlotScene, AVaryingSettingHasALineForEachValue)
+{
+    const auto scene = plot::DrawSweep(plotting::RowsOf(WindowPlan()), true);
+    const QChart& chart = *ChartIn(*scene);
+    const QStringList entries = LegendEntries(chart);
+    for (const char* entry :
+         {"W = 1, solid, circles", "W = 4, dashed, squares", "W unlimited, dotted, triangles",
+          "≈ approximate, thin: the textbook's estimate", "optimum k (k_opt: W = 1/W = 4/W unlimited)"})
+        EXPECT_EQ(entries.filter(QString::fromUtf8(entry)).size(), 1)
+            << entry << ": " << entries.join(" | ").toStdString();
+    EXPECT_EQ(entries.filter(QRegularExpression("^p = 999, q = 0.009, goback: k_opt \\S+/\\S+/\\S+$")).size(), 1)
+        << entries.join(" | ").toStdString();
+    EXPECT_EQ(entries.filter(QRegularExpression("^p = 999, q = 0.009, selective: k_opt ")).size(), 1);
+    EXPECT_FALSE(entries.join(' ').contains("wait, solid")) << "the methods' lines are not the key's here";
+
+    struct Look {
+        Qt::PenStyle line;
+        double width; // approximate throughout: thin; exact throughout: thick
+        QScatterSeries::MarkerShape marker;
+    };
+    const Look looks[] = {{Qt::SolidLine, 1, QScatterSeries::MarkerShapeCircle},
+                          {Qt::DashLine, 1, QScatterSeries::MarkerShapeRectangle},
+                          {Qt::DotLine, 2, QScatterSeries::MarkerShapeTriangle}};
+    const std::vector<QLineSeries*> curves = Curves(chart);
+    for (const Look& look : looks) {
+        std::set<QRgb> colours;
+        for (const QLineSeries* curve : curves) {
+            if (curve->pen().style() != look.line)
+                continue;
+            colours.insert(curve->color().rgb());
+            EXPECT_EQ(curve->pen().widthF(), look.width) << look.line;
+        }
+        EXPECT_EQ(colours.size(), 2u) << "one colour for each method, line " << look.line;
+        EXPECT_EQ(Points(chart, look.marker).size(), 2u) << look.line;
+    }
+}
+
+// A setting that does not vary is named in the title; the curves keep the methods' lines, and
+// where the theory is only approximate they are thin.
+TEST(SweepPlotScene, ASettingThatDoesNotVaryIsNamedInTheTitle)
+{
+    sweep::SweepPlan plan = WindowPlan();
+    plan.windows = {4};
+    const auto scene = plot::DrawSweep(plotting::RowsOf(plan), true);
+    const QChart& chart = *ChartIn(*scene);
+    EXPECT_TRUE(chart.title().contains("round trip R = 200, W = 4, N = 100 blocks")) << chart.title().toStdString();
+    const QStringList entries = LegendEntries(chart);
+    EXPECT_EQ(entries.filter("goback, dashed").size(), 1) << entries.join(" | ").toStdString();
+    EXPECT_EQ(entries.filter("≈ approximate").size(), 1);
+    for (const QLineSeries* curve : Curves(chart))
+        EXPECT_EQ(curve->pen().widthF(), 1) << curve->name().toStdString();
+}
+
+struct Unplottable {
+    const char* what;
+    sweep::SweepPlan plan;
+    const char* message; // empty: it can be drawn
+};
+
+sweep::SweepPlan With(const std::function<void(sweep::SweepPlan&)>& change)
+{
+    sweep::SweepPlan plan = WindowPlan();
+    change(plan);
+    return plan;
+}
+
+TEST(SweepPlotScene, ASettingsValuesAndColoursMustBeToldApart)
+{
+    const Unplottable cases[] = {
+        {"two settings vary", With([](sweep::SweepPlan& p) {
+             p.timers = {std::nullopt, 500};
+         }),
+         "--plot: --window and --timeout both vary"},
+        {"six windows", With([](sweep::SweepPlan& p) { p.windows = {1, 2, 3, 4, 5, std::nullopt}; }),
+         "--plot: 6 values of --window, more than the 5 line styles a reader can tell apart; plot at most 5"},
+        {"five windows", With([](sweep::SweepPlan& p) { p.windows = {1, 2, 3, 4, 5, 5}; }), ""},
+        {"eleven pairs of p and method", With([](sweep::SweepPlan& p) {
+             p.methods = {sim::Method::Wait, sim::Method::GoBack, sim::Method::Selective};
+             p.windows = {std::nullopt};
+             p.modulos = {8, 16};
+             p.ps = {99, 199, 299, 399};
+         }),
+         "--plot: 12 pairs of p and method, more than the 10 whose colours a reader can tell apart"},
+        {"ten pairs", With([](sweep::SweepPlan& p) {
+             p.ps = {99, 199, 299, 399, 499};
+         }),
+         ""},
+        {"eleven p and no varying setting", With([](sweep::SweepPlan& p) {
+             p.windows = {4};
+             p.ps = {99, 199, 299, 399, 499, 599, 699, 799, 899, 999, 1099};
+         }),
+         "--plot: 11 p values"},
+    };
+    for (const Unplottable& c : cases) {
+        const std::string message = c.message;
+        if (message.empty()) {
+            EXPECT_NO_THROW(plot::CheckPlottable(plot::RangeOf(c.plan))) << c.what;
+            continue;
+        }
+        try {
+            plot::CheckPlottable(plot::RangeOf(c.plan));
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << c.what << ": " << error.what();
+        }
+    }
+}
+
+// Drawn rows say the same as their plan: a plot of rows that the plan refused is refused too.
+TEST(SweepPlotScene, RowsOfTwoVaryingSettingsAreRefused)
+{
+    sweep::SweepPlan plan = WindowPlan();
+    plan.ks = {20};
+    plan.modulos = {std::nullopt, 8};
+    EXPECT_THROW(plot::DrawSweep(plotting::RowsOf(plan), true), std::invalid_argument);
+    plan.windows = {std::nullopt};
+    EXPECT_NO_THROW(plot::DrawSweep(plotting::RowsOf(plan), true));
 }
 
 } // namespace

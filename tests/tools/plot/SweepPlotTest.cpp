@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep's plot as Qt reads it back: an image of the promised size with the series drawn in
 // colour, in both formats, from this process and from the executable's --plot; its text sizes,
-// its growth with the points, and its refusal of more p values than it can tell apart.
+// its growth with the points, and its refusal of more p values, or values of a setting, than it
+// can tell apart.
 
 #include "tools/plot/SweepPlot.h"
 #include "tools/sweep/Sweep.h"
@@ -168,6 +169,39 @@ TEST(SweepPlot, TheExecutableRefusesMoreParametersThanColoursBeforeItRuns)
             EXPECT_NE(outcome.output.find(std::string("--plot: ") + one.count + " p values"), std::string::npos)
                 << outcome.output;
             EXPECT_NE(outcome.output.find("at most 10"), std::string::npos) << outcome.output;
+            EXPECT_EQ(outcome.output.find("throughput"), std::string::npos) << "ran: " << outcome.output;
+        }
+    }
+}
+
+// A setting whose values the lines could not tell apart is refused before the sweep runs and
+// before any file is made; one the lines can show is drawn.
+TEST(SweepPlot, TheExecutableRefusesSettingsItCannotShowBeforeItRuns)
+{
+    struct Case {
+        std::vector<std::string> settings;
+        int exitCode;
+        const char* message;
+    };
+    std::string directory = testing::TempDir() + "rosoj-plot-XXXXXX";
+    ASSERT_NE(mkdtemp(directory.data()), nullptr);
+    const Case cases[] = {
+        {{"--window", "1:6"}, 2, "--plot: 6 values of --window, more than the 5 line styles"},
+        {{"--window", "1,none", "--timeout", "100,none"}, 2, "--plot: --window and --timeout both vary"},
+        {{"--window", "1:4,none"}, 0, ""},
+    };
+    int drawn = 0;
+    for (const Case& one : cases) {
+        const std::string path = directory + "/" + std::to_string(drawn++) + ".svg";
+        std::vector<std::string> args = {
+            "sweep", "--mode",   "experiment", "--k",     "5,10", "--p",         "99",   "--blocks", "5", "--seed",
+            "1",     "--method", "goback",     "--delay", "30",   "--max-steps", "1000", "--plot",   path};
+        args.insert(args.end(), one.settings.begin(), one.settings.end());
+        const process::Outcome outcome = process::RunBatch(args);
+        EXPECT_EQ(outcome.exitCode, one.exitCode) << outcome.output;
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(path)), one.exitCode == 0) << outcome.output;
+        if (one.exitCode != 0) {
+            EXPECT_NE(outcome.output.find(one.message), std::string::npos) << outcome.output;
             EXPECT_EQ(outcome.output.find("throughput"), std::string::npos) << "ran: " << outcome.output;
         }
     }

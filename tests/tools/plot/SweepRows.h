@@ -25,6 +25,12 @@ inline std::vector<sweep::SweepRow> Rows(sim::Mode mode, std::vector<std::int32_
     return sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {});
 }
 
+// The rows of `plan` as the sweep runs them.
+inline std::vector<sweep::SweepRow> RowsOf(const sweep::SweepPlan& plan)
+{
+    return sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {});
+}
+
 // The k from `from` to `to`, `step` apart.
 inline std::vector<std::int32_t> Span(std::int32_t from, std::int32_t to, std::int32_t step = 1)
 {

@@ -72,9 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSweep{ShortSweep({"--json", "/nonexistent-rosoj/rows.json"}),
                              "--json: cannot write '/nonexistent-rosoj/rows.json'"},
                     BadSweep{ShortSweep({"--json", "/"}), "--json: cannot write '/': it is a directory"},
-                    BadSweep{ShortSweep({"--trace"}), "--trace"}));
+                    BadSweep{ShortSweep({"--trace"}), "--trace"},
+                    BadSweep{ShortSweep({"--window", "0"}), "--window: '0' is not an integer from 1"},
+                    BadSweep{ShortSweep({"--window", ""}), "--window: '' has an empty item"},
+                    BadSweep{ShortSweep({"--modulo", "none:4"}), "--modulo: 'none' is not an integer"},
+                    BadSweep{ShortSweep({"--answer-p", "99,x"}), "--answer-p: 'x' is not a valid integer value"},
+                    BadSweep{ShortSweep({"--timeout", "5:1"}), "--timeout: '5:1' is a reversed range"},
+                    BadSweep{ShortSweep({"--timeout", "-5"}), "--timeout: '-5' is not an integer from 0"},
+                    BadSweep{ShortSweep({"--corrupt", "1"}), "--corrupt"},
+                    BadSweep{ShortSweep({"--window", "1:101", "--timeout", "1:50"}),
+                             "--method, --delay, --window, --modulo, --answer-p, --timeout, --k, --p: 1 × 1 × 101 × 1 "
+                             "× 1 × 50 × 2 × 1 combinations, more than 10000"}));
 
-std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&, bool), bool commonSeeds = false)
+std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ostream&, sweep::Columns),
+                     bool commonSeeds = false)
 {
     sweep::SweepPlan plan;
     plan.commonSeeds = commonSeeds;
@@ -84,7 +95,7 @@ std::string Expected(void (*write)(const std::vector<sweep::SweepRow>&, std::ost
     plan.blocks = 20;
     plan.seed = 1;
     std::ostringstream out;
-    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out, false);
+    write(sweep::RunSweep(plan, [](std::int64_t, std::int64_t) {}), out, sweep::Columns::Window);
     return out.str();
 }
 
@@ -145,8 +156,9 @@ TEST(SweepCommand, HelpDescribesEveryOption)
 {
     const process::Outcome outcome = RunBatch({"sweep", "--help"});
     EXPECT_EQ(outcome.exitCode, 0);
-    for (const char* option : {"--mode", "--k", "--p", "--blocks", "--runs", "--seed", "--common-seeds", "--jobs",
-                               "--max-steps", "--csv", "--json", "--plot"})
+    for (const char* option :
+         {"--mode", "--k", "--p", "--blocks", "--runs", "--seed", "--common-seeds", "--jobs", "--max-steps", "--csv",
+          "--json", "--plot", "--window", "--modulo", "--answer-p", "--timeout"})
         EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
 }
 

@@ -113,9 +113,9 @@ TEST(SweepMethods, EveryFormatHasTheTimedColumns)
     std::ostringstream csv;
     std::ostringstream json;
     std::ostringstream table;
-    wholerows::Csv(rows, csv, true);
-    wholerows::Json(rows, json, true);
-    wholerows::Table(rows, table, true);
+    wholerows::Csv(rows, csv, sweep::Columns::Timed);
+    wholerows::Json(rows, json, sweep::Columns::Timed);
+    wholerows::Table(rows, table, sweep::Columns::Timed);
     const std::string header = "mode,method,delay,k,p,q,h,blocks,runs,seed,delivered,rerequests,rerequests_theory,"
                                "rerequests_sd,z,sent,discarded,time,throughput,throughput_theory,k_opt\n";
     EXPECT_EQ(csv.str().substr(0, header.size()), header);

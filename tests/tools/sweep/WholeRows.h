@@ -18,20 +18,23 @@ inline void Write(sweep::RowFormat& format, const std::vector<sweep::SweepRow>& 
     out << format.End();
 }
 
-// Without `timed`, a sweep's of the window's method.
-inline void Table(const std::vector<sweep::SweepRow>& rows, std::ostream& out, bool timed = false)
+// Without `columns`, a sweep's of the window's method.
+inline void Table(const std::vector<sweep::SweepRow>& rows, std::ostream& out,
+                  sweep::Columns columns = sweep::Columns::Window)
 {
-    Write(*sweep::TableFormat(rows, timed), rows, out);
+    Write(*sweep::TableFormat(rows, columns), rows, out);
 }
 
-inline void Csv(const std::vector<sweep::SweepRow>& rows, std::ostream& out, bool timed = false)
+inline void Csv(const std::vector<sweep::SweepRow>& rows, std::ostream& out,
+                sweep::Columns columns = sweep::Columns::Window)
 {
-    Write(*sweep::CsvFormat(timed), rows, out);
+    Write(*sweep::CsvFormat(columns), rows, out);
 }
 
-inline void Json(const std::vector<sweep::SweepRow>& rows, std::ostream& out, bool timed = false)
+inline void Json(const std::vector<sweep::SweepRow>& rows, std::ostream& out,
+                 sweep::Columns columns = sweep::Columns::Window)
 {
-    Write(*sweep::JsonFormat(timed), rows, out);
+    Write(*sweep::JsonFormat(columns), rows, out);
 }
 
 } // namespace wholerows
