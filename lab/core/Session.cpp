@@ -44,7 +44,7 @@ bool Session::Completed() const noexcept
 
 bool Session::Done() const noexcept
 {
-    return Completed() || Stuck() || Counts().sent >= setup_.run.SentLimit();
+    return Completed() || Stuck() || Counts().sent >= setup_.run.SentLimit(Counts());
 }
 
 std::int64_t Session::NextStart() const noexcept

@@ -82,7 +82,6 @@ public:
           verdicts_(verdicts),
           answers_(AnswersOf(answers)),
           faults_(parameters_.mechanics.corrupt),
-          sentLeft_(parameters_.SentLimit()),
           generator_(verdicts.Plan().Start()),
           method_(MakeMethod(parameters_.method, parameters_.blocks, parameters_.Timing(), parameters_.mechanics,
                              answers_))
@@ -111,29 +110,32 @@ private:
     std::optional<MethodOutcome> Advance(MethodState& method, const RunWatch& watch)
     {
         const std::int64_t perChunk = verdicts_.Plan().BlocksPerChunk();
-        while (!method.Done() && !method.Stuck() && sentLeft_ > 0 && !stopped_) {
+        while (!method.Done() && !method.Stuck() && !stopped_) {
             if (watch.stop && watch.stop->load(std::memory_order_relaxed)) {
                 stopped_ = true;
                 break;
             }
             const MethodCounts counts = method.Counts();
+            // Looked at chunk by chunk, as the run spends its time.
+            const std::int64_t sentLeft = parameters_.SentLimit(counts) - counts.sent;
+            if (sentLeft <= 0)
+                break;
             const std::uint64_t* bits = verdicts_.Next(
-                ChunksLeft(counts.delivered, counts.sent, parameters_.blocks - counts.delivered, sentLeft_, perChunk));
+                ChunksLeft(counts.delivered, counts.sent, parameters_.blocks - counts.delivered, sentLeft, perChunk));
             if (bits == nullptr)
                 return std::nullopt;
             const Verdicts verdicts = faults_.Apply({bits, perChunk}, counts.sent);
             std::int64_t taken = 0;
             if (watch.log) {
-                for (const std::int64_t end = std::min(perChunk, sentLeft_);
+                for (const std::int64_t end = std::min(perChunk, sentLeft);
                      taken < end && !method.Done() && !method.Stuck(); ++taken) {
                     const Transmission transmission = method.Transmit(verdicts.Intact(taken));
                     watch.log(transmission, method.Counts());
                 }
             } else {
-                taken = method.Fold(verdicts, sentLeft_);
+                taken = method.Fold(verdicts, sentLeft);
             }
             generator_ = Power(verdicts_.Plan().Judge().BlockJump(), static_cast<std::uint64_t>(taken))(generator_);
-            sentLeft_ -= taken;
             if (watch.progress)
                 watch.progress(method.Counts());
         }
@@ -145,7 +147,7 @@ private:
         else if (method.Stuck())
             outcome.end = RunEnd::Stuck;
         else
-            outcome.end = parameters_.SentLimit() == parameters_.maxSent ? RunEnd::StepLimit : RunEnd::TimeLimit;
+            outcome.end = outcome.counts.sent >= parameters_.maxSent ? RunEnd::StepLimit : RunEnd::TimeLimit;
         return outcome;
     }
 
@@ -154,7 +156,6 @@ private:
     std::unique_ptr<AnswerJudging> answerJudging_; // before the answers' line, which calls it
     AnswerLine answers_;                           // before the method, which takes its answers from it
     ForcedFaults faults_;
-    std::int64_t sentLeft_;
     std::uint64_t generator_; // where the next chunk begins, then after the transmissions taken
     bool stopped_ = false;
     AnyMethod method_;

@@ -42,7 +42,7 @@ enum class RunEnd : std::uint8_t {
     Completed, // N blocks delivered
     Stopped,   // by RunWatch::stop
     StepLimit, // maxSent transmissions made
-    TimeLimit, // the most transmissions whose time certainly fits in 64 bits made (MostTransmissions)
+    TimeLimit, // its time would pass 2^63 - 1 with the next transmissions (TransmissionsThatFit)
     Stuck,     // no answer on its way and no timer running can ever move A again (go-back with W >= M)
 };
 

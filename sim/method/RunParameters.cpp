@@ -7,9 +7,10 @@
 
 namespace sim {
 
-std::int64_t MethodRunParameters::SentLimit() const noexcept
+std::int64_t MethodRunParameters::SentLimit(const MethodCounts& sofar) const noexcept
 {
-    return std::min(maxSent, MostTransmissions(k, LongestWait()));
+    const std::int64_t more = TransmissionsThatFit(*this, sofar.time);
+    return more > maxSent - sofar.sent ? maxSent : sofar.sent + more;
 }
 
 } // namespace sim

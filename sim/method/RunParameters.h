@@ -29,9 +29,10 @@ struct MethodRunParameters {
     LineTiming Timing() const noexcept { return LineTiming::For(k, delay); }
     // The longest A waits after a transmission's end: for its answer, or for its timer.
     std::int64_t LongestWait() const noexcept { return std::max(delay, mechanics.timer.value_or(0)); }
-    // The most transmissions the run makes: maxSent, and never more than certainly have their time
-    // fit in 64 bits (MostTransmissions).
-    std::int64_t SentLimit() const noexcept;
+    // The most transmissions the run makes, as it stands after `sofar`: maxSent, and never more
+    // than certainly keep its time within 2^63 - 1 (TransmissionsThatFit), which is looked at
+    // again as the run spends its time.
+    std::int64_t SentLimit(const MethodCounts& sofar = {}) const noexcept;
 
     friend bool operator==(const MethodRunParameters&, const MethodRunParameters&) = default;
 };

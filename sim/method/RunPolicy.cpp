@@ -53,10 +53,13 @@ std::optional<std::string> WhyNotDataLength(Method method, std::int64_t delay, s
            "a slot of the line";
 }
 
-std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay)
+std::int64_t TransmissionsThatFit(const MethodRunParameters& run, std::int64_t time)
 {
-    const std::int64_t length = DrawCount(std::max(k, 0));
-    return (std::numeric_limits<std::int64_t>::max() - delay) / (delay + 2 * length);
+    const std::int64_t length = DrawCount(std::max(run.k, 0));
+    const std::int64_t wait = run.LongestWait();
+    const bool everySlot = run.method != Method::Wait && run.mechanics.Ideal();
+    const std::int64_t room = std::numeric_limits<std::int64_t>::max() - wait - time;
+    return room > 0 ? room / (everySlot ? length : wait + 2 * length) : 0;
 }
 
 double ExpectedSeconds(Mode mode, std::int32_t k, std::int32_t p, std::int32_t blocks, Method method,
@@ -99,7 +102,7 @@ std::optional<Refusal> RefusalOf(Mode mode, std::int32_t k, std::int32_t p, std:
     if (blocks > 0 && NeverDelivers(mode, k, p))
         return Refusal{Refusal::Why::NeverDelivers};
     return RefusalByWork(ExpectedTransmissions(method, mode, k, p, blocks, delay), SecondsPerStep(mode, k, p),
-                         MostTransmissions(k, delay), Log10Intact(mode, k, p));
+                         TransmissionsThatFit({method, mode, blocks, k, p, delay}), Log10Intact(mode, k, p));
 }
 
 std::optional<Refusal> RefusalOf(const MethodRunParameters& run)
@@ -123,7 +126,7 @@ std::optional<Refusal> RefusalOf(const MethodRunParameters& run)
     // Lost answers are judged too, six characters each.
     const double perStep = SecondsPerStep(run.mode, run.k, run.p) +
         (mechanics.answerP ? SecondsPerStep(run.mode, 0, *mechanics.answerP) : 0);
-    return RefusalByWork(transmissions, perStep, MostTransmissions(run.k, run.LongestWait()),
+    return RefusalByWork(transmissions, perStep, TransmissionsThatFit(run),
                          Log10Intact(run.mode, run.k, run.p));
 }
 

@@ -26,10 +26,12 @@ inline constexpr double kMostExpectedSeconds = 6 * 3600;
 // characters must fill, so they need k >= 0; the window's own run takes any k. None when it can.
 std::optional<std::string> WhyNotDataLength(Method method, std::int64_t delay, std::int32_t k);
 
-// The most transmissions of blocks of data length k >= 0 with round trip `delay` whose run's
-// time, idle slots included, certainly fits in 64 bits: a transmission and the idle slots
-// before it take at most R + 2L character times.
-std::int64_t MostTransmissions(std::int32_t k, std::int64_t delay);
+// How many more transmissions of `run` certainly keep its time, `time` character times now (when
+// A holds the answer to its last transmission), within 2^63 - 1. On the ideal line go-back and
+// selective send in every slot, so a transmission adds one slot of L; otherwise a transmission
+// and the idle time before it add at most R + 2L, or T + 2L with a longer timer: the slot, and
+// the longest A may wait for an answer or a timer before it can send again.
+std::int64_t TransmissionsThatFit(const MethodRunParameters& run, std::int64_t time = 0);
 
 // About how long a run takes on this engine, in seconds, by the model that WhyNotRun uses: the
 // expected transmissions at the speed measured for the rule, k and p; infinite for a run that

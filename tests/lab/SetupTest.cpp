@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 namespace {
@@ -42,7 +44,7 @@ TEST(LabSetup, TakesGoodInputsAndTheClockWhenTheSeedIsEmpty)
     EXPECT_EQ(setup.run.p, 9999);
     EXPECT_EQ(setup.run.delay, 1'000'000'000'000);
     EXPECT_EQ(setup.run.seed, 1234);
-    EXPECT_EQ(setup.run.SentLimit(), sim::MostTransmissions(20, 1'000'000'000'000));
+    EXPECT_EQ(setup.run.maxSent, std::numeric_limits<std::int64_t>::max()); // no step limit: only the time's
 
     inputs.seed = u"-9223372036854775808";
     EXPECT_EQ(std::get<lab::Setup>(lab::ReadSetup(inputs, 1)).run.seed, INT64_MIN);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -156,6 +157,52 @@ TEST(MethodRunOnThreads, TheDemonstrationRuleAgreesAtItsEdges)
                 ASSERT_EQ(run.counts, expected.counts) << Describe(c) << " path " << static_cast<int>(path);
                 ASSERT_EQ(run.generator, expected.generator) << Describe(c);
             }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Runs of a round trip of 10^12 character times, whose time comes near what its count holds.
+struct TimeCase {
+    sim::Method method;
+    std::int64_t window; // W = M / 2, or 0 for the ideal line
+    std::int64_t blocks;
+    sim::RunEnd end;
+};
+
+// Selective on the ideal line spends one slot a transmission; go-back with a window of 8 sends 8
+// blocks a round trip; waiting spends a round trip on each, and so does a window of 1, and they
+// stop before their time passes.
+const TimeCase kTimeCases[] = {
+    {sim::Method::Selective, 0, 20'000'000, sim::RunEnd::Completed},
+    {sim::Method::GoBack, 8, 12'000'000, sim::RunEnd::Completed},
+    {sim::Method::Wait, 0, 12'000'000, sim::RunEnd::TimeLimit},
+    {sim::Method::GoBack, 1, 12'000'000, sim::RunEnd::TimeLimit},
+};
+
+TEST(MethodRunTime, IsCheckedAsTheMethodSpendsIt)
+{
+    constexpr std::int64_t kDelay = 1'000'000'000'000;
+    constexpr std::int64_t kLongest = std::numeric_limits<std::int64_t>::max();
+    for (const TimeCase& c : kTimeCases) {
+        sim::MethodRunParameters run{c.method, sim::Mode::Experiment, c.blocks, 0, 99999, kDelay};
+        run.seed = 1;
+        if (c.window > 0) {
+            run.mechanics.window = c.window;
+            run.mechanics.modulo = 2 * c.window;
+        }
+        const sim::MethodOutcome outcome = sim::RunMethod(run);
+        const std::string described = std::string(sim::MethodName(c.method)) + " W=" + std::to_string(c.window);
+        EXPECT_EQ(outcome.end, c.end) << described;
+        EXPECT_LE(outcome.counts.time, kLongest) << described;
+        if (c.end == sim::RunEnd::TimeLimit) {
+            // It went on as long as one more transmission, a slot and a round trip, could still fit.
+            EXPECT_GT(outcome.counts.time, kLongest - 2 * (kDelay + 12)) << described;
+        } else {
+            EXPECT_EQ(outcome.counts.delivered, c.blocks) << described;
         }
     }
 }

@@ -133,6 +133,20 @@ TEST(MethodRunLog, WaitWithoutDelayIsTheWindowsRun)
     EXPECT_EQ(RunBatch(timed, Streams::OutputOnly).output, CountsLine(plain.counts));
 }
 
+// Selective spends one slot a transmission: 2 * 10^7 transmissions over a round trip of 10^12
+// character times end at 3 * 10^12, far within what the time's count holds, bounded or not.
+TEST(MethodRunLog, ARunsTimeIsCheckedAsItsMethodSpendsIt)
+{
+    const std::vector<std::string> run = {"run",      "--mode", "experiment", "--k",      "0",
+                                          "--blocks", "20000000", "--p",      "99999",    "--seed",
+                                          "1",        "--method", "selective", "--delay", "1000000000000"};
+    const std::string line = "delivered=20000000 rerequests=10618 sent=20010618 discarded=0 time=3000109869796\n";
+    EXPECT_EQ(RunBatch(run, Streams::OutputOnly).output, line);
+    std::vector<std::string> bounded = run;
+    bounded.insert(bounded.end(), {"--max-steps", "30000000"});
+    EXPECT_EQ(RunBatch(bounded, Streams::OutputOnly).output, line);
+}
+
 struct Refused {
     std::vector<std::string> extra;
     std::string message;
