@@ -21,28 +21,40 @@ std::string Duration(double seconds)
 
 } // namespace
 
-std::string RunProgressText(std::int64_t delivered, std::int64_t blocks, std::chrono::duration<double> elapsed)
+std::string RunProgressText(std::int64_t delivered, std::int64_t blocks,
+                            std::optional<std::chrono::duration<double>> left)
 {
     const double share = blocks > 0 ? static_cast<double>(delivered) / static_cast<double>(blocks) : 1;
     std::string text = "run: " + std::to_string(static_cast<int>(std::floor(share * 100))) + "% of " +
         std::to_string(blocks) + " blocks delivered";
-    if (delivered > 0)
-        text += ", about " + Duration(elapsed.count() * (1 - share) / share) + " left";
+    if (left)
+        text += ", about " + Duration(left->count()) + " left";
     return text;
 }
 
 RunProgress::RunProgress(sweep::TerminalProgress& terminal, std::int64_t blocks, Clock clock)
-    : terminal_(terminal), blocks_(blocks), clock_(std::move(clock)), start_(clock_()), next_(start_)
+    : terminal_(terminal), blocks_(blocks), clock_(std::move(clock)), next_(clock_())
 {
 }
 
 void RunProgress::operator()(std::int64_t delivered)
 {
-    const auto now = clock_();
+    const TimePoint now = clock_();
     if (now < next_)
         return;
     next_ = now + std::chrono::milliseconds(250);
-    terminal_.Show(RunProgressText(delivered, blocks_, now - start_));
+    if (!first_)
+        first_.emplace(now, delivered);
+    terminal_.Show(RunProgressText(delivered, blocks_, Left(delivered, now)));
+}
+
+std::optional<std::chrono::duration<double>> RunProgress::Left(std::int64_t delivered, TimePoint now) const
+{
+    const auto [since, before] = *first_;
+    const std::chrono::duration<double> paced = now - since;
+    if (paced < std::chrono::seconds(1) || delivered <= before)
+        return std::nullopt;
+    return paced * (static_cast<double>(blocks_ - delivered) / static_cast<double>(delivered - before));
 }
 
 } // namespace batch
