@@ -158,9 +158,8 @@ void GoBackProtocol::Prepare()
     const ProtocolSettings& s = settings_;
     for (;;) {
         while (!onItsWay_.empty() && onItsWay_.front().slot == slot_) {
-            const AnswerOnItsWay answer = onItsWay_.front();
+            Read(onItsWay_.front()); // in place: reading leaves the answers on their way alone
             onItsWay_.pop_front();
-            Read(answer);
             if (Done())
                 return;
         }
@@ -361,9 +360,8 @@ void SelectiveProtocol::Prepare()
     const ProtocolSettings& s = settings_;
     for (;;) {
         while (!onItsWay_.empty() && onItsWay_.front().slot == slot_) {
-            const AnswerOnItsWay answer = onItsWay_.front();
+            Read(onItsWay_.front()); // in place: reading leaves the answers on their way alone
             onItsWay_.pop_front();
-            Read(answer);
             if (Done())
                 return;
         }
