@@ -19,15 +19,10 @@ std::int64_t FirstNamed(const ProtocolSettings& settings, std::int64_t name, std
     return from + (ahead < 0 ? ahead + m : ahead);
 }
 
-// Every slot from a transmission's end until its timer runs out: g = ceil(T / L).
-std::int64_t TimerSlots(const ProtocolSettings& settings) noexcept
-{
-    const std::int64_t length = settings.timing.length;
-    return (*settings.timer + length - 1) / length;
-}
-
+// Flattened so that each step is the machine's own code inline, without the call or the record
+// of the transmission that nothing here reads.
 template <class Protocol>
-std::int64_t FoldByTransmitting(Protocol& protocol, Verdicts verdicts, std::int64_t limit)
+[[gnu::flatten]] std::int64_t FoldByTransmitting(Protocol& protocol, Verdicts verdicts, std::int64_t limit)
 {
     const std::int64_t end = std::min(verdicts.count, limit);
     std::int64_t i = 0;
@@ -42,6 +37,8 @@ ProtocolSettings ProtocolSettings::Of(std::int64_t blocks, LineTiming timing, co
 {
     ProtocolSettings settings{blocks, timing, mechanics.window.value_or(0), mechanics.modulo.value_or(0),
                               mechanics.timer};
+    if (settings.timer)
+        settings.timerSlots = (*settings.timer + timing.length - 1) / timing.length;
     constexpr std::int64_t kExact = std::int64_t{1} << 32;
     if (settings.modulo > 1 && settings.modulo < kExact && blocks < kExact)
         settings.reciprocal = ~std::uint64_t{0} / static_cast<std::uint64_t>(settings.modulo) + 1;
@@ -49,7 +46,7 @@ ProtocolSettings ProtocolSettings::Of(std::int64_t blocks, LineTiming timing, co
 }
 
 template <typename T>
-void BlockRing<T>::Reach(std::int64_t end)
+void BlockRing<T>::Grow(std::int64_t end)
 {
     while (End() < end) {
         if (size_ == static_cast<std::int64_t>(items_.size())) {
@@ -161,16 +158,15 @@ void GoBackProtocol::Prepare()
     const ProtocolSettings& s = settings_;
     for (;;) {
         while (!onItsWay_.empty() && onItsWay_.front().slot == slot_) {
-            const AnswerOnItsWay answer = onItsWay_.front();
+            Read(onItsWay_.front()); // in place: reading leaves the answers on their way alone
             onItsWay_.pop_front();
-            Read(answer);
             if (Done())
                 return;
         }
         // The timers running are those of the blocks from base to next, each started by the block's
         // last transmission: going back stops them all, a receipt those below it, and sending next
         // starts its own. So the oldest running is base's, and it alone can run out.
-        const std::int64_t timerAt = s.timer && base_ < next_ ? sent_[base_].timerFrom + 1 + TimerSlots(s) : kNever;
+        const std::int64_t timerAt = s.timer && base_ < next_ ? sent_[base_].timerFrom + 1 + s.timerSlots : kNever;
         if (timerAt == slot_) {
             ++counts_.timeouts;
             GoBackTo(base_, Cause::Timer);
@@ -364,9 +360,8 @@ void SelectiveProtocol::Prepare()
     const ProtocolSettings& s = settings_;
     for (;;) {
         while (!onItsWay_.empty() && onItsWay_.front().slot == slot_) {
-            const AnswerOnItsWay answer = onItsWay_.front();
+            Read(onItsWay_.front()); // in place: reading leaves the answers on their way alone
             onItsWay_.pop_front();
-            Read(answer);
             if (Done())
                 return;
         }
@@ -448,8 +443,8 @@ Transmission SelectiveProtocol::Transmit(bool intact)
     // A timer runs out only if nothing stops it first. When its block's own answer arrives by then
     // (an unlimited numbering names the block itself, and g >= h), it stops the timer: such a
     // timer is not kept at all.
-    if (s.timer && (sent.answerLost || s.modulo != 0 || TimerSlots(s) < s.timing.lag))
-        timers_.push_back({slot_ + 1 + TimerSlots(s), block, slot_});
+    if (s.timer && (sent.answerLost || s.modulo != 0 || s.timerSlots < s.timing.lag))
+        timers_.push_back({slot_ + 1 + s.timerSlots, block, slot_});
     ++slot_;
     Prepare();
     return sent;

@@ -27,6 +27,7 @@ struct ProtocolSettings {
     std::int64_t window = 0; // 0: unlimited
     std::int64_t modulo = 0; // 0: unlimited, a block's number is its own
     std::optional<std::int64_t> timer;
+    std::int64_t timerSlots = 0; // g = ceil(T / L): every slot from a transmission's end until its timer runs out
 
     // Lemire's remainder without a division (fastmod), exact for blocks and numberings below 2^32,
     // which the runs' 32-bit N keep the blocks to: every transmission names a block or two.
@@ -58,11 +59,17 @@ public:
     T& operator[](std::int64_t block) noexcept { return items_[static_cast<std::size_t>(block) & mask_]; }
     const T& operator[](std::int64_t block) const noexcept { return items_[static_cast<std::size_t>(block) & mask_]; }
     // Makes room up to `end` (blocks after End() get a value-initialised T).
-    void Reach(std::int64_t end);
+    void Reach(std::int64_t end)
+    {
+        if (End() < end)
+            Grow(end);
+    }
     // Lets the blocks before `first` go.
     void Drop(std::int64_t first) noexcept;
 
 private:
+    void Grow(std::int64_t end);
+
     std::vector<T> items_ = std::vector<T>(16);
     std::size_t mask_ = 15;
     std::int64_t first_ = 0;
