@@ -35,7 +35,7 @@ QString lineText(const lab::FigureLine& line)
 
 } // namespace
 
-FiguresPanel::FiguresPanel(const char* title, QWidget* parent)
+FiguresPanel::FiguresPanel(lab::TextSource title, QWidget* parent)
     : QGroupBox(parent), title_(title), remark_(new QLabel(this)), grid_(new QGridLayout)
 {
     remark_->setObjectName(u"remark"_s);

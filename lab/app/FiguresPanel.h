@@ -9,6 +9,7 @@
 // remark over the whole panel (the run's figures are the last run's) stands above the lines.
 // The fields are flat and a line of text tall, so that a run's every figure is in view at once.
 #include "lab/core/Figures.h"
+#include "lab/core/Texts.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -31,7 +32,7 @@ struct FigureColumn {
 class FiguresPanel final : public QGroupBox {
 public:
     // `title`: a text of the catalogue, lab::Text(key).
-    FiguresPanel(const char* title, QWidget* parent);
+    FiguresPanel(lab::TextSource title, QWidget* parent);
 
     // Shown in the catalogue's words of the moment, so a change of language shows on the next call.
     // True when the lines are other ones than before (go-back's preview has one more), whose
@@ -54,7 +55,7 @@ private:
     bool sameShape(const std::vector<FigureColumn>& columns) const;
     void rebuild(const std::vector<FigureColumn>& columns);
 
-    const char* title_;
+    lab::TextSource title_;
     QLabel* remark_;
     QGridLayout* grid_;
     std::vector<Row> rows_;

@@ -217,7 +217,7 @@ void InputsPanel::retranslate()
         {delay_, LAB_TEXT("delay")},   {mode_, LAB_TEXT("rule")}, {seed_, LAB_TEXT("seed")}};
     for (const Explained& setting : mechanics_) {
         labels.emplace_back(setting.field, text(setting.caption));
-        setting.about->setText(text(setting.aboutKey));
+        setting.about->setText(text(setting.aboutText));
         setting.field->setAccessibleDescription(setting.about->text());
     }
     for (const auto& [widget, caption] : labels) {

@@ -7,6 +7,7 @@
 // its default and with a line on what it does. The panel only holds texts and choices;
 // lab::ReadSetup judges them.
 #include "lab/core/Setup.h"
+#include "lab/core/Texts.h"
 
 #include <QGroupBox>
 
@@ -50,8 +51,8 @@ private:
     struct Explained {
         QWidget* field;
         QLabel* about;
-        const char* caption; // keys of the catalogue
-        const char* aboutKey;
+        lab::TextSource caption; // texts of the catalogue
+        lab::TextSource aboutText;
     };
     void showAbout();
 

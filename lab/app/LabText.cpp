@@ -11,8 +11,8 @@ namespace labui {
 
 QString keyText(const char* key)
 {
-    const char* source = lab::FindText(key);
-    return source ? text(source) : QString::fromLatin1(key);
+    const lab::TextSource* source = lab::FindText(key);
+    return source ? text(*source) : QString::fromLatin1(key);
 }
 
 QString methodText(sim::Method method)

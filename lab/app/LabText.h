@@ -13,9 +13,9 @@
 
 namespace labui {
 
-inline QString text(const char* source)
+inline QString text(lab::TextSource source)
 {
-    return QCoreApplication::translate(lab::kTextContext, source);
+    return QCoreApplication::translate(lab::kTextContext, source.text, source.comment);
 }
 
 // A text of the catalogue by a key known only at run time, as the core gives its keys.

@@ -24,7 +24,7 @@ namespace {
 // How a state looks: its fill, the colour its number is written in (dark or light, whichever the
 // fill lets be read) and, for the cells nothing fills, their outline.
 struct CellLook {
-    const char* words; // a text of the catalogue
+    lab::TextSource words; // a text of the catalogue
     QColor fill;
     QColor ink;
     Qt::PenStyle outline;

@@ -135,7 +135,7 @@ QVariant TransmissionModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static constexpr const char* kHeaders[] = {
+    static constexpr lab::TextSource kHeaders[] = {
         lab::Text("column.slot"),   lab::Text("column.block"),  lab::Text("column.name"),
         lab::Text("column.intact"), lab::Text("column.fate"),   lab::Text("column.answer"),
         lab::Text("column.cause"),  lab::Text("column.marks")};

@@ -3,11 +3,11 @@
 
 namespace lab {
 
-const char* FindText(std::string_view key) noexcept
+const TextSource* FindText(std::string_view key) noexcept
 {
     for (const TextEntry& entry : kTexts)
         if (entry.key == key)
-            return entry.source;
+            return &entry.source;
     return nullptr;
 }
 

@@ -14,14 +14,30 @@
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, text) text
 #endif
+#ifndef QT_TRANSLATE_NOOP3
+#define QT_TRANSLATE_NOOP3(scope, text, comment) {text, comment}
+#endif
 
 namespace lab {
 
 inline constexpr const char* kTextContext = "Lab";
 
+// A text's Russian source (UTF-8), and, where one Russian word says two things that English
+// says differently, the comment that tells the translations apart («нет»: "no", or "none").
+struct TextSource {
+    const char* text;
+    const char* comment = nullptr;
+
+    constexpr TextSource(const char* source) noexcept : text(source) {}
+    constexpr TextSource(const char* source, const char* disambiguation) noexcept
+        : text(source), comment(disambiguation)
+    {
+    }
+};
+
 struct TextEntry {
     std::string_view key;
-    const char* source; // UTF-8
+    TextSource source;
 };
 
 // Keys are stable names; a face asks for a text by its key (Text below fails to compile on a
@@ -201,7 +217,7 @@ inline constexpr TextEntry kTexts[] = {
     {"modulo.about", QT_TRANSLATE_NOOP("Lab", "Блок несёт свой номер по модулю M, и только его видят станции; M = 1 — без номера; пусто — полный номер блока")},
     {"answerP", QT_TRANSLATE_NOOP("Lab", "Параметр ошибок ответов pa")},
     {"answerP.about", QT_TRANSLATE_NOOP("Lab", "Квитанции и запросы идут по своей линии, искажённый ответ теряется; «нет» — ответы не искажаются")},
-    {"answerP.none", QT_TRANSLATE_NOOP("Lab", "нет")},
+    {"answerP.none", QT_TRANSLATE_NOOP3("Lab", "нет", "none")},
     {"timer", QT_TRANSLATE_NOOP("Lab", "Таймер T, символов")},
     {"timer.about", QT_TRANSLATE_NOOP("Lab", "Сколько символов после конца блока станция А ждёт ответа, прежде чем передать блок снова; пусто — ждёт всегда")},
     {"setting.unlimited", QT_TRANSLATE_NOOP("Lab", "без ограничения")},
@@ -271,7 +287,7 @@ inline constexpr TextEntry kTexts[] = {
     {"column.answer", QT_TRANSLATE_NOOP("Lab", "Ответ")},
     {"column.cause", QT_TRANSLATE_NOOP("Lab", "Причина")},
     {"column.marks", QT_TRANSLATE_NOOP("Lab", "Отметки")},
-    {"answer.none", QT_TRANSLATE_NOOP("Lab", "нет")},
+    {"answer.none", QT_TRANSLATE_NOOP3("Lab", "нет", "none")},
     {"answer.lost", QT_TRANSLATE_NOOP("Lab", "потерян")},
     {"cause.new", QT_TRANSLATE_NOOP("Lab", "новый")},
     {"cause.again", QT_TRANSLATE_NOOP("Lab", "по запросу")},
@@ -308,7 +324,7 @@ struct Message {
     }
 };
 
-consteval const char* Text(std::string_view key)
+consteval TextSource Text(std::string_view key)
 {
     for (const TextEntry& entry : kTexts)
         if (entry.key == key)
@@ -317,6 +333,6 @@ consteval const char* Text(std::string_view key)
 }
 
 // The same at run time, for a face that looks keys up by name (the page); null for an unknown key.
-const char* FindText(std::string_view key) noexcept;
+const TextSource* FindText(std::string_view key) noexcept;
 
 } // namespace lab

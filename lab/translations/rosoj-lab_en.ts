@@ -237,6 +237,11 @@
         <translation>no</translation>
     </message>
     <message>
+        <source>нет</source>
+        <comment>none</comment>
+        <translation>none</translation>
+    </message>
+    <message>
         <source>Показатели</source>
         <translation>Figures</translation>
     </message>

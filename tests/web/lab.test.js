@@ -517,6 +517,19 @@ test.describe('the page speaks one language: its texts and its numbers', () => {
   }
 });
 
+// «нет» is the ideal return line, "none", and the journal's "no": the catalogue tells them apart.
+test.describe('one Russian word with two English ones', () => {
+  for (const { locale, none } of [{ locale: 'en-US', none: 'none' }, { locale: 'ru-RU', none: 'нет' }]) {
+    test.describe(locale, () => {
+      test.use({ locale });
+      test(`the ideal return line reads "${none}"`, async ({ site, lab, page }) => {
+        await lab.open(site, kSeed);
+        await expect(page.locator('#answerP option').first()).toHaveText(none);
+      });
+    });
+  }
+});
+
 test('no figure is ever "nan": infinity shows as ∞, no value as —', async ({ site, lab, page }) => {
   await lab.open(site, kSeed);
   const shown = async () => Object.values({ ...(await lab.figures()), ...(await lab.preview()) });

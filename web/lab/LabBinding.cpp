@@ -473,12 +473,17 @@ val TextPair(std::string first, std::string second)
     return pair;
 }
 
-// The catalogue's texts as [key, Russian source], for the page's languages.
+// The catalogue's texts as [key, Russian source], for the page's languages; a source that
+// means two things carries its comment after a U+0004, as the page's English is keyed.
 val Texts()
 {
     val list = val::array();
-    for (const ::lab::TextEntry& entry : ::lab::kTexts)
-        list.call<void>("push", TextPair(std::string(entry.key), entry.source));
+    for (const ::lab::TextEntry& entry : ::lab::kTexts) {
+        std::string source = entry.source.text;
+        if (entry.source.comment)
+            source += std::string("\x04") + entry.source.comment;
+        list.call<void>("push", TextPair(std::string(entry.key), source));
+    }
     return list;
 }
 

@@ -22,7 +22,8 @@ class Texts {
   text(key) {
     const source = this.sources.get(key);
     if (source === undefined) throw new Error(`no text under the key ${key}`);
-    return this.language === 'en' ? (this.english[source] ?? source) : source;
+    const russian = source.split('\u0004')[0]; // a comment after it tells two meanings apart
+    return this.language === 'en' ? (this.english[source] ?? russian) : russian;
   }
   // The text under `key`, %1, %2… replaced by the arguments.
   format(key, ...args) {

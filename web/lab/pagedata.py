@@ -14,7 +14,9 @@ def catalogue(source, output):
     for message in ElementTree.parse(source).getroot().iter('message'):
         translation = message.find('translation')
         if translation is not None and translation.get('type') not in ('unfinished', 'obsolete') and translation.text:
-            english[message.findtext('source')] = translation.text
+            # As the page keys a source that means two things: its comment after a U+0004.
+            comment = message.findtext('comment')
+            english[message.findtext('source') + ('\x04' + comment if comment else '')] = translation.text
     with open(output, 'w', encoding='utf-8') as out:
         json.dump(english, out, ensure_ascii=False, indent=0, sort_keys=True)
 

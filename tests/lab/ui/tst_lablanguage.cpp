@@ -64,6 +64,9 @@ void LabLanguageTest::captionsFollowTheLanguage_data()
     QTest::newRow("method") << u"РОС-НПбл: непрерывная передача с блокировкой"_s
                             << u"ROS-NPbl: continuous transmission, go-back"_s;
     QTest::newRow("File menu") << u"Файл"_s << u"File"_s;
+    // One Russian word, two English ones: an ideal return line, and the journal's "did not end".
+    QTest::newRow("pa's ideal line") << u"нет"_s << u"none"_s;
+    QTest::newRow("journal's no") << u"нет"_s << u"no"_s;
 }
 
 void LabLanguageTest::captionsFollowTheLanguage()
@@ -88,6 +91,10 @@ void LabLanguageTest::captionsFollowTheLanguage()
             return lab.edit("delivered")->accessibleName();
         if (caption == u"method"_s)
             return lab.combo("method")->itemText(1);
+        if (caption == u"pa's ideal line"_s)
+            return lab.combo("answerP")->itemText(0);
+        if (caption == u"journal's no"_s)
+            return labui::keyText("no");
         return window.findChild<QMenuBar*>()->actions().first()->text();
     };
     QCOMPARE(shown(), russian);
@@ -110,7 +117,7 @@ void LabLanguageTest::everyTextHasItsEnglish()
         if (entry.key.starts_with("language.") && entry.key != "language")
             continue; // each language's name is written in that language, in both
         const QString english = labui::text(entry.source);
-        if (catalogue.translate(lab::kTextContext, entry.source).isEmpty() ||
+        if (catalogue.translate(lab::kTextContext, entry.source.text, entry.source.comment).isEmpty() ||
             english.contains(QRegularExpression(u"[А-Яа-яЁё]"_s)))
             untranslated << QString::fromLatin1(entry.key.data(), static_cast<qsizetype>(entry.key.size()));
     }
