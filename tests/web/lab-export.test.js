@@ -2,7 +2,8 @@
 // The lab's export of a long run's log once the page's service worker controls the page: the
 // file is streamed to the download exactly as the runner writes it, the page holding no more of
 // it at any time than the few chunks it has asked its worker for; a download that stops is said
-// in the error box, and the page exports again afterwards. The browser's language is English.
+// in the error box, and the page exports again afterwards. Where no service worker controls the
+// page, the log is kept whole and downloaded exact as before. The browser's language is English.
 const { test, expect, batchLog } = require('./fixtures');
 
 const kSeed = 1700000000;
@@ -99,4 +100,19 @@ test('a download cancelled mid-way is said in the error box, and the page export
   expect(log.name).toBe(name);
   expect(log.text).toBe(batchLog({ ...run, seed: kSeed }).csv);
   await expect(box).toBeHidden();
+});
+
+test.describe('where no service worker controls the page', () => {
+  test.use({ serviceWorkers: 'block' });
+
+  test('the export is kept whole and downloaded exact at its end', async ({ site, lab, page }) => {
+    await watchChunks(page);
+    await lab.open(site, kSeed);
+    const run = { ...kLong, n: '20000' };
+    await runInFull(lab, page, run);
+    const log = await lab.download('ExportLog');
+    expect(log.name).toBe(`rosoj-lab-selective-${kSeed}.csv`);
+    expect(log.text).toBe(batchLog({ ...run, seed: kSeed }).csv);
+    expect((await page.evaluate(() => window.chunkWatch)).handed).toBe(0);
+  });
 });
