@@ -62,6 +62,7 @@ class Crew {
     this.jobs = 0;
     this.current = null; // { number, job, ended }
     this.due = false;
+    this.held = false;
     this.timer = null;
     this.turns = new MessageChannel(); // not a timer, which would add its minimum delay to every slice
     this.turns.port1.onmessage = () => this.slice();
@@ -79,6 +80,7 @@ class Crew {
     };
     const job = make(mail);
     this.current = { number, job, ended };
+    this.held = false;
     this.helpers.forEach((helper, i) => {
       if (helper.joined) job.joined(i);
     });
@@ -86,11 +88,18 @@ class Crew {
     return job;
   }
 
+  // The job waits between slices while `on`, as for a reader that has not taken what it made;
+  // the helpers' verdicts still come in meanwhile.
+  hold(on) {
+    this.held = on;
+    if (!on) this.wake();
+  }
+
   // The job goes on at once, rather than when its helpers' patience ends.
   wake() {
     clearTimeout(this.timer);
     this.timer = null;
-    if (this.due || this.current === null) return;
+    if (this.due || this.held || this.current === null) return;
     this.due = true;
     this.turns.port2.postMessage(null);
   }
@@ -98,7 +107,7 @@ class Crew {
   slice() {
     this.due = false;
     const current = this.current;
-    if (current === null) return;
+    if (current === null || this.held) return;
     const result = current.job.advance();
     if (result === null) {
       const wait = current.job.wait();

@@ -141,6 +141,7 @@ inline constexpr TextEntry kTexts[] = {
     {"error.seed", QT_TRANSLATE_NOOP("Lab", "'%1': начальное число должно быть целым")},
     {"error.never", QT_TRANSLATE_NOOP("Lab", "При таких k и p ни один блок не дойдёт целым: прогон не кончится")},
     {"error.write", QT_TRANSLATE_NOOP("Lab", "Не удалось записать '%1': %2")},
+    {"error.download", QT_TRANSLATE_NOOP("Lab", "Загрузка '%1' прервана: файл не сохранён")},
     // The run's panel, the preview, the journal, the chart's title and messages of the lab's own
     {"figures.stale", QT_TRANSLATE_NOOP("Lab", "Показатели последнего прогона: данные с тех пор изменены")},
     {"figure.k", QT_TRANSLATE_NOOP("Lab", "k")},

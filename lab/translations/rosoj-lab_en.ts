@@ -889,5 +889,9 @@
         <source>не задан</source>
         <translation>not set</translation>
     </message>
+    <message>
+        <source>Загрузка '%1' прервана: файл не сохранён</source>
+        <translation>The download of '%1' was interrupted: the file is not saved</translation>
+    </message>
 </context>
 </TS>

@@ -15,8 +15,9 @@
 
 #include <emscripten/bind.h>
 
+#include <cstdint>
 #include <exception>
-#include <string>
+#include <string_view>
 #include <utility>
 
 namespace web::lab {
@@ -78,7 +79,8 @@ private:
     ::lab::FullRun run_;
 };
 
-// Posts { chunk } for each piece of the CSV, in order, and ends with {}.
+// Posts { chunk } for each piece of the CSV, in order, as its bytes in a Uint8Array of their own,
+// which the worker hands on to the download without a copy; and ends with {}.
 class LogJob final : public CrewedJob {
 public:
     LogJob(const val& setup, double transmissions, val post, val mail)
@@ -97,8 +99,9 @@ private:
 
     void Write(std::string_view text)
     {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
         val message = val::object();
-        message.set("chunk", std::string(text));
+        message.set("chunk", val(emscripten::typed_memory_view(text.size(), bytes)).call<val>("slice"));
         post_(message);
     }
 

@@ -290,26 +290,141 @@ function closeErrorBox(face) {
   errorClosed(face);
 }
 
+// A file kept whole and downloaded once it is made: where no service worker controls the page
+// (a first visit, a browser without them, a page opened from a file).
+class WholeFile {
+  constructor(name, type) {
+    this.name = name;
+    this.type = type;
+    this.parts = [];
+  }
+  get credit() {
+    return Infinity;
+  }
+  write(chunk) {
+    this.parts.push(chunk);
+  }
+  end() {
+    download(this.name, new Blob(this.parts, { type: this.type }));
+  }
+  fail() {
+    this.parts = [];
+  }
+}
+
+// A file streamed to the browser's downloads through the page's service worker (sw.js) as the
+// download takes it: its maker is granted this many chunks ahead, and one more for each that goes
+// on, so the page holds no more than these whatever the file's length.
+const kStreamedCredit = 8;
+// The service worker is woken this often while it streams, as the browser would end an idle one.
+const kStreamedAlive = 10000;
+
+class StreamedFile {
+  // `maker`: { grant(credit), cancelled() }, how the file's maker is granted more and told the
+  // download has stopped.
+  constructor(serviceWorker, name, type, maker) {
+    this.maker = maker;
+    this.queue = []; // { chunk } and at last { end: true }, waiting to be asked for
+    this.wanted = 0;
+    const channel = new MessageChannel();
+    this.port = channel.port1;
+    this.port.onmessage = ({ data }) => this.heard(data);
+    serviceWorker.postMessage({ download: { name, type } }, [channel.port2]);
+    this.alive = setInterval(() => serviceWorker.postMessage({ alive: true }), kStreamedAlive);
+  }
+  get credit() {
+    return kStreamedCredit;
+  }
+  heard({ url, pull, cancelled }) {
+    if (url) {
+      openHidden(url);
+    } else if (pull) {
+      this.wanted += 1;
+      this.send();
+    } else if (cancelled) {
+      this.close();
+      this.maker.cancelled();
+    }
+  }
+  write(chunk) {
+    this.queue.push({ chunk });
+    this.send();
+  }
+  end() {
+    this.queue.push({ end: true });
+    this.send();
+  }
+  fail() {
+    this.port.postMessage({ failed: true });
+    this.close();
+  }
+  send() {
+    for (; this.wanted > 0 && this.queue.length > 0; this.wanted -= 1) {
+      const message = this.queue.shift();
+      if (message.end) {
+        this.port.postMessage(message);
+        this.close();
+        return;
+      }
+      this.port.postMessage(message, [message.chunk.buffer]);
+      this.maker.grant(1);
+    }
+  }
+  close() {
+    clearInterval(this.alive);
+    this.port.close();
+  }
+}
+
+// Opens a download's address in a hidden frame, where one answered other than as a download
+// shows nowhere and the page stays. The frame is kept for the next: a download whose file was
+// made before the browser began it would end with its frame.
+function openHidden(url) {
+  let frame = document.getElementById('Downloads');
+  if (frame === null) {
+    frame = document.createElement('iframe');
+    frame.id = 'Downloads';
+    frame.hidden = true;
+    document.body.append(frame);
+  }
+  frame.src = url;
+}
+
 // The shown run's transmissions as the runner's CSV, written in a worker so that the page
-// never waits for a long run's text.
+// never waits for a long run's text, and streamed to the download where the page can.
 function exportLog(lab, face) {
   const job = lab.logJob();
   if (job === null) return;
-  const parts = [];
+  const name = `rosoj-lab-${face.painter.methods[job.setup.method]}-${job.setup.seed}.csv`;
+  let going = true;
+  const failed = (reason) => {
+    going = false;
+    file.fail();
+    face.showError(face.texts.format('error.write', 'CSV', reason));
+  };
   const worker = face.workers.take((message) => {
     if (message.chunk !== undefined) {
-      parts.push(message.chunk);
+      file.write(message.chunk);
     } else if (message.logged) {
       face.workers.release(worker);
       if (message.logged.failed) {
-        face.showError(face.texts.format('error.write', 'CSV', message.logged.failed));
+        failed(message.logged.failed);
         return;
       }
-      const setup = job.setup;
-      download(`rosoj-lab-${face.painter.methods[setup.method]}-${setup.seed}.csv`, new Blob(parts, { type: 'text/csv' }));
+      going = false;
+      file.end();
     }
-  }, (failed) => face.showError(face.texts.format('error.write', 'CSV', failed)));
-  worker.postMessage({ log: { run: 0, ...job } });
+  }, failed);
+  const streaming = navigator.serviceWorker?.controller;
+  const file = streaming ? new StreamedFile(streaming, name, 'text/csv', {
+    grant: (credit) => worker.postMessage({ credit }),
+    cancelled: () => {
+      if (going) worker.terminate();
+      going = false;
+      face.showError(withFullStop(face.texts.format('error.download', name)));
+    },
+  }) : new WholeFile(name, 'text/csv');
+  worker.postMessage({ log: { run: 0, ...job, credit: file.credit } });
 }
 
 function fillMethods(names) {
