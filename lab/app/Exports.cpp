@@ -66,7 +66,9 @@ void commit(QSaveFile& file)
 
 // What the worker leaves for the UI thread, read after the join.
 struct LogWrite {
-    std::atomic<bool> stop{false};
+    explicit LogWrite(std::atomic<bool>& stop) : stop(stop) {}
+
+    std::atomic<bool>& stop; // set by Cancel, the caller or a failed write
     std::atomic<bool> done{false};
     std::atomic<std::int64_t> lines{0};
     bool whole = false;
@@ -99,9 +101,10 @@ void writeLog(LogWrite& state, const lab::Setup& setup, std::int64_t transmissio
 
 } // namespace
 
-bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissions, const QString& path)
+bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissions, const QString& path,
+               std::atomic<bool>& stop)
 {
-    LogWrite state;
+    LogWrite state(stop);
     std::thread worker([&] {
         try {
             writeLog(state, setup, transmissions, path);
@@ -113,7 +116,6 @@ bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissi
     QProgressDialog progress(LAB_TEXT("export.progress"), LAB_TEXT("cancel"), 0, 1000, parent);
     progress.setObjectName(u"ExportProgress"_s);
     progress.setWindowTitle(LAB_TEXT("title"));
-    progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(300);
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&state] { state.stop = true; });
     QEventLoop loop;

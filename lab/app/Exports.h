@@ -10,15 +10,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 class QWidget;
 
 namespace labui {
 
-// Writes the first `transmissions` of the run on a worker thread, under a modal progress dialog
-// whose Cancel stops it. False when cancelled.
-bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissions, const QString& path);
+// Writes the first `transmissions` of the run on a worker thread, under a progress dialog whose
+// Cancel stops it, as `stop` set on the UI thread meanwhile does. The dialog blocks no window, so
+// that closing the parent can stop the export too: the caller keeps the user from changing
+// anything until it returns. False when stopped.
+bool exportLog(QWidget* parent, const lab::Setup& setup, std::int64_t transmissions, const QString& path,
+               std::atomic<bool>& stop);
 
 void exportText(const QByteArray& contents, const QString& path);
 

@@ -245,7 +245,8 @@ QWidget* LabWindow::buildControls()
         (*button)->setObjectName(QString::fromLatin1(name));
         // A shortcut of the window's rather than the button's, which would animate a click and
         // swallow the presses that come within its animation: Step held down steps each time.
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        // The controls own it, so that it waits with them while they are held.
+        auto* shortcut = new QShortcut(QKeySequence(key), controls);
         connect(shortcut, &QShortcut::activated, *button, &QPushButton::click);
         (*button)->setToolTip(QKeySequence(key).toString(QKeySequence::NativeText));
         grid->addWidget(*button, column / 3, column % 3);
@@ -267,7 +268,7 @@ QWidget* LabWindow::buildControls()
     state_->setAlignment(Qt::AlignCenter);
     grid->addWidget(state_, 1, 2); // beside Stop and Full run, which it follows
     for (const auto& [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), controls);
         connect(shortcut, &QShortcut::activated, this, [this, step] {
             pace_->triggerAction(step < 0 ? QSlider::SliderPageStepSub : QSlider::SliderPageStepAdd);
         });
@@ -324,19 +325,28 @@ void LabWindow::buildMenus()
     fileMenu_->addSeparator();
     exit_ = fileMenu_->addAction(QString(), this, [this] { close(); });
     exit_->setShortcut(QKeySequence::Quit);
+    exit_->setShortcutContext(Qt::ApplicationShortcut); // also in the export's progress dialog
     scenariosMenu_ = menuBar()->addMenu(QString());
     for (const lab::ShippedScenario& scenario : lab::ShippedScenarios())
         shippedScenarios_.push_back(add(scenariosMenu_, [this, name = scenario.name] { openShippedScenario(name); }));
     languageMenu_ = menuBar()->addMenu(QString());
-    auto* languages = new QActionGroup(this);
+    languages_ = new QActionGroup(this);
     russian_ = add(languageMenu_, [this] { setLanguage(Language::Russian); });
     english_ = add(languageMenu_, [this] { setLanguage(Language::English); });
     for (QAction* action : {russian_, english_}) {
         action->setCheckable(true);
-        languages->addAction(action);
+        languages_->addAction(action);
     }
     theory_ = menuBar()->addAction(QString(), this, [this] { gui::guard([this] { showTheory(); }); });
     theory_->setShortcut(QKeySequence::HelpContents);
+    // A group's switch keeps each action's own state: what the run enables meanwhile waits for it.
+    heldInExport_ = new QActionGroup(this);
+    heldInExport_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (const QMenu* menu : {fileMenu_, scenariosMenu_})
+        for (QAction* action : menu->actions())
+            if (action != exit_ && !action->isSeparator())
+                heldInExport_->addAction(action);
+    heldInExport_->addAction(theory_);
 }
 
 void LabWindow::connectControls()

@@ -25,10 +25,12 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string_view>
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -67,6 +69,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // lab::LabView
@@ -105,6 +108,8 @@ private:
     void chooseChartFile(bool svg);
     void chooseJournalFile();
     void chooseScenarioToOpen();
+    // While the export that `stop` stops runs, everything but Exit waits; nullptr when it has returned.
+    void holdForExport(std::atomic<bool>* stop);
     void openShippedScenario(std::string_view name);
     void post(std::function<void()> task);
 
@@ -159,10 +164,14 @@ private:
     QAction* russian_ = nullptr;
     QAction* english_ = nullptr;
     QAction* theory_ = nullptr;
+    QActionGroup* languages_ = nullptr;
+    QActionGroup* heldInExport_ = nullptr; // the menus' actions but Exit and the languages
     QTimer tick_;
     QTimer repaint_;       // the 33 ms after a refresh, in which changes wait
     bool pending_ = false; // a change came in that time
     lab::RunState shownState_ = lab::RunState::Idle;
+    std::atomic<bool>* exportStop_ = nullptr; // the running export's, which closing the window sets
+    bool closeAfterExport_ = false;
     lab::FullRunThread host_;
     std::unique_ptr<lab::LabControl> control_; // after host_: it stops the host's run first
 };

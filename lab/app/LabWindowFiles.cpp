@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's files: the File menu's exports and scenarios, each a file dialog and then the same
 // export or reading a test makes, the lessons that ship with the lab, and the journal kept in the
-// user's data folder between sessions.
+// user's data folder between sessions. A close of the window during an export stops the export
+// as its Cancel does, and the window closes once the export has returned.
 #include "lab/app/Exports.h"
 #include "lab/app/LabText.h"
 #include "lab/app/LabWindow.h"
@@ -10,11 +11,17 @@
 
 #include "gui/QtText.h"
 
+#include <QActionGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QToolBar>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,7 +52,36 @@ void LabWindow::exportLogTo(const QString& path)
     const lab::Setup* shown = control_->Shown();
     if (!shown)
         return;
-    exportLog(this, *shown, control_->CurrentFigures().counts.sent, path);
+    std::atomic<bool> stop{false};
+    holdForExport(&stop);
+    const auto release = qScopeGuard([this] {
+        holdForExport(nullptr);
+        if (std::exchange(closeAfterExport_, false))
+            close();
+    });
+    exportLog(this, *shown, control_->CurrentFigures().counts.sent, path, stop);
+}
+
+void LabWindow::holdForExport(std::atomic<bool>* stop)
+{
+    exportStop_ = stop;
+    const bool free = stop == nullptr;
+    centralWidget()->setEnabled(free);
+    faultsBar_->setEnabled(free);
+    for (QActionGroup* group : {heldInExport_, languages_})
+        group->setEnabled(free);
+}
+
+void LabWindow::closeEvent(QCloseEvent* event)
+{
+    // The export's loop is under this event, on the stack: the window can close only after it.
+    if (exportStop_) {
+        *exportStop_ = true;
+        closeAfterExport_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void LabWindow::exportChartTo(const QString& path)

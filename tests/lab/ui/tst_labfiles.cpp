@@ -3,7 +3,9 @@
 // byte, after a full run and after some steps; a write that fails leaves no file; the chart's
 // PNG and SVG are pictures of the chart with a title that says what it shows. A scenario saved
 // from the File menu opens again in another window as the same run, faults and all; a file that
-// is no scenario, or cannot be read, says why and changes nothing.
+// is no scenario, or cannot be read, says why and changes nothing. A long export holds the window
+// but Exit until it ends, its Cancel leaves nothing behind, and closing the window meanwhile
+// stops it the same way and closes the window.
 #include "LabDriver.h"
 
 #include "lab/core/Scenarios.h"
@@ -17,7 +19,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSlider>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +76,68 @@ QByteArray contents(const QString& path)
     return file.readAll();
 }
 
+bool isEmpty(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+}
+
+// A run whose log takes seconds to write: time to see the export's progress and act on it.
+const Run kLongRun{u"selective"_s, u"experiment"_s, u"5"_s, u"20000000"_s, u"99"_s, u"100"_s, u"1"_s};
+
+// The lab after the full run of kLongRun.
+void runLong(labtest::LabDriver& lab)
+{
+    lab.enter(kLongRun);
+    QTest::mouseClick(lab.button("full"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(lab.state(), u"Передача окончена"_s, 120000);
+}
+
+// Shows the export's progress dialog to `whileShown` once it has come up, as a user acts on what
+// the screen shows.
+class ProgressWatcher {
+public:
+    ProgressWatcher(const QWidget& window, std::function<void(QProgressDialog&)> whileShown)
+    {
+        poll_.callOnTimeout([this, &window, whileShown = std::move(whileShown)] {
+            auto* progress = window.findChild<QProgressDialog*>(u"ExportProgress"_s);
+            if (!progress || !progress->isVisible())
+                return;
+            poll_.stop();
+            ++seen_;
+            whileShown(*progress);
+        });
+        poll_.start(10);
+    }
+
+    int seen() const { return seen_; }
+
+private:
+    QTimer poll_;
+    int seen_ = 0;
+};
+
+// What of the window a user could use now: its fields, buttons and menus' items, by name.
+QStringList usable(labtest::LabDriver& lab)
+{
+    QStringList names;
+    const std::pair<const char*, const QWidget*> widgets[] = {
+        {"k", lab.edit("k")},
+        {"method", lab.combo("method")},
+        {"start", lab.button("start")},
+        {"step", lab.button("step")},
+        {"pace", lab.window().findChild<QSlider*>(u"pace"_s)},
+        {"clearFaults", lab.toolButton("clearFaults")},
+        {"journal", lab.journal()}};
+    for (const auto& [name, widget] : widgets)
+        if (widget->isEnabled())
+            names << QString::fromLatin1(name);
+    for (const char* key : {"export.log", "export.png", "scenario.save", "scenario.load", "journal.export",
+                            "journal.clear", "language.english", "help", "exit"})
+        if (lab.action(key)->isEnabled())
+            names << QString::fromLatin1(key);
+    return names;
+}
+
 } // namespace
 
 class LabFilesTest : public QObject {
@@ -87,6 +154,9 @@ private slots:
     void scenarioOpensAgainAsTheSameRun();
     void aFileThatIsNoScenarioSaysWhy_data();
     void aFileThatIsNoScenarioSaysWhy();
+    void anExportHoldsTheWindowTillCancelled();
+    // Last: it ends the application's loop, as the program's window does.
+    void exitStopsTheExport();
 };
 
 void LabFilesTest::csvIsTheRunnersLog_data()
@@ -327,6 +397,51 @@ void LabFilesTest::aFileThatIsNoScenarioSaysWhy()
     QCOMPARE(lab.edit("k")->text(), u"7"_s);
     QCOMPARE(lab.combo("method")->currentIndex(), 2);
     QCOMPARE(lab.window().findChild<QLabel*>(u"faults"_s)->text(), u"Выбранные сбои: сбоев не выбрано"_s);
+}
+
+void LabFilesTest::anExportHoldsTheWindowTillCancelled()
+{
+    labtest::LabDriver lab;
+    runLong(lab);
+    const QStringList before = usable(lab);
+    auto* pace = lab.window().findChild<QSlider*>(u"pace"_s);
+    const int paceBefore = pace->value();
+    QStringList held;
+    const ProgressWatcher watcher(lab.window(), [&](QProgressDialog& progress) {
+        held = usable(lab);
+        // The window's own keys wait too, also where the user has gone back to the window.
+        lab.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&lab.window()));
+        QTest::keyClick(&lab.window(), Qt::Key_Right, Qt::ControlModifier);
+        QTest::mouseClick(progress.findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    QTemporaryDir folder;
+    lab.window().exportLogTo(folder.filePath(u"transmissions.csv"_s));
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(held, QStringList{u"exit"_s});
+    QCOMPARE(pace->value(), paceBefore);
+    QCOMPARE(usable(lab), before);
+    QVERIFY(isEmpty(folder));
+}
+
+// The window manager's close box and Exit's key (which the offscreen platform does not bind)
+// make the same close request; the smoke test makes them on a real X server.
+void LabFilesTest::exitStopsTheExport()
+{
+    labtest::LabDriver lab;
+    runLong(lab);
+    const ProgressWatcher watcher(lab.window(), [&](QProgressDialog&) { lab.choose("file", "exit"); });
+    QTemporaryDir folder;
+    QTimer::singleShot(0, &lab.window(), [&] { lab.window().exportLogTo(folder.filePath(u"transmissions.csv"_s)); });
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer giveUp;
+    giveUp.callOnTimeout(qApp, [] { QApplication::exit(1); });
+    giveUp.start(60000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(watcher.seen(), 1);
+    QVERIFY(!lab.window().isVisible());
+    QCOMPARE(lastClosed.size(), 1);
+    QVERIFY(isEmpty(folder));
 }
 
 QTEST_MAIN(LabFilesTest)
