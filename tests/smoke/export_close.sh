@@ -36,14 +36,9 @@ cat >"$work/long.json" <<'EOF'
 }
 EOF
 
-openbox >/dev/null 2>&1 &
-wm=$!
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-for _ in $(seq 1 600); do
-    wm_up && break
-    sleep 0.1
-done
-wm_up || { echo "the window manager did not start within 60 s" >&2; exit 1; }
+# shellcheck source=SCRIPTDIR/x11.sh
+. "$(dirname "$0")/x11.sh"
+start_window_manager
 "$app" &
 pid=$!
 trap 'kill "$pid" "$wm" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -52,7 +47,6 @@ title='РОС-ОЖ: лаборатория'
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 [ -n "$window" ] || { echo "the lab's window did not come up" >&2; exit 1; }
 
-running() { kill -0 "$pid" 2>/dev/null; }
 seen=$window
 # Waits up to $1 tenths of a second for a window of the lab's that was not seen before.
 new_window_within() {
@@ -73,13 +67,6 @@ gone_within() {
         sleep 0.1
     done
     return 1
-}
-ended_within() {
-    for _ in $(seq 1 "$1"); do
-        running || return 0
-        sleep 0.1
-    done
-    ! running
 }
 # Keys for the lab's window, given its focus through the window manager first.
 keys() {

@@ -11,16 +11,9 @@ app=$1
 expect=$2
 shift 2
 
-openbox >/dev/null 2>&1 &
-wm=$!
-# As on a desktop, the window manager runs before the program starts. On a fresh machine its
-# first start builds the font cache, which under a loaded test run takes many seconds.
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-for _ in $(seq 1 600); do
-    wm_up && break
-    sleep 0.1
-done
-wm_up || { echo "the window manager did not start within 60 s" >&2; exit 1; }
+# shellcheck source=SCRIPTDIR/x11.sh
+. "$(dirname "$0")/x11.sh"
+start_window_manager
 "$app" "$@" &
 pid=$!
 trap 'kill "$pid" "$wm" 2>/dev/null || true' EXIT

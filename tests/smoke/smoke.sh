@@ -4,6 +4,8 @@
 # ends the program at once, and the exit code is 0.
 # Usage: smoke.sh /path/to/program [caption [keys that choose Exit in the open File menu]]
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/x11.sh
+. "$(dirname "$0")/x11.sh"
 
 app=$1
 caption=${2:-РОС-ОЖ}
@@ -17,17 +19,6 @@ if [ -z "$window" ]; then
     echo "no window with the caption $caption came up" >&2
     exit 1
 fi
-
-running() { kill -0 "$pid" 2>/dev/null; }
-
-# Waits up to $1 tenths of a second for the program to end.
-ended_within() {
-    for _ in $(seq 1 "$1"); do
-        running || return 0
-        sleep 0.1
-    done
-    ! running
-}
 
 # There is no window manager to turn the close box into a close request, so the user's other
 # way is taken: File > Exit, the mouse on the menu bar and the keyboard in the open menu, as
