@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # What the tests on a real X server share, sourced by them.
 
 # Starts the window manager (openbox), sets $wm, and waits until it runs, as on a desktop where
