@@ -7,6 +7,7 @@
 # which under a loaded test run takes many seconds.
 start_window_manager() {
     openbox >/dev/null 2>&1 &
+    # shellcheck disable=SC2034 # the sourcing test ends it on its way out
     wm=$!
     for _ in $(seq 1 600); do
         window_manager_up && return 0
