@@ -434,8 +434,8 @@ void LabWindow::showRunState()
 {
     pause_->setText(shownState_ == lab::RunState::Paused ? LAB_TEXT("resume") : LAB_TEXT("pause"));
     static constexpr lab::TextSource kStates[] = {lab::Text("state.idle"),      lab::Text("state.running"),
-                                              lab::Text("state.paused"),    lab::Text("state.full"),
-                                              lab::Text("state.completed"), lab::Text("state.stopped")};
+                                                  lab::Text("state.paused"),    lab::Text("state.full"),
+                                                  lab::Text("state.completed"), lab::Text("state.stopped")};
     state_->setText(labui::text(kStates[static_cast<std::size_t>(shownState_)]));
 }
 

@@ -44,7 +44,10 @@ bool Session::Completed() const noexcept
 
 bool Session::Done() const noexcept
 {
-    return Completed() || Stuck() || Counts().sent >= setup_.run.SentLimit(Counts());
+    if (Completed() || Stuck())
+        return true;
+    const sim::MethodCounts counts = Counts();
+    return counts.sent >= setup_.run.SentLimit(counts);
 }
 
 std::int64_t Session::NextStart() const noexcept
