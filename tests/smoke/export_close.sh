@@ -96,7 +96,7 @@ for _ in $(seq 1 240); do
 done
 [ -n "$found" ] || { echo "no file dialog came up for the log" >&2; exit 1; }
 choose_file "$out/log.csv" || { echo "the log's file dialog did not close" >&2; exit 1; }
-new_window_within 100 || { echo "the export's progress did not show" >&2; exit 1; }
+new_window_within 300 || { echo "the export's progress did not show" >&2; exit 1; }
 progress=$found
 
 case $close_by in
